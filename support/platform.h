@@ -1,0 +1,81 @@
+// The platform layer: text files and the console addressed by unit number,
+// the process stop, and the clock.  Nothing else in the tree opens a file,
+// touches standard input/output or reads the time.
+//
+// Units 5 and 6 are standard input and output from the start.  Written lines
+// end in CR LF on files and LF on the console; on reading, a line ends at LF
+// and a CR before it is dropped.  Writes to a unit that is not open are
+// discarded.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace kelvorn::plat {
+
+enum class Status { Old, New, Unknown, Scratch };
+enum class Access { Sequential, Direct };
+enum class Form { Formatted, Unformatted };
+enum class Blank { Null, Zero };
+
+constexpr int kStdIn = 5;
+constexpr int kStdOut = 6;
+constexpr int kMaxUnit = 99;
+
+// I/O status values: 0 ok, kEnd end of file, positive an error number.
+constexpr int kEnd = -1;
+constexpr int kErrNotFound = 2;     // OLD file missing (ENOENT)
+constexpr int kErrExists = 17;      // NEW file present (EEXIST)
+constexpr int kErrInUse = 1000;     // the file is connected to another unit already
+constexpr int kErrNotOpen = 1001;   // read on a unit that is not open
+constexpr int kErrBadUnit = 1002;   // unit outside 1..99
+constexpr int kErrName = 1003;      // empty file name
+
+// Opens NAME on unit LUN.  Returns 0 or a positive error status; after a
+// failure the unit is not open.  UNKNOWN creates or truncates; an existing
+// file that is open on another unit is refused; a name that does not exist as
+// written is tried case-insensitively in its folder (one unique match).
+int open(int lun, std::string_view name, Status status, Access access = Access::Sequential,
+         Form form = Form::Formatted, Blank blank = Blank::Null, int recl = 0);
+void close(int lun);
+bool isOpen(int lun);
+
+// Reads the next line into FIELD, blank-padded; the rest of a longer line is
+// skipped.  Returns 0, kEnd or a positive error.  *LEN, when given, receives
+// the length of the line as read (before padding and cutting).
+int readLine(int lun, std::span<char> field, std::int64_t* len = nullptr);
+
+// Writes one line (with its line end).
+void writeLine(int lun, std::string_view text);
+// Writes without a line end and flushes (prompts).
+void writeNoAdvance(int lun, std::string_view text);
+
+int rewind(int lun);
+int backspace(int lun);
+void flush(int lun);
+void flushAll();
+void closeAll();
+
+// Ends the process at once: flushes and closes every unit first.
+[[noreturn]] void stop(int status);
+// A read or write error where no handling is specified: one line on standard
+// error, every unit flushed, nonzero exit status.
+[[noreturn]] void fatal(std::string_view message);
+
+// Local date and time.  Tests may set the clock; setClock with year 0 returns
+// to the real one.
+struct DateTime {
+  int year, month, day, hour, minute, second;
+};
+DateTime now();
+void setClock(const DateTime& fixed);
+
+// Test hooks: make the n-th following read (1 = the next) or write on LUN fail
+// with an I/O error; 0 clears.
+void failReadAfter(int lun, int n);
+void failWriteAfter(int lun, int n);
+// Forgets every unit and reconnects 5 and 6 (tests that need a fresh table).
+void resetUnits();
+
+}  // namespace kelvorn::plat

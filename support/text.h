@@ -1,0 +1,52 @@
+// Blank-padded, fixed-length texts, as the routines of this system pass them.
+// A read-only text argument is a std::string_view whose size is the field
+// length; a text that a routine fills is a std::span<char>.  FixedText<N> is
+// the local variable of N characters (blank at construction).
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kelvorn {
+
+// Fixed-length assignment: copies src into dst, cut to dst's length and
+// padded with blanks.
+inline void assign(std::span<char> dst, std::string_view src) {
+  std::size_t n = std::min(dst.size(), src.size());
+  std::copy_n(src.data(), n, dst.data());
+  std::fill(dst.begin() + static_cast<std::ptrdiff_t>(n), dst.end(), ' ');
+}
+
+// The text without its trailing blanks.
+inline std::string_view trimRight(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
+template <std::size_t N>
+class FixedText {
+ public:
+  FixedText() { std::fill_n(c_, N, ' '); }
+  FixedText(std::string_view s) { assign(span(), s); }  // NOLINT: as a Fortran assignment
+  FixedText& operator=(std::string_view s) {
+    assign(span(), s);
+    return *this;
+  }
+  std::span<char> span() { return {c_, N}; }
+  std::string_view view() const { return {c_, N}; }
+  operator std::string_view() const { return view(); }  // NOLINT: reads as the text
+  operator std::span<char>() { return span(); }          // NOLINT: fills as the text
+  char& operator[](std::size_t i) { return c_[i]; }      // 0-based
+  char operator[](std::size_t i) const { return c_[i]; }
+  static constexpr std::size_t size() { return N; }
+  void blank() { std::fill_n(c_, N, ' '); }
+
+ private:
+  char c_[N];
+};
+
+}  // namespace kelvorn
