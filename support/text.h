@@ -5,7 +5,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +49,24 @@ class FixedText {
 
  private:
   char c_[N];
+};
+
+// An array of texts of one length side by side in one block of characters
+// (token words, name lists); W(k) is text k, 1-based, as a text to fill.
+class TextArray {
+ public:
+  TextArray() = default;
+  TextArray(std::span<char> chars, std::size_t len) : c_(chars), len_(len) {}
+  std::span<char> operator()(std::int64_t k) const {
+    assert(k >= 1 && k <= size());
+    return c_.subspan(static_cast<std::size_t>(k - 1) * len_, len_);
+  }
+  std::int64_t size() const { return len_ == 0 ? 0 : static_cast<std::int64_t>(c_.size() / len_); }
+  std::size_t len() const { return len_; }
+
+ private:
+  std::span<char> c_;
+  std::size_t len_ = 0;
 };
 
 }  // namespace kelvorn
