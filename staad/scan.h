@@ -1,0 +1,157 @@
+// The STAAD line scanner: the thin layer every STAAD reader works through.
+// It sits on the free-format reader (support/fi.h), which holds the one
+// process-wide line state; this layer keeps no state of its own.
+//
+//   STAD_OPEN     rewind the STAAD file and set the reader up for it
+//   STAD_SEARCH   find the next command line by its first one or two words,
+//                 decoding every UNIT line it passes
+//   STAD_RDMIX    one logical line (lines joined by a trailing lone "-") into
+//                 the token arrays ITYPES / RVALS / WORDS
+//   STAD_RDPACK   the same, split into ";"-separated records
+//   Stad_ID_List  numbers and TO ranges into an integer list
+//   Stad_Units, STAD_UNITFAC, STAD_KEYVAL   units and keyword values
+//   STAD_CMDSIZ   capacities of the command store MPCMDS / CMDS
+//
+// Token arrays belong to the caller; their capacity is the size of the
+// views passed in (the smallest of the three), and nothing is ever written
+// beyond it: a longer line is an error of the routine that met it.
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "support/text.h"
+#include "support/workarray.h"
+
+namespace kelvorn {
+
+// Item kinds in ITYPES.
+constexpr int kStadInt = 1;
+constexpr int kStadReal = 2;
+constexpr int kStadWord = 3;   // a word or a text item
+constexpr int kStadDropped = 0;  // a continuation "-" that was dropped
+
+// Length of an item's text in WORDS: 16 characters, blank padded (blank for
+// a number).  WORDS is a TextArray of such texts.
+constexpr std::size_t kStadWordLen = 16;
+using StadWord = FixedText<kStadWordLen>;
+
+// Token arrays of one reader, allocated once for its whole run.  The views
+// may start at any item (FROM), for routines that take the items from a
+// keyword on.
+class StadTokens {
+ public:
+  explicit StadTokens(int capacity)
+      : itypes_(static_cast<std::size_t>(capacity), 0),
+        rvals_(static_cast<std::size_t>(capacity), 0.0),
+        words_(static_cast<std::size_t>(capacity) * kStadWordLen, ' ') {}
+  int capacity() const { return static_cast<int>(itypes_.size()); }
+  IntView ITYPES(int from = 1) {
+    return IntView(itypes_.data(), std::ssize(itypes_)).from(from);
+  }
+  RealView RVALS(int from = 1) { return RealView(rvals_.data(), std::ssize(rvals_)).from(from); }
+  TextArray WORDS(int from = 1) {
+    std::span<char> all(words_);
+    return TextArray(all.subspan(static_cast<std::size_t>(from - 1) * kStadWordLen), kStadWordLen);
+  }
+
+ private:
+  std::vector<std::int32_t> itypes_;
+  std::vector<double> rvals_;
+  std::vector<char> words_;
+};
+
+// The five unit names of a reader: 1 length, 2 force, 3 mass, 4 time,
+// 5 spare; 8 characters each.
+struct StadUnits {
+  FixedText<8> name[5];
+  FixedText<8>& operator()(int k) {
+    assert(k >= 1 && k <= 5);
+    return name[k - 1];
+  }
+  const FixedText<8>& operator()(int k) const {
+    assert(k >= 1 && k <= 5);
+    return name[k - 1];
+  }
+};
+
+// Returned by STAD_KEYVAL for an absent value: -9.99E30 in single precision.
+// Callers take any value below kStadMissingBelow as missing.
+constexpr double kStadMissing = static_cast<double>(-9.99E30F);
+constexpr double kStadMissingBelow = -9.99E10;
+
+// Rewinds LRUSTD and sets the free-format reader up on it: 132-character
+// lines, keyword abbreviations of 8, "*" comments in column 1, blanks as
+// item separators, one end of file allowed (a second one ends the run).
+// Nothing when LRUSTD < 1.
+void STAD_OPEN(int LRUSTD, int LTO, int& IERR);
+
+// Reads forward to the next line whose first item begins with KEY1(1:N1)
+// and, when N2 > 0, whose second item begins with KEY2(1:N2).  On return
+// N1 > 0 means found (the line is consumed); N1 = 0 means the end of the
+// file.  Every UNIT line on the way is decoded into UNITS (and then compared
+// like any other line).  Read errors go to LUNMSG; warnings about unit words
+// that are not known go to LUNLOG (the caller's log).  MODE is "Forward".
+void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, StadUnits& UNITS,
+                 std::string_view MODE, int LUN, int LUNMSG, int& IERR, int LUNLOG);
+
+// Reads the next logical line into the token arrays: N items, 0 for a line
+// without a usable item, -1 at the end of the file.  More items than the
+// arrays hold is an error (nothing is stored beyond them).
+void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN, int LUNMSG,
+                int& IERR);
+
+// As STAD_RDMIX, then closes the line with ";" (unless it ends in one) and
+// describes its records: record k is items RECSTART(k) .. RECSTART(k+1)-2,
+// its ";" item RECSTART(k+1)-1; RECSTART has NREC+1 entries.  RECSTART too
+// short for the line's records is an error.
+void STAD_RDPACK(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& NREC,
+                 IntView RECSTART, int LUN, int LUNMSG, int& IERR);
+
+// Expands items 1..N (numbers, and ranges "a TO b" with any word beginning
+// with T) into IDS(1..NIDS).  A list longer than IDS is an error
+// (IERR = -1), as is a non-number where a number belongs.
+void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& NIDS, IntView IDS,
+                  int LUNMSG, int& IERR);
+
+// Decodes a UNIT line (N items, the first beginning with "UNIT") into
+// UNITS(1) and UNITS(2).  Length and force words may stand in either order;
+// a word that is neither gets a warning on LUNMSG and changes nothing.
+void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR);
+
+// Factors of the current units: LF to metres, FF to newtons, TF always 1.
+void STAD_UNITFAC(const StadUnits& UNITS, double& LF, double& FF, double& TF);
+
+// The value of the item after the first word that begins with KEY
+// (trimmed), or kStadMissing when there is none or it is a word.
+double STAD_KEYVAL(std::string_view KEY, int N, IntView ITYPES, RealView RVALS, TextArray WORDS);
+
+// Capacities of the command store from the free space of the store less
+// PROMISED words: NMP commands of NCMD words in all (both 0 when the promise
+// leaves nothing).
+void STAD_CMDSIZ(IntView IW, int PROMISED, int& NMP, int& NCMD);
+
+// ---- The command store --------------------------------------------------
+// Command m occupies CMDS(MPCMDS(m)) .. CMDS(MPCMDS(m+1)-1), MPCMDS(1) = 1.
+// Its first word is always the command's kind, so a negative ID in a data
+// command is never mistaken for a REPEAT marker.
+
+constexpr int kStadCmdData = 1;
+constexpr int kStadCmdRepeat = 2;
+constexpr int kStadCmdRepeatAll = 3;
+
+// Empties the store.
+void stadCmdClear(IntView MPCMDS, int& NCMDS);
+
+// Makes room for a command of NW words (the kind word included) behind the
+// NCMDS stored ones: returns the position in CMDS of its first word and
+// raises NCMDS, or returns 0 (the store unchanged) when the command or its
+// words would not fit.
+std::int64_t stadCmdAdd(IntView MPCMDS, RealView CMDS, int& NCMDS, std::int64_t NW);
+
+}  // namespace kelvorn

@@ -1,0 +1,55 @@
+// The ID index must answer exactly what a first-match linear search answers.
+#include "staad/idindex.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kelvorn {
+namespace {
+
+TEST(IdIndex, FirstPositionLikeALinearSearch) {
+  // Repeats, negatives, zero, the 32-bit extremes and IDs that collide in a
+  // small table.
+  std::vector<std::int32_t> ids = {7, -1, 0, 7, 2147483647, -2147483647 - 1, 16, 32, 48, -1, 5};
+  IntView v(ids.data(), std::ssize(ids));
+  IdIndex index;
+  index.reserve(static_cast<int>(ids.size()));
+  index.build(v, static_cast<int>(ids.size()));
+  for (std::int32_t probe : {7, -1, 0, 2147483647, -2147483647 - 1, 16, 32, 48, 5, 3, 64, -7}) {
+    int want = 0;
+    for (std::size_t k = 0; k < ids.size() && want == 0; ++k)
+      if (ids[k] == probe) want = static_cast<int>(k) + 1;
+    EXPECT_EQ(index.find(probe), want) << probe;
+  }
+  EXPECT_EQ(index.size(), 9);
+}
+
+TEST(IdIndex, RoomIsKeptAndClearForgets) {
+  IdIndex index;
+  index.reserve(2);
+  EXPECT_TRUE(index.add(10, 1));
+  EXPECT_TRUE(index.add(20, 2));
+  EXPECT_TRUE(index.add(10, 3));  // known: the first position stays
+  EXPECT_FALSE(index.add(30, 3));
+  EXPECT_EQ(index.find(10), 1);
+  EXPECT_EQ(index.find(30), 0);
+  index.clear();
+  EXPECT_EQ(index.find(10), 0);
+  EXPECT_TRUE(index.add(30, 1));
+  EXPECT_EQ(index.find(30), 1);
+}
+
+TEST(IdIndex, ManyConsecutiveIds) {
+  const int n = 50000;
+  std::vector<std::int32_t> ids(n);
+  for (int k = 0; k < n; ++k) ids[static_cast<std::size_t>(k)] = 1000 + 3 * k;
+  IdIndex index;
+  index.reserve(n);
+  index.build(IntView(ids.data(), n), n);
+  for (int k = 0; k < n; k += 997) EXPECT_EQ(index.find(1000 + 3 * k), k + 1);
+  EXPECT_EQ(index.find(1001), 0);
+}
+
+}  // namespace
+}  // namespace kelvorn
