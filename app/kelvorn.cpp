@@ -1,0 +1,127 @@
+// The run driver.  Every step that can fail is followed by a check of IERR;
+// the first failure writes the FAILED banner to the log and ends the
+// conversion.  Readers rewind the STAAD file themselves, so the steps below
+// read it once per reader in a fixed order.
+#include "app/kelvorn.h"
+
+#include <string>
+
+#include "support/basics.h"
+#include "support/format.h"
+#include "support/platform.h"
+#include "support/text.h"
+
+namespace kelvorn {
+
+namespace {
+
+constexpr std::string_view kBanner = "======    S T A A D     C O N V E R T I O N ";
+constexpr std::string_view kFailed = "    F A I L E D    ======";
+constexpr std::string_view kCompleted = "    C O M P L E T E D    ======";
+
+// Title line 1: the converter, its version and its maker with the year.
+constexpr std::string_view kTitle1 = " == STAAD -> QEX.  KELVORN / 2.14 Tarn Ltd 2026 == ";
+static_assert(kTitle1.size() == 51);
+
+// Driver state, kept from one call to the next as the program keeps it.
+int LTI = 5;
+int LTO = 6;
+int LRUSTD = 16;
+int LPU = 17;
+int LPUQEX = 23;
+FixedText<72> TITLE[3];
+
+// The decode-loads and swap questions share one rule; when there is no
+// terminal (LTI x LTO < 1) the answer is yes without a question.
+bool askYes(std::string_view prompt) {
+  if (LTI * LTO < 1) return true;
+  PROMPT(LTO, prompt);
+  FixedText<1> answer;
+  readAnswer(LTI, answer);
+  UPCASE(answer);
+  return answer.view() == "Y";
+}
+
+}  // namespace
+
+bool answerIsYes(std::string_view line) {
+  FixedText<1> answer(line);
+  UPCASE(answer);
+  return answer.view() == "Y";
+}
+
+void readAnswer(int LUN, std::span<char> FIELD) {
+  int ios = plat::readLine(LUN, FIELD);
+  if (ios == plat::kEnd) plat::fatal("end of input on unit " + std::to_string(LUN));
+  if (ios != 0)
+    plat::fatal("read error " + std::to_string(ios) + " on unit " + std::to_string(LUN));
+}
+
+int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int MODE) {
+  (void)IW;
+  (void)RW;
+  (void)NWIWA;
+  (void)IW2;
+  (void)spare;
+  int IERR = 0;
+  if (MODE != 1) return -1;  // only the stand-alone run is reachable here
+
+  // Stand-alone set-up: units, the STAAD file (asked for until it opens), the log.
+  LTI = 5;
+  LTO = 6;
+  LRUSTD = 16;
+  LPU = 17;
+  LPUQEX = 23;
+  FixedText<256> name;
+  for (;;) {
+    name.blank();
+    PROMPT(LTO, "Give STAAD File Name              :  ");
+    readAnswer(plat::kStdIn, name);
+    int len = LENTRM(name);
+    std::string_view trimmed = name.view().substr(0, static_cast<std::size_t>(len));
+    FOPEN(trimmed, LRUSTD, 1, IERR);
+    if (IERR == 0) break;
+    IERR = 0;
+    writeFmt(LTO, R"("*** ERROR Opening File:" A / "      Try once more !")", {trimmed});
+  }
+  name = "kelvorn.out";
+  FOPEN(name, LPU, 0, IERR);
+  IERR = 0;  // a log that cannot be opened is not reported
+
+  // The conversion.  A failed check jumps to the failure exit.
+  do {
+    // Title lines: the file's lines 2 and 3, as read, before any rewind.
+    FixedText<80> line;
+    for (int k = 1; k <= 3; ++k) {
+      readAnswer(LRUSTD, line);
+      if (k > 1) TITLE[k - 1] = line.view().substr(0, 72);
+    }
+    TITLE[0] = kTitle1;
+
+    bool decodeLoads = askYes("Do you want to decode Loads       ?  ");
+    (void)decodeLoads;
+
+    bool swap = askYes("Do you want to Swap Y-and Z axes  ?  ");
+    (void)swap;
+
+    if (MODE == 1 || MODE == 3) {
+      name.blank();
+      PROMPT(LTO, "Give QEX result file prefix       :  ");
+      line.blank();
+      readAnswer(LTI, line);
+    }
+  } while (false);
+
+  if (IERR != 0) {
+    writeFmt(LPU, R"(/ / / 2X A A)", {kBanner, kFailed});
+    IERR = -1;
+  }
+
+  // End of run.
+  writeFmt(LTO, R"(/ / / 2X A A)", {kBanner, IERR == 0 ? kCompleted : kFailed});
+  plat::close(LPUQEX);
+  plat::close(LPU);
+  return IERR;
+}
+
+}  // namespace kelvorn

@@ -1,0 +1,357 @@
+// Unit table over stdio.  Each unit keeps its FILE*, where its last line
+// started (for BACKSPACE) and its fault-injection counters.  Files get CR LF
+// line ends, the console LF; a CR before LF is dropped on reading.
+#include "support/platform.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace kelvorn::plat {
+namespace {
+
+struct Unit {
+  std::FILE* f = nullptr;
+  bool console = false;    // LF line ends, never closed
+  bool readable = false;
+  bool writable = false;
+  long lastLineStart = -1;  // offset of the line read last, for BACKSPACE
+  int failReadIn = 0;       // test hooks: fail the n-th next read / write
+  int failWriteIn = 0;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
+Unit units[kMaxUnit + 1];
+bool initialised = false;
+DateTime fixedClock{0, 0, 0, 0, 0, 0};
+
+void connectConsole() {
+  units[kStdIn] = Unit{};
+  units[kStdIn].f = stdin;
+  units[kStdIn].console = true;
+  units[kStdIn].readable = true;
+  units[kStdOut] = Unit{};
+  units[kStdOut].f = stdout;
+  units[kStdOut].console = true;
+  units[kStdOut].writable = true;
+}
+
+void init() {
+  if (initialised) return;
+  initialised = true;
+  connectConsole();
+}
+
+Unit* unitOf(int lun) {
+  init();
+  if (lun < 1 || lun > kMaxUnit) return nullptr;
+  Unit& u = units[lun];
+  return u.f != nullptr ? &u : nullptr;
+}
+
+std::string lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return r;
+}
+
+// The platform the converter comes from has case-insensitive file names:
+// when NAME does not exist as written, take the one entry of its folder whose
+// name matches regardless of case.
+bool caseInsensitiveMatch(const std::string& name, std::string& found) {
+  std::string dir = ".", base = name;
+  std::size_t slash = name.rfind('/');
+  if (slash != std::string::npos) {
+    dir = slash == 0 ? "/" : name.substr(0, slash);
+    base = name.substr(slash + 1);
+  }
+  if (base.empty()) return false;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return false;
+  std::string want = lower(base);
+  int matches = 0;
+  std::string hit;
+  while (dirent* e = readdir(d)) {
+    if (lower(e->d_name) == want) {
+      ++matches;
+      hit = e->d_name;
+    }
+  }
+  closedir(d);
+  if (matches != 1) return false;
+  found = slash == std::string::npos ? hit : name.substr(0, slash + 1) + hit;
+  return true;
+}
+
+bool connectedElsewhere(int lun, const struct stat& st) {
+  for (int k = 1; k <= kMaxUnit; ++k) {
+    if (k == lun || units[k].f == nullptr || units[k].console) continue;
+    if (units[k].dev == st.st_dev && units[k].ino == st.st_ino) return true;
+  }
+  return false;
+}
+
+void writeFailed(int lun) {
+  std::string msg = "write error on unit " + std::to_string(lun);
+  fatal(msg);
+}
+
+}  // namespace
+
+int open(int lun, std::string_view name, Status status, Access access, Form form, Blank blank,
+         int recl) {
+  (void)access;
+  (void)form;
+  (void)blank;
+  (void)recl;
+  init();
+  if (lun < 1 || lun > kMaxUnit) return kErrBadUnit;
+  if (units[lun].f != nullptr && !units[lun].console) close(lun);
+  Unit u;
+  if (status == Status::Scratch) {
+    u.f = std::tmpfile();
+    if (u.f == nullptr) return errno > 0 ? errno : 5;
+    u.readable = u.writable = true;
+    units[lun] = u;
+    return 0;
+  }
+  std::string path(name);
+  if (path.empty()) return kErrName;
+  struct stat st {};
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  if (!exists) {
+    std::string alt;
+    if (caseInsensitiveMatch(path, alt) && ::stat(alt.c_str(), &st) == 0) {
+      path = alt;
+      exists = true;
+    }
+  }
+  if (exists && S_ISDIR(st.st_mode)) return EISDIR;
+  // One file is never on two units: an output name can never overwrite the
+  // input that is being read.
+  if (exists && connectedElsewhere(lun, st)) return kErrInUse;
+  const char* mode = nullptr;
+  switch (status) {
+    case Status::Old:
+      if (!exists) return kErrNotFound;
+      mode = "r";
+      break;
+    case Status::New:
+      if (exists) return kErrExists;
+      mode = "w+x";
+      break;
+    default:
+      mode = "w+";  // UNKNOWN writes from the start
+      break;
+  }
+  u.f = std::fopen(path.c_str(), mode);
+  if (u.f == nullptr) return errno > 0 ? errno : 5;
+  std::setvbuf(u.f, nullptr, _IOFBF, 1 << 16);
+  u.readable = true;
+  u.writable = status != Status::Old;
+  struct stat now {};
+  if (::fstat(fileno(u.f), &now) == 0) {
+    u.dev = now.st_dev;
+    u.ino = now.st_ino;
+  }
+  units[lun] = u;
+  return 0;
+}
+
+void close(int lun) {
+  Unit* u = unitOf(lun);
+  if (u == nullptr) return;
+  if (u->console) {
+    std::fflush(u->f);
+    return;
+  }
+  bool bad = std::ferror(u->f) != 0;
+  if (std::fclose(u->f) != 0) bad = true;
+  bool wrote = u->writable;
+  units[lun] = Unit{};
+  if (bad && wrote) writeFailed(lun);
+}
+
+bool isOpen(int lun) { return unitOf(lun) != nullptr; }
+
+int readLine(int lun, std::span<char> field, std::int64_t* len) {
+  if (len != nullptr) *len = 0;
+  Unit* u = unitOf(lun);
+  if (u == nullptr || !u->readable) return kErrNotOpen;
+  if (u->failReadIn > 0 && --u->failReadIn == 0) return EIO;
+  std::FILE* f = u->f;
+  if (!u->console) u->lastLineStart = std::ftell(f);
+  std::size_t n = 0;
+  std::int64_t total = 0;
+  bool pendingCR = false;
+  int c;
+  while ((c = getc_unlocked(f)) != EOF) {
+    if (c == '\n') break;
+    // A CR is kept back until we know whether LF follows it.
+    if (pendingCR) {
+      if (n < field.size()) field[n++] = '\r';
+      ++total;
+    }
+    pendingCR = c == '\r';
+    if (pendingCR) continue;
+    if (n < field.size()) field[n++] = static_cast<char>(c);
+    ++total;
+  }
+  if (c == EOF) {
+    if (std::ferror(f)) {
+      int e = errno > 0 ? errno : EIO;
+      std::clearerr(f);
+      return e;
+    }
+    if (total == 0 && !pendingCR) return kEnd;  // nothing before the end
+    if (pendingCR) {  // a lone CR at the very end is text
+      if (n < field.size()) field[n++] = '\r';
+      ++total;
+    }
+  }
+  std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
+  if (len != nullptr) *len = total;
+  return 0;
+}
+
+void writeLine(int lun, std::string_view text) {
+  Unit* u = unitOf(lun);
+  if (u == nullptr || !u->writable) return;
+  if (u->failWriteIn > 0 && --u->failWriteIn == 0) writeFailed(lun);
+  std::FILE* f = u->f;
+  if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) writeFailed(lun);
+  if (!u->console && std::fputc('\r', f) == EOF) writeFailed(lun);
+  if (std::fputc('\n', f) == EOF) writeFailed(lun);
+}
+
+void writeNoAdvance(int lun, std::string_view text) {
+  Unit* u = unitOf(lun);
+  if (u == nullptr || !u->writable) return;
+  if (u->failWriteIn > 0 && --u->failWriteIn == 0) writeFailed(lun);
+  if (std::fwrite(text.data(), 1, text.size(), u->f) != text.size()) writeFailed(lun);
+  if (std::fflush(u->f) != 0) writeFailed(lun);
+}
+
+int rewind(int lun) {
+  Unit* u = unitOf(lun);
+  if (u == nullptr) return kErrNotOpen;
+  if (u->console) return 0;
+  std::fflush(u->f);
+  if (std::fseek(u->f, 0, SEEK_SET) != 0) return errno > 0 ? errno : EIO;
+  std::clearerr(u->f);
+  u->lastLineStart = -1;
+  return 0;
+}
+
+int backspace(int lun) {
+  Unit* u = unitOf(lun);
+  if (u == nullptr) return kErrNotOpen;
+  if (u->console) return 0;
+  std::FILE* f = u->f;
+  long pos = std::ftell(f);
+  if (pos <= 0) return 0;  // at the start there is nothing to go back over
+  long target;
+  if (u->lastLineStart >= 0 && u->lastLineStart < pos) {
+    target = u->lastLineStart;
+  } else {
+    // Find the start of the line that ends just before POS.
+    target = pos - 1;
+    while (target > 0) {
+      if (std::fseek(f, target - 1, SEEK_SET) != 0) return EIO;
+      if (std::fgetc(f) == '\n') break;
+      --target;
+    }
+  }
+  if (std::fseek(f, target, SEEK_SET) != 0) return errno > 0 ? errno : EIO;
+  std::clearerr(f);
+  u->lastLineStart = -1;
+  return 0;
+}
+
+void flush(int lun) {
+  Unit* u = unitOf(lun);
+  if (u != nullptr && u->writable && std::fflush(u->f) != 0) writeFailed(lun);
+}
+
+void flushAll() {
+  init();
+  for (int k = 1; k <= kMaxUnit; ++k)
+    if (units[k].f != nullptr && units[k].writable) std::fflush(units[k].f);
+  std::fflush(stdout);
+}
+
+void closeAll() {
+  init();
+  for (int k = 1; k <= kMaxUnit; ++k) {
+    Unit& u = units[k];
+    if (u.f == nullptr) continue;
+    if (u.console) {
+      std::fflush(u.f);
+      continue;
+    }
+    std::fclose(u.f);
+    u = Unit{};
+  }
+}
+
+void stop(int status) {
+  flushAll();
+  closeAll();
+  std::exit(status);
+}
+
+void fatal(std::string_view message) {
+  // Flush what was written so far; a second failure on the way out must not
+  // recurse, so units are closed without checking.
+  std::fflush(stdout);
+  for (int k = 1; k <= kMaxUnit; ++k)
+    if (units[k].f != nullptr && !units[k].console) {
+      std::fclose(units[k].f);
+      units[k] = Unit{};
+    }
+  std::fprintf(stderr, "kelvorn: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::fflush(stderr);
+  std::_Exit(2);
+}
+
+DateTime now() {
+  if (fixedClock.year != 0) return fixedClock;
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                  tm.tm_sec > 59 ? 59 : tm.tm_sec};
+}
+
+void setClock(const DateTime& fixed) { fixedClock = fixed; }
+
+void failReadAfter(int lun, int n) {
+  init();
+  if (lun >= 1 && lun <= kMaxUnit) units[lun].failReadIn = n;
+}
+
+void failWriteAfter(int lun, int n) {
+  init();
+  if (lun >= 1 && lun <= kMaxUnit) units[lun].failWriteIn = n;
+}
+
+void resetUnits() {
+  init();
+  for (int k = 1; k <= kMaxUnit; ++k) {
+    Unit& u = units[k];
+    if (u.f != nullptr && !u.console) std::fclose(u.f);
+    u = Unit{};
+  }
+  connectConsole();
+}
+
+}  // namespace kelvorn::plat

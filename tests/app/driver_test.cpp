@@ -1,0 +1,103 @@
+// The entry point and the dialogue, driven through the real binary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/kelvorn.h"
+#include "app/size.h"
+#include "tests/e2e/harness.h"
+
+namespace kelvorn {
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::run;
+
+TEST(SizeArgument, ReadAsSinglePrecisionMillions) {
+  struct Case {
+    const char* text;
+    int nwiwa;
+  } cases[] = {
+      {"0.5", 500000},   {"2.5", 2500000},  {"0", 0},         {"-3", -3000000},
+      {"word", 0},       {"3000", -2147483647 - 1},           {"  12", 12000000},
+      {"1e1", 10000000}, {"0.1", 100000},   {"2x", 2000000},  {"0x10", 0},
+      {"inf", 0},        {"1.5D0", 1500000}, {"-3000", -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    float product = 0;
+    EXPECT_EQ(workArraySize(c.text, product), c.nwiwa) << c.text;
+  }
+}
+
+TEST(SizeArgument, MessagesAndStatus) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* console;  // what the console starts with
+    int status;           // 2: the dialogue then meets the end of standard input
+  } cases[] = {
+      {{}, "\n\n 50 million words successfully allocated \n\n", 2},
+      {{"0.5"}, "\n\n 0.50 million words successfully allocated \n\n", 2},
+      {{"2.5"}, "\n\n 2 million words successfully allocated \n\n", 2},
+      {{"0"}, "\n The nwiwa value (0) is zero or negative! \n", 1},
+      {{"-3"}, "\n The nwiwa value (-3000000) is zero or negative! \n", 1},
+      {{"word"}, "\n The nwiwa value (0) is zero or negative! \n", 1},
+      {{"3000"}, "\n The nwiwa value (-2147483648) is zero or negative! \n", 1},
+  };
+  for (const Case& c : cases) {
+    fs::path dir = e2e::freshDir("size");
+    e2e::RunResult r = run(dir, "", c.args);
+    EXPECT_EQ(r.status, c.status) << (c.args.empty() ? "none" : c.args[0]);
+    EXPECT_EQ(r.console.substr(0, std::string(c.console).size()), c.console);
+    if (c.status == 1) {
+      EXPECT_EQ(r.console, c.console);
+    }
+    fs::remove_all(dir);
+  }
+}
+
+TEST(Answers, FirstCharacterYesOnly) {
+  struct Case {
+    const char* line;
+    bool yes;
+  } cases[] = {{"Yes", true}, {"y", true}, {"Y", true},  {"n", false},
+               {"", false},   {" Y", false}, {"yes please", true}, {"N", false}};
+  for (const Case& c : cases) EXPECT_EQ(answerIsYes(c.line), c.yes) << '"' << c.line << '"';
+}
+
+class Dialogue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = e2e::freshDir("dialogue");
+    e2e::writeFile(dir / "m.std", e2e::crlf("STAAD SPACE\nline two\nline three\nFINISH\n"));
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(Dialogue, MissingFileIsAskedForAgain) {
+  e2e::RunResult r = run(dir, "nosuch.std\nm.std\ny\nn\nout\n", {"1"});
+  const std::string prompt = " Give STAAD File Name              :  ";
+  std::string expected = "\n\n 1 million words successfully allocated \n\n" + prompt +
+                         "*** ERROR Opening File:nosuch.std\n      Try once more !\n" + prompt;
+  EXPECT_EQ(r.console.substr(0, expected.size()), expected);
+  EXPECT_EQ(r.console.find("Try once more", expected.size()), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "kelvorn.out"));
+}
+
+TEST_F(Dialogue, EndOfStandardInputEndsTheRun) {
+  for (const char* answers : {"", "nosuch.std\n", "m.std\n", "m.std\ny\n", "m.std\ny\nn\n"}) {
+    e2e::RunResult r = run(dir, answers, {"1"}, 30);
+    EXPECT_EQ(r.status, 2) << answers;
+    EXPECT_NE(r.errors.find("kelvorn: end of input on unit 5"), std::string::npos) << r.errors;
+  }
+}
+
+TEST_F(Dialogue, AStaadFileOfFewerThanThreeLinesEndsTheRun) {
+  e2e::writeFile(dir / "short.std", "STAAD SPACE\r\n");
+  e2e::RunResult r = run(dir, "short.std\ny\nn\np\n", {"1"}, 30);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.errors.find("end of input on unit 16"), std::string::npos) << r.errors;
+}
+
+}  // namespace
+}  // namespace kelvorn

@@ -1,0 +1,35 @@
+// Runs the real kelvorn binary in a fresh temporary folder with the dialogue
+// answers on standard input, and compares what it wrote with expected text.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvorn::e2e {
+
+struct RunResult {
+  int status = -1;        // exit status; 128 + signal when killed, -1 when timed out
+  std::string console;    // standard output
+  std::string errors;     // standard error
+  std::filesystem::path dir;
+};
+
+// A fresh, empty folder under the system's temporary folder.
+std::filesystem::path freshDir(std::string_view tag);
+
+// Runs kelvorn in DIR with ARGS, feeding STDIN_TEXT; killed after TIMEOUT seconds.
+RunResult run(const std::filesystem::path& dir, std::string_view stdinText,
+              const std::vector<std::string>& args = {}, int timeoutSeconds = 120);
+
+std::string readFile(const std::filesystem::path& p);
+void writeFile(const std::filesystem::path& p, std::string_view text);
+
+// Text with every line ended by CR LF, for writing expected file contents.
+std::string crlf(std::string_view lfText);
+
+// The console text with the figure of the "Max used space:" line masked.
+std::string maskConsole(std::string_view console);
+
+}  // namespace kelvorn::e2e

@@ -1,0 +1,163 @@
+// The unit table: line ends, reading into fixed fields, rewind and backspace,
+// the rules on opening, and the fault hooks.
+#include "support/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/text.h"
+#include "tests/e2e/harness.h"
+
+namespace kelvorn::plat {
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::readFile;
+using e2e::writeFile;
+
+class Platform : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetUnits();
+    dir = e2e::freshDir("plat");
+  }
+  void TearDown() override {
+    resetUnits();
+    fs::remove_all(dir);
+  }
+  std::string path(const char* n) { return (dir / n).string(); }
+  fs::path dir;
+};
+
+TEST_F(Platform, WrittenLinesEndInCrLf) {
+  ASSERT_EQ(open(20, path("a.txt"), Status::Unknown), 0);
+  writeLine(20, "one");
+  writeLine(20, "");
+  writeNoAdvance(20, "two");
+  close(20);
+  EXPECT_EQ(readFile(dir / "a.txt"), "one\r\n\r\ntwo");
+}
+
+TEST_F(Platform, UnknownTruncatesAnOldFile) {
+  writeFile(dir / "a.txt", "a much longer old text\r\n");
+  ASSERT_EQ(open(20, path("a.txt"), Status::Unknown), 0);
+  writeLine(20, "new");
+  close(20);
+  EXPECT_EQ(readFile(dir / "a.txt"), "new\r\n");
+}
+
+TEST_F(Platform, ReadsLinesIntoFixedFields) {
+  writeFile(dir / "in.txt", "abc\r\nlonger line\n\r\n\nlast");
+  ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+  FixedText<6> f;
+  std::int64_t len = 0;
+  struct Expect {
+    int status;
+    const char* text;
+    std::int64_t len;
+  } cases[] = {{0, "abc   ", 3}, {0, "longer", 11}, {0, "      ", 0},
+               {0, "      ", 0}, {0, "last  ", 4},  {kEnd, "", 0}};
+  for (const Expect& e : cases) {
+    int s = readLine(16, f, &len);
+    ASSERT_EQ(s, e.status) << e.text;
+    if (s == 0) {
+      EXPECT_EQ(f.view(), e.text);
+      EXPECT_EQ(len, e.len) << e.text;
+    }
+  }
+}
+
+TEST_F(Platform, ACrNotBeforeLfIsKept) {
+  writeFile(dir / "in.txt", "a\rb\r\n");
+  ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+  FixedText<4> f;
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(f.view(), "a\rb ");
+}
+
+TEST_F(Platform, RewindAndBackspace) {
+  writeFile(dir / "in.txt", "1\r\n22\r\n333\r\n");
+  ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+  FixedText<3> f;
+  ASSERT_EQ(readLine(16, f), 0);
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(f.view(), "22 ");
+  ASSERT_EQ(backspace(16), 0);
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(f.view(), "22 ");
+  // Two backspaces in a row go back over two lines.
+  ASSERT_EQ(backspace(16), 0);
+  ASSERT_EQ(backspace(16), 0);
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(f.view(), "1  ");
+  ASSERT_EQ(rewind(16), 0);
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(f.view(), "1  ");
+  // Backspace at the start stays at the start.
+  ASSERT_EQ(rewind(16), 0);
+  ASSERT_EQ(backspace(16), 0);
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(f.view(), "1  ");
+}
+
+TEST_F(Platform, OpenRules) {
+  writeFile(dir / "Model.STD", "x\r\n");
+  EXPECT_EQ(open(16, path("missing.std"), Status::Old), kErrNotFound);
+  EXPECT_FALSE(isOpen(16));
+  EXPECT_EQ(open(0, path("Model.STD"), Status::Old), kErrBadUnit);
+  EXPECT_EQ(open(100, path("Model.STD"), Status::Old), kErrBadUnit);
+  EXPECT_EQ(open(16, "", Status::Old), kErrName);
+  EXPECT_EQ(open(17, path("Model.STD"), Status::New), kErrExists);
+  // The name as the reader upper-cases it still finds the file on disk.
+  ASSERT_EQ(open(16, path("MODEL.STD"), Status::Old), 0);
+  // The file being read cannot be opened on a second unit, for writing or not.
+  EXPECT_EQ(open(23, path("model.std"), Status::Unknown), kErrInUse);
+  EXPECT_EQ(open(24, path("Model.STD"), Status::Old), kErrInUse);
+  EXPECT_EQ(readFile(dir / "Model.STD"), "x\r\n");
+  // Reopening on the same unit is allowed.
+  EXPECT_EQ(open(16, path("Model.STD"), Status::Old), 0);
+  EXPECT_EQ(open(16, dir.string(), Status::Old) > 0, true);  // a folder is no file
+}
+
+TEST_F(Platform, AmbiguousCaseMatchIsNotTaken) {
+  writeFile(dir / "a.std", "");
+  writeFile(dir / "A.std", "");
+  EXPECT_EQ(open(16, path("a.STD"), Status::Old), kErrNotFound);
+}
+
+TEST_F(Platform, WritesToAClosedUnitAreDiscarded) {
+  writeLine(42, "nobody hears this");
+  writeNoAdvance(42, "nor this");
+  EXPECT_FALSE(isOpen(42));
+  FixedText<4> f;
+  EXPECT_EQ(readLine(42, f), kErrNotOpen);
+}
+
+TEST_F(Platform, InjectedReadFailure) {
+  writeFile(dir / "in.txt", "1\n2\n3\n");
+  ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+  failReadAfter(16, 2);
+  FixedText<2> f;
+  EXPECT_EQ(readLine(16, f), 0);
+  EXPECT_GT(readLine(16, f), 0);
+  EXPECT_EQ(readLine(16, f), 0);
+}
+
+TEST_F(Platform, WriteFailureEndsTheRunWithOneLine) {
+  ASSERT_EQ(open(23, path("out.fem"), Status::Unknown), 0);
+  failWriteAfter(23, 1);
+  EXPECT_EXIT(writeLine(23, "x"), ::testing::ExitedWithCode(2), "kelvorn: write error on unit 23");
+}
+
+TEST_F(Platform, ClockCanBeSet) {
+  setClock({2031, 2, 3, 9, 5, 7});
+  DateTime t = now();
+  EXPECT_EQ(t.year, 2031);
+  EXPECT_EQ(t.second, 7);
+  setClock({0, 0, 0, 0, 0, 0});
+  EXPECT_GE(now().year, 2024);
+}
+
+}  // namespace
+}  // namespace kelvorn::plat
