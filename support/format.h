@@ -2,10 +2,11 @@
 // it.  A layout is written in the column notation used across the project:
 //   Iw  Fw.d  Ew.d  kPEw.d (k stays in force to the end of the record, 0P
 //   resets)  nX  A  Aw  "literal text"  /  repeat counts (3F15.5, 2(I5 1X))
-// Items may be separated by blanks or commas.  When the values run out the
-// record ends at the next data field (literals before it are still written);
-// when values remain at the end of the layout a new line starts the layout
-// again.  Numbers are edited exactly as gfortran edits the same format.
+// Items may be separated by blanks or commas; "" inside a literal is one ".
+// When the values run out the record ends at the next data field (literals
+// before it are still written); when values remain at the end of the layout
+// a new line starts the layout again.  Numbers are edited exactly as gfortran
+// edits the same format.  docs/DESIGN.md has the details.
 #pragma once
 
 #include <cstdint>
