@@ -187,8 +187,10 @@ struct TextHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// The table lives to the very end of the process (never destroyed), so a
+// message written while other statics are torn down still finds it.
 const Layout& compiled(std::string_view text) {
-  static std::unordered_map<std::string, Layout, TextHash, std::equal_to<>> cache;
+  static auto& cache = *new std::unordered_map<std::string, Layout, TextHash, std::equal_to<>>;
   static const std::string* lastKey = nullptr;
   static const Layout* last = nullptr;
   if (lastKey != nullptr && *lastKey == text) return *last;
@@ -452,8 +454,8 @@ void formatRecord(std::string& out, std::string_view layout, std::span<const Fmt
 }
 
 void writeFmt(int lun, std::string_view layout, std::span<const FmtArg> args) {
-  static std::string buf;
-  static std::vector<std::size_t> ends;
+  static std::string& buf = *new std::string;
+  static std::vector<std::size_t>& ends = *new std::vector<std::size_t>;
   formatInto(buf, &ends, layout, args);
   std::size_t start = 0;
   for (std::size_t end : ends) {
