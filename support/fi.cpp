@@ -1,0 +1,262 @@
+// The free-format reader, set-up and lines: the reader's state and options,
+// reading one significant line (comments, blank lines, echo, the ";"
+// spreading) and the end-of-file allowance that ends the run.
+#include "support/fi.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "support/fistate.h"
+#include "support/format.h"
+#include "support/platform.h"
+
+namespace kelvorn {
+
+namespace fi {
+
+State g;
+
+int outUnit(int lun) {
+  if (lun < 0) return -1;
+  return lun == 0 ? plat::kStdOut : lun;
+}
+
+}  // namespace fi
+
+using fi::g;
+
+namespace {
+
+// The physical line is read here first, so that a failed read or an end of
+// file leaves the previous raw line as it was.
+char inbuf[fi::kMaxLine];
+
+int readUnit(int lun) { return lun == 0 ? plat::kStdIn : lun; }
+
+// Writes the raw line as read (NCHLIN characters, trailing blanks included).
+void FIECHO() {
+  int lun = fi::outUnit(g.LUNECH);
+  if (lun < 0) return;
+  writeFmt(lun, R"(1X A)", {std::string_view(&g.raw[1], static_cast<std::size_t>(g.NCHLIN))});
+}
+
+// Next line of the in-memory source into LINE (blank first); kEnd when the
+// buffer holds no further line.
+int FIMEML(std::span<char> line) {
+  std::fill(line.begin(), line.end(), ' ');
+  if (g.memBuf == nullptr || g.memPos >= g.memLen) return plat::kEnd;
+  int end = g.memPos;
+  while (end < g.memLen && g.memBuf[end] != '\n') ++end;
+  std::size_t n = std::min(line.size(), static_cast<std::size_t>(end - g.memPos));
+  std::memcpy(line.data(), g.memBuf + g.memPos, n);
+  g.memPos = end + 1;
+  return 0;
+}
+
+void FIRSTM() { g.memPos = 0; }
+
+bool isWhite(char c) { return c == ' ' || c == '\t'; }
+
+// The end-of-file steps.  Returns with the line state untouched, or ends the
+// run when the end of file was met more often than allowed.
+void endOfFile(bool items) {
+  ++g.eofCount;
+  if (g.eofAllowed > 0 && g.eofCount <= g.eofAllowed) return;
+  g.status = -999;
+  int lun = fi::outUnit(g.LUNMSG);
+  if (lun >= 0) {
+    if (items) {
+      writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4)", {g.lineCount, g.LUNRD});
+    } else {
+      writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4)", {g.lineCount, g.LUNRD});
+    }
+    writeFmt(lun, R"(5X "ATTEMPT TO READ THROUGH AN END OF FILE")");
+    if (g.eofAllowed > 0) writeFmt(lun, R"f(5X "(" I5 " TIMES )")f", {g.eofAllowed});
+  }
+  if (g.eofAllowed == 0) return;
+  // Reading past the end more often than allowed means the input is not what
+  // the caller expects: the run ends as a failure, never as a success.
+  plat::stop(1);
+}
+
+// FIRDLN and FIRDLS; SPREAD makes every ";" an item of its own.
+void readSignificantLine(bool spread) {
+  g.status = 0;
+  const int nch = std::clamp(g.NCHLIN, 0, fi::kMaxLine);
+  std::span<char> line(inbuf, static_cast<std::size_t>(nch));
+  for (;;) {
+    ++g.lineCount;
+    int ios = g.LUNRD < 0 ? FIMEML(line) : plat::readLine(readUnit(g.LUNRD), line);
+    if (ios == plat::kEnd) {
+      endOfFile(spread);
+      return;
+    }
+    if (ios > 0) {
+      g.status = -ios;
+      int lun = fi::outUnit(g.LUNMSG);
+      if (lun >= 0) {
+        if (spread) {
+          writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
+                   {g.lineCount, g.LUNRD, ios});
+        } else {
+          writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
+                   {g.lineCount, g.LUNRD, ios});
+        }
+      }
+      return;
+    }
+    std::memcpy(&g.raw[1], inbuf, static_cast<std::size_t>(nch));
+    g.NCHRAW = nch;
+    FIECHO();
+    if (nch > 0 && g.raw[1] == g.cmt1) continue;
+    if (spread) {
+      // Room for every spread ";": a line that fits its length loses nothing.
+      int semis = static_cast<int>(std::count(&g.raw[1], &g.raw[1] + nch, ';'));
+      g.NCHRAW = nch + 2 * semis;
+      std::fill(&g.raw[nch + 1], &g.raw[g.NCHRAW + 1], ' ');
+      EXPCHR(std::span<char>(&g.raw[1], static_cast<std::size_t>(g.NCHRAW)), g.NCHRAW, ";", " ; ", 3);
+    }
+    int f = 1;
+    while (f <= g.NCHRAW && isWhite(g.raw[f])) ++f;
+    if (f > g.NCHRAW || g.raw[f] == g.cmtTrail) continue;
+
+    std::fill(&g.scan[1], &g.scan[g.NCHRAW + 1], ' ');
+    g.L = 0;
+    for (int p = f; p <= g.NCHRAW; ++p) {
+      char c = g.raw[p];
+      if (c == g.cmtTrail) break;
+      if (c == '\t') c = ' ';
+      if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      g.scan[p] = c;
+      if (c != ' ') g.L = p;
+    }
+    g.P = f;
+    return;
+  }
+}
+
+}  // namespace
+
+void FIIOPN(int NCHLIN, int NCMTCH, int LUNRD, int LUNMSG, int LUNECH, int& IERR) {
+  bool ok = NCHLIN >= 1 && NCHLIN <= fi::kMaxLine && NCMTCH >= 1 && (LUNRD >= 0 || LUNRD == fi::kMemorySource);
+  if (!ok) {
+    IERR = -1;
+    int lun = fi::outUnit(g.LUNMSG);
+    if (lun >= 0) {
+      writeFmt(lun,
+               R"(/ / / " *** ERROR RETURN FROM  V E K  LIBRARY ROUTINE FIIOPN" / 5X "ILLEGAL PARAMETER(S) :  NCHLIN =" I5 / 29X "NCMTCH =" I5 / 29X "LUNRD  =" I5)",
+               {NCHLIN, NCMTCH, LUNRD});
+    }
+    return;
+  }
+  IERR = 0;
+  g.NCHLIN = NCHLIN;
+  g.NCMTCH = NCMTCH;
+  g.LUNRD = LUNRD;
+  g.LUNMSG = LUNMSG;
+  g.LUNECH = LUNECH;
+  g.upcase = 1;
+  g.eofAllowed = 0;
+  g.eofCount = 0;
+  g.status = 0;
+  g.lineCount = 0;
+  g.cmt1 = '*';
+  g.cmtTrail = '!';
+  g.sep = ',';
+  std::fill(g.word, g.word + fi::kWordLen, ' ');
+  g.wordLen = 0;
+  g.lastInt = 0;
+  g.lastReal = 0.0;
+}
+
+void FISETO(int VALUE, int OPTION) {
+  switch (OPTION) {
+    case 1: g.LUNRD = VALUE; break;
+    case 2: g.LUNMSG = VALUE; break;
+    case 3: g.LUNECH = VALUE; break;
+    case 11: g.upcase = VALUE; break;
+    case 12: g.eofAllowed = VALUE; break;
+    case 13: g.eofCount = VALUE; break;
+    case 21:
+      // A length below 1 reads nothing usable: the previous length stays.
+      if (VALUE >= 1) g.NCHLIN = std::min(VALUE, fi::kMaxLine);
+      break;
+    case 22: g.NCMTCH = std::max(VALUE, 1); break;
+    default: break;
+  }
+}
+
+int FIGETO(int ITEM) {
+  switch (ITEM) {
+    case 1: return g.P;
+    case 2: return g.NCHLIN;
+    case 3: return g.NCMTCH;
+    case 4: return g.upcase;
+    case 5: return g.LUNRD;
+    case 6: return g.LUNMSG;
+    case 7: return g.LUNECH;
+    case 8: return g.eofAllowed;
+    case 9: return g.lineCount;
+    case 10: return g.L;
+    default: return 0;
+  }
+}
+
+void FISCMT(std::string_view CH) { g.cmt1 = CH.empty() ? ' ' : CH[0]; }
+
+void FISCHR(std::string_view CH, int N) {
+  char c = CH.empty() ? ' ' : CH[0];
+  switch (N) {
+    case 1: g.cmt1 = c; break;
+    case 2: g.cmtTrail = c; break;
+    case 3: g.sep = c; break;
+    default: break;
+  }
+}
+
+void FIREWD() {
+  if (g.LUNRD < 0) {
+    FIRSTM();
+  } else if (g.LUNRD > 0) {
+    plat::rewind(g.LUNRD);
+  }
+}
+
+void FIRDLN() { readSignificantLine(false); }
+
+void FIRDLS() { readSignificantLine(true); }
+
+int FISTAT() { return g.status; }
+
+bool FIEOF() { return g.eofCount > 0; }
+
+bool FIEOL() {
+  FISKPB();
+  return g.P > g.L;
+}
+
+void EXPCHR(std::span<char> TEXT, int N, std::string_view CH, std::string_view REPL, int NREPL) {
+  const int n = std::clamp(N, 0, static_cast<int>(TEXT.size()));
+  if (CH.empty() || n == 0) return;
+  const char ch = CH[0];
+  char rep[3] = {' ', ' ', ' '};
+  const int nrep = std::clamp(NREPL, 0, std::min(3, static_cast<int>(REPL.size())));
+  std::copy_n(REPL.data(), nrep, rep);
+  // Right to left, each character goes to its final place: two places further
+  // for every CH before it.  A target is never left of its source, so no
+  // character is overwritten before it has been moved.  (Offsets from 0.)
+  std::size_t before = static_cast<std::size_t>(std::count(TEXT.begin(), TEXT.begin() + n, ch));
+  const std::size_t end = static_cast<std::size_t>(n);
+  for (std::size_t i = end; i-- > 0;) {
+    const char c = TEXT[i];
+    if (c == ch) {
+      --before;
+      const std::size_t d = i + 2 * before;
+      for (std::size_t k = 0; k < 3 && d + k < end; ++k) TEXT[d + k] = rep[k];
+    } else if (i + 2 * before < end) {
+      TEXT[i + 2 * before] = c;
+    }
+  }
+}
+
+}  // namespace kelvorn

@@ -1,0 +1,60 @@
+// The free-format reader's one process-wide state, shared by the line routines
+// (fi.cpp) and the item routines (fiitem.cpp).  Callers use fi.h; tests may
+// look in here to see the scan copy.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvorn::fi {
+
+constexpr int kMaxLine = 2048;                // longest NCHLIN
+constexpr int kMaxRaw = 3 * kMaxLine;         // a line of nothing but ";", spread
+constexpr int kMemorySource = -4321;          // LUNRD of the in-memory source
+constexpr int kWordLen = 32;
+constexpr int kTextMax = 132;                 // longest text item handed out
+
+struct State {
+  int NCHLIN = 0;
+  int NCMTCH = 1;
+  int LUNRD = 0;
+  int LUNMSG = 0;  // standard output until the first set-up
+  int LUNECH = -1;
+  int upcase = 1;      // option 11
+  int eofAllowed = 0;  // option 12
+  int eofCount = 0;    // option 13
+  int status = 0;
+  int lineCount = 0;
+  char cmt1 = '*';     // column-1 comment
+  char cmtTrail = '!'; // trailing comment
+  char sep = ',';      // item separator
+
+  // Line buffers, indexed by position: raw[p] and scan[p] are position p
+  // (index 0 unused).  The raw line runs to NCHRAW, which is NCHLIN, or more
+  // after the ";" spreading of FIRDLS; the scan copy to the same length.
+  char raw[kMaxRaw + 1] = {};
+  char scan[kMaxRaw + 1] = {};
+  int NCHRAW = 0;
+  int P = 1;
+  int L = 0;
+
+  char word[kWordLen] = {};
+  int wordLen = 0;
+  int lastInt = 0;
+  double lastReal = 0.0;
+  int textStart = 0;  // 0: no text item yet
+  int textEnd = 0;    // position behind the last character
+  int lastDigit = 0;
+
+  // The in-memory source: lines separated by line feeds.  Nothing in this
+  // system fills it, so a reader on it meets the end of data at once.
+  const char* memBuf = nullptr;
+  int memLen = 0;
+  int memPos = 0;
+};
+
+extern State g;
+
+// Message and echo units: 0 is standard output, below 0 none (-1 returned).
+int outUnit(int lun);
+
+}  // namespace kelvorn::fi

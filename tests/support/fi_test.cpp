@@ -1,0 +1,347 @@
+// The free-format reader's lines: comments, blank lines, the scan copy, the
+// ";" spreading, the echo, the end-of-file allowance and read errors.
+#include "support/fi.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/fistate.h"
+#include "support/platform.h"
+#include "tests/support/fi_fixture.h"
+
+namespace kelvorn::fitest {
+namespace {
+
+std::string scanCopy() {
+  return std::string(trimRight(std::string_view(&fi::g.scan[1], static_cast<std::size_t>(fi::g.NCHRAW))));
+}
+
+TEST_F(FiTest, LinesSkippedAndScanCopy) {
+  struct Case {
+    const char* line;
+    bool spread;    // FIRDLS instead of FIRDLN
+    bool skipped;   // the reader goes on to the next line
+    const char* scan;
+    int P, L;
+  };
+  const Case cases[] = {
+      {"* a comment", false, true, "", 0, 0},
+      {"*", true, true, "", 0, 0},
+      {"", false, true, "", 0, 0},
+      {"  \t  \t", false, true, "", 0, 0},
+      {"   ! only a comment", false, true, "", 0, 0},
+      {"\t!x", true, true, "", 0, 0},
+      {" * no comment", false, false, " * NO COMMENT", 2, 13},
+      {"JOINT COORDINATES ! the joints", false, false, "JOINT COORDINATES", 1, 17},
+      {"  X1!rest", false, false, "  X1", 3, 4},
+      {"A\tB", false, false, "A B", 1, 3},
+      {"\tJOINT", false, false, " JOINT", 2, 6},
+      {"joint coordinates", false, false, "JOINT COORDINATES", 1, 17},
+      {"1 2 3; 4 5 6", true, false, "1 2 3 ;  4 5 6", 1, 14},
+      {"1 2 3; 4 5 6", false, false, "1 2 3; 4 5 6", 1, 12},
+      {"A;", true, false, "A ;", 1, 3},
+      {";B ! c;d", true, false, " ; B", 2, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    open(std::string(c.line) + "\nNEXT\n");
+    if (c.spread) {
+      FIRDLS();
+    } else {
+      FIRDLN();
+    }
+    EXPECT_EQ(FISTAT(), 0);
+    EXPECT_FALSE(FIEOF());
+    if (c.skipped) {
+      EXPECT_EQ(FIGETO(9), 2);
+      EXPECT_EQ(scanCopy(), "NEXT");
+      EXPECT_EQ(FIGETO(1), 1);
+      EXPECT_EQ(FIGETO(10), 4);
+    } else {
+      EXPECT_EQ(FIGETO(9), 1);
+      EXPECT_EQ(scanCopy(), c.scan);
+      EXPECT_EQ(FIGETO(1), c.P);
+      EXPECT_EQ(FIGETO(10), c.L);
+    }
+  }
+}
+
+TEST_F(FiTest, SemicolonsBecomeItemsOfTheirOwn) {
+  open("1 2 3; 4 5 6\n");
+  FIRDLS();
+  EXPECT_EQ(items(), (std::vector<Item>{{'I', "", 1}, {'I', "", 2}, {'I', "", 3}, {'T', ";", 0},
+                                        {'I', "", 4}, {'I', "", 5}, {'I', "", 6}}));
+}
+
+TEST_F(FiTest, LongSemicolonPackedLineKeepsEveryRecord) {
+  // "1;2;3;...": 132 characters at most, but far longer once spread.
+  std::string line;
+  int n = 0;
+  while (line.size() + std::to_string(n + 1).size() + 1 <= 132) line += std::to_string(++n) + ";";
+  ASSERT_GT(n, 40);
+  open(line + "\n");
+  FIRDLS();
+  EXPECT_GT(FIGETO(10), 132);
+  std::vector<Item> want;
+  for (int k = 1; k <= n; ++k) {
+    want.push_back({'I', "", static_cast<double>(k)});
+    want.push_back({'T', ";", 0});
+  }
+  EXPECT_EQ(items(), want);
+}
+
+TEST_F(FiTest, LongerLineIsCut) {
+  open(std::string(131, ' ') + "A" + "BCDEFGHI\n");
+  FIRDLN();
+  EXPECT_EQ(FIGETO(10), 132);
+  FixedText<20> out;
+  FISUBS(out, 130, 140);
+  EXPECT_EQ(trimRight(out), "  A");
+  EXPECT_EQ(items(), (std::vector<Item>{{'W', "A", 0}}));
+}
+
+TEST_F(FiTest, EchoShowsEveryLineAsRead) {
+  writeFile("in.txt", "* C\nA;B\n\nb\r\n");
+  ASSERT_EQ(plat::open(kIn, path("in.txt"), plat::Status::Old), 0);
+  ASSERT_EQ(plat::open(kEcho, path("echo.txt"), plat::Status::Unknown), 0);
+  int ierr = 1;
+  FIIOPN(10, 8, kIn, -1, kEcho, ierr);
+  ASSERT_EQ(ierr, 0);
+  FIRDLS();
+  EXPECT_EQ(scanCopy(), "A ; B");
+  FIRDLN();
+  EXPECT_EQ(scanCopy(), "B");
+  plat::close(kEcho);
+  EXPECT_EQ(readFile("echo.txt"), " * C       \r\n A;B       \r\n           \r\n b         \r\n");
+}
+
+TEST_F(FiTest, LowerCaseKeptWithoutUpperCaseOption) {
+  open("joint 5\n");
+  FISETO(0, 11);
+  FIRDLN();
+  EXPECT_EQ(scanCopy(), "joint 5");
+  EXPECT_EQ(items(), (std::vector<Item>{{'T', "joint", 0}, {'I', "", 5}}));
+}
+
+TEST(Fi, Expchr) {
+  struct Case {
+    const char* text;
+    int n;
+    const char* repl;
+    int nrepl;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"A;B;C   ", 8, " ; ", 3, "A ; B ; "},  // the last character is pushed out
+      {"A;B;C     ", 10, " ; ", 3, "A ; B ; C "},
+      {";", 1, " ; ", 3, " "},
+      {";;  ", 4, " ; ", 3, " ;  "},
+      {"A;B", 2, " ; ", 3, "A B"},  // only TEXT(1:N) changes
+      {"A;B  ", 5, "XY", 2, "AXY B"},
+      {"A;B  ", 5, "XYZW", 4, "AXYZB"},
+      {"ABC", 3, " ; ", 3, "ABC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string t = c.text;
+    EXPCHR(t, c.n, ";", c.repl, c.nrepl);
+    EXPECT_EQ(t, c.want);
+  }
+}
+
+// The end-of-file allowance: reads allowed quietly, then -999 and the
+// message, and for an allowance other than 0 the end of the run with status 1.
+TEST_F(FiTest, EndOfFileAllowances) {
+  struct Case {
+    int allowed;
+    bool stops;
+    const char* msg;
+  };
+  const Case cases[] = {
+      {0, false,
+       "\n *** ERROR DURING READING OF LINE        2  ON UNIT  16\n"
+       "     ATTEMPT TO READ THROUGH AN END OF FILE\n"},
+      {1, true,
+       "\n *** ERROR DURING READING OF LINE        3  ON UNIT  16\n"
+       "     ATTEMPT TO READ THROUGH AN END OF FILE\n"
+       "     (    1 TIMES )\n"},
+      {2, true,
+       "\n *** ERROR DURING READING OF LINE        4  ON UNIT  16\n"
+       "     ATTEMPT TO READ THROUGH AN END OF FILE\n"
+       "     (    2 TIMES )\n"},
+      {-1, true,
+       "\n *** ERROR DURING READING OF LINE        2  ON UNIT  16\n"
+       "     ATTEMPT TO READ THROUGH AN END OF FILE\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allowed);
+    plat::closeAll();
+    open("A\n");
+    FISETO(c.allowed, 12);
+    FIRDLN();
+    for (int k = 1; k <= c.allowed; ++k) {
+      FIRDLN();
+      EXPECT_EQ(FISTAT(), 0);
+      EXPECT_TRUE(FIEOF());
+      EXPECT_EQ(FIGETO(9), 1 + k);
+      EXPECT_EQ(scanCopy(), "A");  // the line state stays
+      EXPECT_EQ(FIGETO(1), 1);
+      EXPECT_EQ(FIGETO(10), 1);
+    }
+    if (c.stops) {
+      EXPECT_EXIT(FIRDLN(), ::testing::ExitedWithCode(1), "");
+    } else {
+      FIRDLN();
+      EXPECT_EQ(FISTAT(), -999);
+      EXPECT_TRUE(FIEOF());
+      EXPECT_EQ(scanCopy(), "A");
+    }
+    EXPECT_EQ(messages(), c.msg);
+  }
+}
+
+TEST_F(FiTest, EveryReadAtTheEndCountsAndReports) {
+  open("* c\n\nA\n");
+  FISETO(0, 12);
+  FIRDLN();
+  EXPECT_EQ(FIGETO(9), 3);
+  FIRDLN();
+  FIRDLN();
+  FIRDLS();
+  EXPECT_EQ(FISTAT(), -999);
+  EXPECT_EQ(FIGETO(9), 6);
+  const char* eof = "     ATTEMPT TO READ THROUGH AN END OF FILE\n";
+  EXPECT_EQ(messages(), std::string("\n *** ERROR DURING READING OF LINE        4  ON UNIT  16\n") + eof +
+                            "\n *** ERROR DURING READING OF LINE        5  ON UNIT  16\n" + eof +
+                            "\n *** ERROR DURING READING OF LINE     6  ON UNIT  16\n" + eof);
+  // A new set-up clears the count of the previous pass.
+  int ierr = 1;
+  FIIOPN(132, 8, kIn, -1, -1, ierr);
+  EXPECT_FALSE(FIEOF());
+  EXPECT_EQ(FIGETO(9), 0);
+}
+
+TEST_F(FiTest, InMemorySourceMeetsTheEndAtOnce) {
+  open("");
+  int ierr = 1;
+  FIIOPN(132, 8, -4321, kMsg, -1, ierr);
+  ASSERT_EQ(ierr, 0);
+  FIREWD();
+  FIRDLN();
+  EXPECT_EQ(FISTAT(), -999);
+  EXPECT_TRUE(FIEOF());
+  EXPECT_EQ(messages(),
+            "\n *** ERROR DURING READING OF LINE        1  ON UNIT****\n"
+            "     ATTEMPT TO READ THROUGH AN END OF FILE\n");
+}
+
+TEST_F(FiTest, ReadErrorKeepsThePreviousLine) {
+  open("A B\nC\n");
+  FIRDLN();
+  plat::failReadAfter(kIn, 1);
+  FIRDLN();
+  const int s = -FISTAT();
+  EXPECT_GT(s, 0);
+  EXPECT_FALSE(FIEOF());
+  EXPECT_EQ(scanCopy(), "A B");
+  EXPECT_EQ(FIGETO(10), 3);
+  std::string iostat = std::to_string(s);
+  iostat.insert(0, iostat.size() < 4 ? 4 - iostat.size() : 0, ' ');
+  EXPECT_EQ(messages(), "\n *** ERROR DURING READING OF LINE        2  ON UNIT  16\n     IOSTAT =" + iostat + "\n");
+}
+
+TEST_F(FiTest, RewindKeepsTheCounters) {
+  open("A\nB\n");
+  FIRDLN();
+  FIRDLN();
+  EXPECT_EQ(scanCopy(), "B");
+  FIREWD();
+  FIRDLN();
+  EXPECT_EQ(scanCopy(), "A");
+  EXPECT_EQ(FIGETO(9), 3);
+}
+
+TEST_F(FiTest, BadSetUpValues) {
+  struct Case {
+    int nchlin, ncmtch, lunrd;
+    const char* msg;
+  };
+  const Case cases[] = {
+      {0, 8, 16, "NCHLIN =    0\n                             NCMTCH =    8\n                             LUNRD  =   16\n"},
+      {2049, 8, 16, "NCHLIN = 2049\n                             NCMTCH =    8\n                             LUNRD  =   16\n"},
+      {132, 0, 16, "NCHLIN =  132\n                             NCMTCH =    0\n                             LUNRD  =   16\n"},
+      {132, 8, -1, "NCHLIN =  132\n                             NCMTCH =    8\n                             LUNRD  =   -1\n"},
+      {132, 8, -4322, "NCHLIN =  132\n                             NCMTCH =    8\n                             LUNRD  =-4322\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nchlin);
+    plat::closeAll();
+    open("");
+    int ierr = 0;
+    FIIOPN(c.nchlin, c.ncmtch, c.lunrd, -1, -1, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(FIGETO(2), 132);  // the reader keeps its set-up
+    EXPECT_EQ(FIGETO(6), kMsg);
+    EXPECT_EQ(messages(), std::string("\n\n\n *** ERROR RETURN FROM  V E K  LIBRARY ROUTINE FIIOPN\n"
+                                      "     ILLEGAL PARAMETER(S) :  ") +
+                              c.msg);
+  }
+  for (int lunrd : {0, 1, -4321}) {
+    int ierr = 1;
+    FIIOPN(2048, 1, lunrd, -1, -1, ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+}
+
+TEST(Fi, FirstBadSetUpWritesToStandardOutput) {
+  plat::resetUnits();
+  ::testing::internal::CaptureStdout();
+  int ierr = 0;
+  FIIOPN(132, 8, -1, 17, -1, ierr);
+  plat::flush(plat::kStdOut);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ierr, -1);
+  EXPECT_NE(out.find("\n\n\n *** ERROR RETURN FROM  V E K  LIBRARY ROUTINE FIIOPN\n"), std::string::npos) << out;
+}
+
+TEST(Fi, OptionsAndTheirValues) {
+  int ierr = 1;
+  FIIOPN(132, 8, 16, 6, -1, ierr);
+  ASSERT_EQ(ierr, 0);
+  const int defaults[][2] = {{1, 1}, {2, 132}, {3, 8}, {4, 1}, {5, 16}, {6, 6}, {7, -1}, {8, 0}, {9, 0}, {11, 0}, {0, 0}};
+  for (const auto& d : defaults) EXPECT_EQ(FIGETO(d[0]), d[1]) << "item " << d[0];
+  struct Case {
+    int value, option, item, want;
+  };
+  const Case cases[] = {
+      {300, 21, 2, 300}, {5000, 21, 2, 2048}, {0, 21, 2, 2048}, {0, 22, 3, 1},  {5, 22, 3, 5},
+      {9, 1, 5, 9},      {-1, 2, 6, -1},      {17, 3, 7, 17},   {0, 11, 4, 0},  {3, 12, 8, 3},
+      {7, 99, 2, 2048},
+  };
+  for (const Case& c : cases) {
+    FISETO(c.value, c.option);
+    EXPECT_EQ(FIGETO(c.item), c.want) << "option " << c.option << " value " << c.value;
+  }
+  FISETO(2, 13);
+  EXPECT_TRUE(FIEOF());
+  FISETO(0, 13);
+  EXPECT_FALSE(FIEOF());
+}
+
+TEST_F(FiTest, SpecialCharacters) {
+  open("#A B % C\n");
+  FISCHR("#", 1);  // column-1 comment
+  FISCHR("%", 2);  // trailing comment
+  FISCHR("?", 7);  // no such character: nothing changes
+  FIRDLN();
+  EXPECT_TRUE(FIEOF());  // the only line is a comment now
+  plat::closeAll();
+  open("A B % C\n");
+  FISCHR("%", 2);
+  FIRDLN();
+  EXPECT_EQ(scanCopy(), "A B");
+}
+
+}  // namespace
+}  // namespace kelvorn::fitest

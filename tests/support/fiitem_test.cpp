@@ -1,0 +1,246 @@
+// The free-format reader's items: the kind each written item reads as, the
+// left-to-right expressions, keyword abbreviation and the text items.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/fi.h"
+#include "tests/support/fi_fixture.h"
+
+namespace kelvorn::fitest {
+namespace {
+
+using Items = std::vector<Item>;
+
+Item W(const char* s) { return {'W', s, 0.0}; }
+Item I(double v) { return {'I', "", v}; }
+Item R(double v) { return {'R', "", v}; }
+Item T(const char* s) { return {'T', s, 0.0}; }
+const Item kNone = {'?', "", 0.0};
+
+TEST_F(FiTest, ItemKinds) {
+  struct Case {
+    const char* line;
+    Items want;
+  };
+  const std::string letters32(32, 'Q');
+  const std::string letters33(33, 'Q');
+  const std::vector<Case> cases = {
+      {"JOINT", {W("JOINT")}},
+      {"X1", {W("X1")}},
+      {"1X", {T("1X")}},
+      {letters32.c_str(), {W(letters32.c_str())}},
+      {letters33.c_str(), {T(letters33.c_str())}},
+      {"5.", {R(5.0)}},
+      {"5.E2", {R(500.0)}},
+      {".5", {R(0.5)}},
+      {".", {T(".")}},
+      {"5E", {T("5E")}},
+      {"1.5E-3", {R(0.0015)}},
+      {"1E0002", {R(100.0)}},
+      {"1E00001", {T("1E00001")}},
+      {"+5", {I(5)}},
+      {"-5", {I(-5)}},
+      {"- 5", {T("-"), I(5)}},
+      {"12,7", {T("12,7")}},
+      {"1 + 2", {I(1), T("+"), I(2)}},
+      {"2*3", {R(6.0)}},
+      {"PI", {W("PI")}},
+      {"-PI PI*2", {R(-M_PI), R(2 * M_PI)}},
+      {"(1+2)*3", {T("(1+2)*3")}},
+      {"SIN( 1)", {T("SIN("), T("1)")}},
+      {"2SIN(1) SIN(1)2 SIN(SIN(1))", {T("2SIN(1)"), T("SIN(1)2"), T("SIN(SIN(1))")}},
+      {"SQRTX(4)", {T("SQRTX(4)")}},
+      {"'QUOTED'", {kNone}},
+      {"5 #5", {I(5), kNone}},
+      {"A'", {T("A'")}},
+      {"2147483647 -2147483648", {I(2147483647), I(-2147483648.0)}},
+      {"2147483648 -2147483649", {R(2147483648.0), R(-2147483649.0)}},
+      {"99999999999999999999", {R(1e20)}},
+      {"  JOINT\t 12  ", {W("JOINT"), I(12)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    plat::closeAll();
+    open(std::string(c.line) + "\n");
+    FIRDLS();
+    EXPECT_EQ(items(), c.want);
+  }
+}
+
+TEST_F(FiTest, CommaSeparator) {
+  struct Case {
+    const char* line;
+    Items want;
+  };
+  const Case cases[] = {
+      {"12,7", {I(12), I(7)}},
+      {"12 , 7", {I(12), I(7)}},
+      {"A,B, C ,D", {W("A"), W("B"), W("C"), W("D")}},
+      {"1.5,2*2", {R(1.5), R(4.0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    plat::closeAll();
+    open(std::string(c.line) + "\n");
+    FISCHR(",", 3);
+    FIRDLN();
+    EXPECT_EQ(items(), c.want);
+  }
+}
+
+TEST_F(FiTest, Expressions) {
+  struct Case {
+    const char* text;
+    double want;
+  };
+  const Case cases[] = {
+      {"2+3*4", 20.0},          // no precedence
+      {"-1+2", -3.0},           // the sign negates the whole result
+      {"-2**2", -4.0},
+      {"1/0+5", 5.0},           // x/0 gives 0
+      {"6/4", 1.5},
+      {"PI/2", M_PI / 2},
+      {"SIN(PI/2)", 1.0},
+      {"SIN(-1+2)", std::sin(-3.0)},
+      {"COS(0)*3", 3.0},
+      {"2**0.5", std::sqrt(2.0)},
+      {"+4-1", 3.0},
+      {"1E2/1E1", 10.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    plat::closeAll();
+    open(std::string(c.text) + "\n");
+    FIRDLN();
+    ASSERT_TRUE(FIREAL());
+    EXPECT_EQ(FIGREA(), c.want);
+    EXPECT_TRUE(FIEOL());
+  }
+}
+
+TEST_F(FiTest, ExpressionsWithoutOrdinaryValues) {
+  open("SQRT(-4) 0.3 1.0E400\n");
+  FIRDLN();
+  ASSERT_TRUE(FIREAL());
+  EXPECT_TRUE(std::isnan(FIGREA()));
+  // Fraction digits add up as 3 * 0.1: one bit above the nearest double.
+  ASSERT_TRUE(FIREAL());
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(FIGREA()), 0x3FD3333333333334u);
+  ASSERT_TRUE(FIREAL());
+  EXPECT_TRUE(std::isinf(FIGREA()));
+}
+
+TEST_F(FiTest, FailedExpressionRestoresPositionAndValue) {
+  // A missing operand, a call without its ")", a signed operand.
+  open("7 2+ 3*SIN( 2**-1\n");
+  FIRDLN();
+  ASSERT_TRUE(FIREAL());
+  for (int k = 0; k < 3; ++k) {
+    const int p = FIGETO(1);
+    EXPECT_FALSE(FIREAL());
+    EXPECT_EQ(FIGETO(1), p);
+    EXPECT_EQ(FIGREA(), 7.0);
+    ASSERT_TRUE(FITEXT());
+  }
+}
+
+TEST_F(FiTest, KeywordAbbreviation) {
+  struct Case {
+    const char* line;
+    const char* key;
+    bool match;
+    int p;  // P afterwards
+  };
+  const Case cases[] = {
+      {"COORDINATES 1", "COORDINATES", true, 12},
+      {"COORDINA 1", "COORDINATES", true, 9},        // 8 characters abbreviate
+      {"COORDIN 1", "COORDINATES", false, 1},        // 7 do not
+      {"COORDINAXYZ 1", "COORDINATES", true, 12},    // the rest of the word goes with it
+      {"COORDINATESXYZ 1", "COORDINATES", true, 12}, // a full match looks no further
+      {"JOINTS", "JOINT", true, 6},
+      {"JOIN", "JOINT", false, 1},                   // shorter keys must stand in full
+      {"XCOORD", "COORDINATES", false, 1},
+      {"coordinates", "COORDINATES", true, 12},      // upper-cased scan copy
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " / " + c.key);
+    plat::closeAll();
+    open(std::string(c.line) + "\n");
+    FIRDLN();
+    EXPECT_EQ(FIMTCH(c.key, static_cast<int>(std::string(c.key).size())), c.match);
+    EXPECT_EQ(FIGETO(1), c.p);
+  }
+  plat::closeAll();
+  open("   X\n");
+  FIRDLN();
+  FISETO(1, 22);
+  FIMOVE(-10);
+  EXPECT_FALSE(FIMTCH("X", 1));  // no blank skip
+  EXPECT_EQ(FIGETO(1), 1);
+  EXPECT_FALSE(FIMTCB("Y", 1));
+  EXPECT_EQ(FIGETO(1), 4);  // the blank skip stays
+  EXPECT_TRUE(FIMTCB("XYZ", 3));  // one character with NCMTCH 1
+}
+
+TEST_F(FiTest, Moves) {
+  open("AB CD  EF\n");
+  FIRDLN();
+  struct Case {
+    int n, p;
+  };
+  const Case cases[] = {{0, 3}, {0, 3}, {1, 4}, {0, 6}, {-100, 1}, {100, 10}, {0, 10}, {-2, 8}};
+  for (const Case& c : cases) {
+    FIMOVE(c.n);
+    EXPECT_EQ(FIGETO(1), c.p) << "move " << c.n;
+  }
+}
+
+TEST_F(FiTest, TextItems) {
+  open("a-very-long-text-item ab!c\n");
+  FIRDLN();
+  ASSERT_TRUE(FITEXT());
+  FixedText<16> t;
+  FIGTXT(t);
+  EXPECT_EQ(t.view(), "A-VERY-LONG-TEXT");
+  FixedText<4> w;
+  ASSERT_TRUE(FIWORD());
+  FIGWRD(w);
+  EXPECT_EQ(w.view(), "AB  ");
+  EXPECT_TRUE(FIEOL());
+  // After the end of the line every test answers false and P stays.
+  const int p = FIGETO(1);
+  EXPECT_FALSE(FIWORD());
+  EXPECT_FALSE(FIINT());
+  EXPECT_FALSE(FIREAL());
+  EXPECT_FALSE(FITEXT());
+  EXPECT_EQ(FIGETO(1), p);
+
+  plat::closeAll();
+  open("Mixed-Case\n");
+  FISETO(0, 11);
+  FIRDLN();
+  ASSERT_TRUE(FITEXT());
+  FixedText<12> m;
+  FIGTXT(m);
+  EXPECT_EQ(m.view(), "Mixed-Case  ");
+}
+
+TEST_F(FiTest, NoTextItemAfterTheEnd) {
+  open("A-B\n");
+  FIRDLN();
+  FixedText<4> t;
+  FIGTXT(t);
+  EXPECT_EQ(t.view(), "    ");  // no text item yet
+  FIRDLN();
+  ASSERT_TRUE(FIEOF());
+  EXPECT_FALSE(FITEXT());
+  EXPECT_EQ(FIGETO(1), 1);
+}
+
+}  // namespace
+}  // namespace kelvorn::fitest
