@@ -82,6 +82,22 @@ double withExponent(double v) {
   return v;
 }
 
+// Operands and operators evaluated strictly left to right.  INCALL: the
+// argument of a function call (numbers only, ending at ")"); else a real
+// expression (numbers, or calls where no number stands, ending at a
+// delimiter).  Calls do not nest.
+bool chain(bool inCall, double& v) {
+  auto operand = [inCall](double& x) { return FINUMB(x) || (!inCall && FIFUNC(x)); };
+  if (!operand(v)) return false;
+  while (inCall ? !FIMTCH(")", 1) : !FIDELM()) {
+    const char op = takeOperator();
+    double x = 0.0;
+    if (op == 0 || !operand(x)) return false;
+    v = apply(v, op, x);
+  }
+  return true;
+}
+
 bool numberBody(double& VALUE) {
   const int p0 = g.P;
   std::int64_t iv = 0;
@@ -119,14 +135,7 @@ bool functionBody(double& VALUE) {
   bool neg = false;
   if (!FIMTCH("+", 1) && FIMTCH("-", 1)) neg = true;
   double v = 0.0;
-  bool ok = FINUMB(v);
-  while (ok && !FIMTCH(")", 1)) {
-    char op = takeOperator();
-    double x = 0.0;
-    ok = op != 0 && FINUMB(x);
-    if (ok) v = apply(v, op, x);
-  }
-  if (!ok) {
+  if (!chain(true, v)) {
     g.P = p0;
     return false;
   }
@@ -134,10 +143,6 @@ bool functionBody(double& VALUE) {
   VALUE = fn == 1 ? std::sin(v) : fn == 2 ? std::cos(v) : std::sqrt(v);
   return true;
 }
-
-// An operand of an expression: a number, or a function call where no number
-// stands.
-bool operand(double& x) { return FINUMB(x) || FIFUNC(x); }
 
 }  // namespace
 
@@ -310,14 +315,7 @@ bool FIREAL() {
   bool neg = false;
   if (!FIMTCB("+", 1) && FIMTCB("-", 1)) neg = true;
   double v = 0.0;
-  bool ok = operand(v);
-  while (ok && !FIDELM()) {
-    char op = takeOperator();
-    double x = 0.0;
-    ok = op != 0 && operand(x);
-    if (ok) v = apply(v, op, x);
-  }
-  if (!ok) {
+  if (!chain(false, v)) {
     g.P = p0;
     return false;
   }

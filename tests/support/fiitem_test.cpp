@@ -26,6 +26,7 @@ TEST_F(FiTest, ItemKinds) {
   struct Case {
     const char* line;
     Items want;
+    const char* sep = " ";  // the item separator (the STAAD scanner's blank)
   };
   const std::string letters32(32, 'Q');
   const std::string letters33(33, 'Q');
@@ -47,6 +48,10 @@ TEST_F(FiTest, ItemKinds) {
       {"-5", {I(-5)}},
       {"- 5", {T("-"), I(5)}},
       {"12,7", {T("12,7")}},
+      {"12,7", {I(12), I(7)}, ","},
+      {"12 , 7", {I(12), I(7)}, ","},
+      {"A,B, C ,D", {W("A"), W("B"), W("C"), W("D")}, ","},
+      {"1.5,2*2", {R(1.5), R(4.0)}, ","},
       {"1 + 2", {I(1), T("+"), I(2)}},
       {"2*3", {R(6.0)}},
       {"PI", {W("PI")}},
@@ -67,28 +72,8 @@ TEST_F(FiTest, ItemKinds) {
     SCOPED_TRACE(c.line);
     plat::closeAll();
     open(std::string(c.line) + "\n");
+    FISCHR(c.sep, 3);
     FIRDLS();
-    EXPECT_EQ(items(), c.want);
-  }
-}
-
-TEST_F(FiTest, CommaSeparator) {
-  struct Case {
-    const char* line;
-    Items want;
-  };
-  const Case cases[] = {
-      {"12,7", {I(12), I(7)}},
-      {"12 , 7", {I(12), I(7)}},
-      {"A,B, C ,D", {W("A"), W("B"), W("C"), W("D")}},
-      {"1.5,2*2", {R(1.5), R(4.0)}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    plat::closeAll();
-    open(std::string(c.line) + "\n");
-    FISCHR(",", 3);
-    FIRDLN();
     EXPECT_EQ(items(), c.want);
   }
 }
