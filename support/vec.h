@@ -6,6 +6,12 @@
 // and 1 + TOL.
 #pragma once
 
+// The C library's <limits.h> defines NZERO (the default nice value) as a
+// macro.  It is included here first and the macro dropped, so that the
+// routine of that name is seen whichever header a file includes first.
+#include <climits>
+#undef NZERO
+
 #include "support/workarray.h"
 
 namespace kelvorn {
