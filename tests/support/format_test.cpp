@@ -13,12 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/platform.h"
+#include "tests/e2e/harness.h"
 
 namespace kelvorn {
 namespace {
@@ -250,6 +252,21 @@ TEST(Format, CacheFollowsTheText) {
   EXPECT_EQ(fmt(buf, {5}), " 5");
 }
 
+TEST(Format, WriteFmtWritesEveryLineOfTheRecord) {
+  namespace fs = std::filesystem;
+  plat::resetUnits();
+  fs::path dir = e2e::freshDir("fmt");
+  ASSERT_EQ(plat::open(20, (dir / "r.txt").string(), plat::Status::Unknown), 0);
+  writeFmt(20, R"(/ "a" I3 /)", {5});
+  writeFmt(20, R"(" FLOODED " 2I4)", {1, 2, 3});
+  writeFmt(20, "");
+  writeFmt(21, R"("lost" I3)", {1});  // not open: discarded
+  plat::close(20);
+  EXPECT_EQ(e2e::readFile(dir / "r.txt"),
+            "\r\na  5\r\n\r\n FLOODED    1   2\r\n FLOODED    3\r\n\r\n");
+  fs::remove_all(dir);
+}
+
 // ---- Comparison with gfortran ------------------------------------------
 
 struct RefCase {
@@ -405,9 +422,7 @@ TEST(Format, MatchesGfortran) {
 #else
   namespace fs = std::filesystem;
   if (!fs::exists(KELVORN_GFORTRAN)) GTEST_SKIP() << "gfortran missing";
-  std::string tmpl = (fs::temp_directory_path() / "kelvorn-fmt-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  fs::path dir = tmpl;
+  fs::path dir = e2e::freshDir("fmtref");
   fs::path exe = dir / "fmtref";
   std::string compile = std::string("'") + KELVORN_GFORTRAN + "' -o '" + exe.string() + "' '" +
                         KELVORN_SOURCE_DIR + "/tests/support/fmtref.f90' 2>'" +
@@ -415,22 +430,22 @@ TEST(Format, MatchesGfortran) {
   ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
 
   std::vector<RefCase> cases = referenceCases();
-  {
-    std::ofstream in(dir / "in.txt");
-    for (const RefCase& c : cases) {
-      in << (c.reals ? "R " : "I ") << c.bits.size() << "\n(" << c.layout << ")\n";
-      for (std::uint64_t b : c.bits) {
-        char buf[20];
-        std::snprintf(buf, sizeof buf, "%016llX", static_cast<unsigned long long>(b));
-        in << buf << '\n';
-      }
+  std::string in;
+  for (const RefCase& c : cases) {
+    in += c.reals ? "R " : "I ";
+    in += std::to_string(c.bits.size()) + "\n(" + c.layout + ")\n";
+    for (std::uint64_t b : c.bits) {
+      char buf[20];
+      std::snprintf(buf, sizeof buf, "%016llX\n", static_cast<unsigned long long>(b));
+      in += buf;
     }
   }
+  e2e::writeFile(dir / "in.txt", in);
   std::string run = "'" + exe.string() + "' <'" + (dir / "in.txt").string() + "' >'" +
                     (dir / "out.txt").string() + "'";
   ASSERT_EQ(std::system(run.c_str()), 0) << run;
 
-  std::ifstream ref(dir / "out.txt");
+  std::istringstream ref(e2e::readFile(dir / "out.txt"));
   std::string line;
   int mismatches = 0;
   std::size_t compared = 0;
