@@ -1,0 +1,135 @@
+// Shared routines of the QEX writer: write order, list counting and
+// replacing, zero eccentricities, blank squeezing and text appending.
+#include "qex/util.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "support/basics.h"
+
+namespace kelvorn {
+
+namespace {
+
+// Within a block of ORDER sorted so that equal IDs stand together, ordered
+// by position, the last (largest) position of each run of equal IDs takes
+// the run's first slot and the other slots of the run become 0.
+void keepLastOfEqual(IntView IDS, std::int32_t* first, std::int32_t* last) {
+  std::int32_t* s = first;
+  while (s != last) {
+    std::int32_t* e = s + 1;
+    while (e != last && IDS(*e) == IDS(*s)) ++e;
+    *s = *(e - 1);
+    std::fill(s + 1, e, 0);
+    s = e;
+  }
+}
+
+}  // namespace
+
+// The rank of an ID is defined by counts over the whole list (1 + the number
+// of smaller positive IDs; for a negative ID, N - NNEG + 1 + the number of
+// negative IDs closer to 0).  Sorting the positions gives the same slots in
+// n log n: the positives fill the front block, the negatives the block that
+// starts at N - NNEG + 1.
+void IDSORT(int N, int NNEG, IntView IDS, IntView ORDER) {
+  if (N <= 0) return;
+  std::int32_t* ord = ORDER.from(1, N).data();
+  int npos = 0;
+  int back = N;  // the negative positions fill ORDER from the end
+  for (int i = 1; i <= N; ++i) {
+    if (IDS(i) > 0) {
+      ord[npos++] = i;
+    } else if (IDS(i) < 0) {
+      ord[--back] = i;
+    }
+  }
+  std::fill(ord + npos, ord + back, 0);
+  const int nneg = N - back;
+
+  std::sort(ord, ord + npos, [&](std::int32_t a, std::int32_t b) {
+    return IDS(a) != IDS(b) ? IDS(a) < IDS(b) : a < b;
+  });
+  std::sort(ord + back, ord + N, [&](std::int32_t a, std::int32_t b) {
+    return IDS(a) != IDS(b) ? IDS(a) > IDS(b) : a < b;
+  });
+  keepLastOfEqual(IDS, ord, ord + npos);
+  keepLastOfEqual(IDS, ord + back, ord + N);
+
+  // A caller whose NNEG is not the true count of negative IDs moves the
+  // negative block: slots that fall outside 1..N are dropped, and where a
+  // moved slot meets an occupied one the later position wins, as it does
+  // among equal IDs.
+  const int shift = nneg - NNEG;
+  if (shift > 0) {
+    for (int k = N - 1; k >= back; --k) {
+      std::int32_t v = ord[k];
+      ord[k] = 0;
+      if (static_cast<std::int64_t>(k) + shift < N && v != 0) ord[k + shift] = v;
+    }
+  } else if (shift < 0) {
+    for (int k = back; k < N; ++k) {
+      std::int32_t v = ord[k];
+      ord[k] = 0;
+      std::int64_t t = static_cast<std::int64_t>(k) + shift;
+      if (t >= 0 && v != 0) ord[t] = std::max(ord[t], v);
+    }
+  }
+}
+
+int ICNTLT(int ITHR, IntView IA, int N) {
+  int count = 0;
+  for (int i = 1; i <= N; ++i) {
+    if (IA(i) < ITHR) ++count;
+  }
+  return count;
+}
+
+void IREPL(IntView IA, int N, int IOLD, int INEW) {
+  for (int i = 1; i <= N; ++i) {
+    if (IA(i) == IOLD) IA(i) = INEW;
+  }
+}
+
+// One pass over the references instead of one replacement pass per zero
+// eccentricity: the same result without the product of the two counts.
+void ECCZRO(RealView ECC, int LD, int NECC, IntView MELECC, int NWMNPC) {
+  for (int j = 1; j <= NWMNPC; ++j) {
+    const int i = MELECC(j);
+    if (i < 1 || i > NECC) continue;
+    const std::int64_t row = static_cast<std::int64_t>(i - 1) * LD;
+    const double sum = std::fabs(ECC(row + 1)) + std::fabs(ECC(row + 2)) + std::fabs(ECC(row + 3));
+    if (sum < 1e-10) MELECC(j) = 0;
+  }
+}
+
+// In place: the squeezed text is never longer than the original, so the
+// write position never passes the read position.
+void SQZBLK(IntView IA, int N) {
+  constexpr int kBlank = 32;
+  int w = 0;
+  bool afterBlank = false;
+  for (int r = 1; r <= N; ++r) {
+    const int c = IA(r);
+    if (c == kBlank && afterBlank) continue;
+    IA(++w) = c;
+    afterBlank = (c == kBlank);
+  }
+  for (int k = w + 1; k <= N; ++k) IA(k) = kBlank;
+}
+
+void STRAPP(std::span<char> BUF, std::string_view S) {
+  const std::string_view text(BUF.data(), BUF.size());
+  const int first = IFNBLK(text);
+  std::size_t len = 0;
+  if (first > 0) {
+    len = static_cast<std::size_t>(LENTRM(text) - first + 1);
+    std::copy_n(BUF.begin() + (first - 1), len, BUF.begin());  // moves toward the front
+  }
+  const std::size_t n = std::min(S.size(), BUF.size() - len);
+  std::copy_n(S.begin(), n, BUF.begin() + static_cast<std::ptrdiff_t>(len));
+  std::fill(BUF.begin() + static_cast<std::ptrdiff_t>(len + n), BUF.end(), ' ');
+}
+
+}  // namespace kelvorn
