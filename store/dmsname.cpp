@@ -58,6 +58,18 @@ bool packName(IntView IW, std::string_view NAME, int LABEL, int& IPK1, int& IPK2
   return true;
 }
 
+// The number holding NAME (0 if none); -1 after a packing error, which the
+// DMS 51 line follows.
+int numberOf(IntView IW, std::string_view NAME, int LABEL) {
+  int p1 = 0, p2 = 0;
+  if (!packName(IW, NAME, LABEL, p1, p2)) {
+    dmsError(IW, 51, NAME, 0, LABEL);
+    return -1;
+  }
+  IntView tab = nameTable(IW);
+  return tab.size() > 0 ? DMSFND(tab, p1, p2) : 0;
+}
+
 bool defineNumbered(IntView IW, int N, int LEN, int W, int LABEL) {
   int err = 0;
   MCMDEF(IW, N, LEN, W, LABEL, err);
@@ -103,13 +115,7 @@ int DMSFND(IntView NAMTAB, int IPK1, int IPK2) {
 }
 
 int DMSNUM(IntView IW, std::string_view NAME, int LABEL) {
-  int p1 = 0, p2 = 0;
-  if (!packName(IW, NAME, LABEL, p1, p2)) {
-    dmsError(IW, 51, NAME, 0, LABEL);
-    return 0;
-  }
-  IntView tab = nameTable(IW);
-  return tab.size() > 0 ? DMSFND(tab, p1, p2) : 0;
+  return std::max(numberOf(IW, NAME, LABEL), 0);
 }
 
 void DMSDEF(IntView IW, std::string_view NAME, int NUM, int LEN, int W, int LABEL) {
@@ -177,13 +183,8 @@ int DMSINQ(IntView IW, std::string_view NAME, int IKEY) {
 }
 
 int DMSPTR(IntView IW, std::string_view NAME, int LABEL) {
-  int p1 = 0, p2 = 0;
-  if (!packName(IW, NAME, LABEL, p1, p2)) {
-    dmsError(IW, 51, NAME, 0, LABEL);
-    return 0;
-  }
-  IntView tab = nameTable(IW);
-  const int k = tab.size() > 0 ? DMSFND(tab, p1, p2) : 0;
+  const int k = numberOf(IW, NAME, LABEL);
+  if (k < 0) return 0;
   if (k == 0 || DMSGTE(IW, 7, k) == 0) {
     dmsError(IW, 24, NAME, 0, LABEL);
     return 0;

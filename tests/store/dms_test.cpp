@@ -174,24 +174,40 @@ TEST(McmAll, AlignmentAndElementPointers) {
   EXPECT_EQ(d, -1.25e-300);
 }
 
-TEST(McmAll, TinyStoreHoldsOneWordAndRefusesTheSecondByOne) {
-  Store s(34, -11);
-  ASSERT_EQ(s.ierr, 0);
-  EXPECT_EQ(s.top(), 34);
-  EXPECT_EQ(s.book(11, 1, 1), 34);
-  EXPECT_EQ(s.top(), 35);
-  EXPECT_EQ(s.ierr, 0);
-  int ipos = -7;
-  MCMDEF(s.IW, 12, 1, 1, 0, s.ierr);
-  std::string out = captureUnit(kLog, [&] { MCMALL(s.IW, 12, ipos, 0, s.ierr); });
-  EXPECT_EQ(out, kError + lines({"     Available primary (\"core\") storage (of      34 words)",
-                                 "     exceeded (by      1 words) for array number   12"}));
-  EXPECT_EQ(s.ierr, -1);
-  EXPECT_EQ(s.IW(3), -1);
-  EXPECT_EQ(s.adr(12), 0);
-  EXPECT_EQ(s.top(), 35);
-  EXPECT_EQ(s.hwm(), 34);
-  EXPECT_EQ(ipos, -7);
+// NLA = -11 leaves END = 34 and, in 34 words, one free word.  MAG = 11 has a
+// single caller number, so the word that does not fit is shown twice: as a
+// second word of array 11, and as a second array in a store of MAG = 12.
+TEST(McmAll, TinyStoreHoldsOneWordAndRefusesTheNextByOne) {
+  struct Case {
+    int nwiwa, nla;
+    int secondNum, secondLen;  // the allocation that does not fit
+  };
+  const Case cases[] = {{34, -11, 11, 2}, {37, -12, 12, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nla);
+    Store s(c.nwiwa, c.nla);
+    ASSERT_EQ(s.ierr, 0);
+    EXPECT_EQ(s.top(), c.nwiwa);
+    EXPECT_EQ(s.book(11, 1, 1), c.nwiwa);
+    EXPECT_EQ(s.top(), c.nwiwa + 1);
+    EXPECT_EQ(s.hwm(), c.nwiwa);
+    if (c.secondNum == 11) MCMREL(s.IW, 11, 0, s.ierr);
+    const int top = s.top();
+    EXPECT_EQ(s.ierr, 0);
+    int ipos = -7;
+    MCMDEF(s.IW, c.secondNum, c.secondLen, 1, 0, s.ierr);
+    std::string out = captureUnit(kLog, [&] { MCMALL(s.IW, c.secondNum, ipos, 0, s.ierr); });
+    EXPECT_EQ(out, kError + lines({"     Available primary (\"core\") storage (of      " +
+                                       std::to_string(c.nwiwa) + " words)",
+                                   "     exceeded (by      1 words) for array number   " +
+                                       std::to_string(c.secondNum)}));
+    EXPECT_EQ(s.ierr, -1);
+    EXPECT_EQ(s.IW(3), -1);
+    EXPECT_EQ(s.adr(c.secondNum), 0);
+    EXPECT_EQ(s.top(), top);
+    EXPECT_EQ(s.hwm(), c.nwiwa);
+    EXPECT_EQ(ipos, -7);
+  }
 }
 
 TEST(McmAll, SizesBeyond32BitsDoNotFit) {
