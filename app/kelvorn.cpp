@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "store/dms.h"
 #include "support/basics.h"
 #include "support/format.h"
 #include "support/platform.h"
@@ -58,9 +59,7 @@ void readAnswer(int LUN, std::span<char> FIELD) {
 }
 
 int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int MODE) {
-  (void)IW;
   (void)RW;
-  (void)NWIWA;
   (void)IW2;
   (void)spare;
   int IERR = 0;
@@ -89,7 +88,12 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
   IERR = 0;  // a log that cannot be opened is not reported
 
   // The conversion.  A failed check jumps to the failure exit.
+  bool storeOpen = false;
   do {
+    DMSOPN_32(IW, NWIWA, -203, 0, LPU, IERR);
+    if (IERR != 0) break;
+    storeOpen = true;
+
     // Title lines: the file's lines 2 and 3, as read, before any rewind.
     FixedText<80> line;
     for (int k = 1; k <= 3; ++k) {
@@ -121,6 +125,8 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
   writeFmt(LTO, R"(/ / / 2X A A)", {kBanner, IERR == 0 ? kCompleted : kFailed});
   plat::close(LPUQEX);
   plat::close(LPU);
+  // A work array too small for the store never got its book-keeping words.
+  writeFmt(LTO, R"("     Max used space: " I10)", {storeOpen ? DMSGTE(IW, 8, 3) : 0});
   return IERR;
 }
 
