@@ -12,6 +12,7 @@
 
 #include "store/dms.h"
 #include "store/id.h"
+#include "support/basics.h"
 #include "support/text.h"
 
 namespace kelvorn {
@@ -41,13 +42,10 @@ bool packName(IntView IW, std::string_view NAME, int LABEL, int& IPK1, int& IPK2
   IntView tab = nameTable(IW);
   const bool fold = tab.size() > 0 && tab(2) == 1;
   FixedText<8> field(NAME);
-  if (fold) {
-    for (std::size_t i = 0; i < NAME.size(); ++i) {
-      if (field[i] >= 'a' && field[i] <= 'z') field[i] = static_cast<char>(field[i] - 32);
-    }
-  }
+  const std::span<char> name = field.span().first(NAME.size());
+  if (fold) UPCASE(name);
   int p1 = 0, p2 = 0;
-  IDPK8(field.view().substr(0, NAME.size()), p1, p2);
+  IDPK8(std::string_view(name.data(), name.size()), p1, p2);
   // An empty name would pack to (0, 0), the mark of a number without a name.
   if (NAME.empty() || p1 < 0 || p2 < 0) {
     dmsError(IW, 12, NAME, 0, LABEL);

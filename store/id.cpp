@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "support/basics.h"
 #include "support/format.h"
 #include "support/text.h"
 
@@ -32,8 +33,6 @@ std::int32_t packGroup(std::string_view s) {
   return v;
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 // One table width: identifier length, words per entry and message headers.
 struct Width {
   int L;
@@ -53,36 +52,42 @@ constexpr std::string_view kIllegal = R"~(/ 2X "  Illegal Identifier : " A)~";
 
 int tableUnit(IntView T) { return T(2) > 0 ? T(2) : 6; }
 
-// The identifier of NAME packed for table T: leading and trailing blanks
-// cut, folded when the table folds.  False for an illegal identifier.
+// The identifier of NAME: first to last non-blank character.
+std::string_view identifier(std::string_view NAME) {
+  const int e = LENTRM(NAME);
+  if (e == 0) return {};
+  const int b = IFNBLK(NAME);
+  return NAME.substr(static_cast<std::size_t>(b - 1), static_cast<std::size_t>(e - b + 1));
+}
+
+// The identifier of NAME packed for table T, folded when the table folds.
+// False for an illegal identifier.
 bool prepare(IntView T, std::string_view NAME, const Width& w, std::int32_t (&codes)[8]) {
   std::fill(codes, codes + 8, 0);
-  const std::size_t e = trimRight(NAME).size();
-  // The length limit counts leading blanks: e is a position in NAME.
-  if (e == 0 || e > static_cast<std::size_t>(w.L)) return false;
-  const std::size_t b = NAME.find_first_not_of(' ');
-  FixedText<32> field;
-  std::size_t n = e - b;
-  for (std::size_t i = 0; i < n; ++i) field[i] = T(4) == 1 ? upper(NAME[b + i]) : NAME[b + i];
-  const std::string_view ident = field.view().substr(0, n);
+  // The length limit counts leading blanks: LENTRM is a position in NAME.
+  const int e = LENTRM(NAME);
+  if (e == 0 || e > w.L) return false;
+  const std::string_view id = identifier(NAME);
+  FixedText<32> field(id);
+  const std::span<char> ident = field.span().first(id.size());
+  if (T(4) == 1) UPCASE(ident);
+  const std::string_view packed(ident.data(), ident.size());
   if (w.W == 2) {
     int p1 = 0, p2 = 0;
-    IDPK8(ident, p1, p2);
+    IDPK8(packed, p1, p2);
     codes[0] = p1;
     codes[1] = p2;
   } else {
-    IDPKN(ident, IntView(codes, w.W), w.W);
+    IDPKN(packed, IntView(codes, w.W), w.W);
   }
   return std::none_of(codes, codes + w.W, [](std::int32_t c) { return c < 0; });
 }
 
-// The identifier as messages print it: first to last non-blank character,
-// upper-cased where the table folds.  Built only on the error path.
+// The identifier as messages print it, upper-cased where the table folds.
+// Built only on the error path.
 std::string shown(IntView T, std::string_view NAME) {
-  const std::size_t e = trimRight(NAME).size();
-  const std::size_t b = e == 0 ? 0 : NAME.find_first_not_of(' ');
-  std::string s(NAME.substr(b, e - b));
-  if (T(4) == 1) std::transform(s.begin(), s.end(), s.begin(), upper);
+  std::string s(identifier(NAME));
+  if (T(4) == 1) UPCASE(std::span<char>(s.data(), s.size()));
   return s;
 }
 
