@@ -2,7 +2,7 @@
 // input files of a run, "answers" (standard input), optionally "args" (the
 // command line, one argument per line) and "expected/": "status" (the exit
 // status), "console" (standard output, LF lines, the "Max used space" figure
-// masked with #) and any file the run writes (compared byte for byte).
+// masked: its whole field is #) and any file the run writes (compared byte for byte).
 #include <gtest/gtest.h>
 
 #include <algorithm>

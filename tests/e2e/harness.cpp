@@ -54,8 +54,9 @@ std::string maskConsole(std::string_view console) {
     std::size_t from = at + key.size();
     std::size_t end = r.find('\n', from);
     if (end == std::string::npos) end = r.size();
-    for (std::size_t i = from; i < end; ++i)
-      if (r[i] != ' ') r[i] = '#';
+    // The whole I10 field, blanks included, so the mask does not depend on
+    // how many digits the figure has.
+    for (std::size_t i = from; i < end; ++i) r[i] = '#';
     at = end;
   }
   return r;

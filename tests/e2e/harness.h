@@ -29,7 +29,8 @@ void writeFile(const std::filesystem::path& p, std::string_view text);
 // Text with every line ended by CR LF, for writing expected file contents.
 std::string crlf(std::string_view lfText);
 
-// The console text with the figure of the "Max used space:" line masked.
+// The console text with the figure of the "Max used space:" line masked
+// (every column of its field becomes #).
 std::string maskConsole(std::string_view console);
 
 }  // namespace kelvorn::e2e
