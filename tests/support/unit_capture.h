@@ -15,10 +15,15 @@ namespace kelvorn {
 class UnitCapture {
  public:
   explicit UnitCapture(int lun = 17) : lun_(lun) {
-    path_ = e2e::freshDir("capture") / "unit.txt";
+    dir_ = e2e::freshDir("capture");
+    path_ = dir_ / "unit.txt";
     EXPECT_EQ(plat::open(lun_, path_.string(), plat::Status::Unknown), 0);
   }
-  ~UnitCapture() { plat::close(lun_); }
+  ~UnitCapture() {
+    plat::close(lun_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
   UnitCapture(const UnitCapture&) = delete;
   UnitCapture& operator=(const UnitCapture&) = delete;
 
@@ -30,7 +35,7 @@ class UnitCapture {
 
  private:
   int lun_;
-  std::filesystem::path path_;
+  std::filesystem::path dir_, path_;
 };
 
 }  // namespace kelvorn
