@@ -9,6 +9,7 @@
 #include "store/dms.h"
 #include "store/id.h"
 #include "store/msg.h"
+#include "support/basics.h"
 #include "support/format.h"
 #include "support/text.h"
 
@@ -324,9 +325,7 @@ bool AREXIS(IntView IW, std::string_view NAME) {
   std::string_view nm = trimRight(NAME);
   if (nm.empty() || nm.size() > name.size()) return false;
   name = nm;
-  for (std::size_t i = 0; i < nm.size(); ++i) {
-    if (name[i] >= 'a' && name[i] <= 'z') name[i] = static_cast<char>(name[i] - 32);
-  }
+  UPCASE(name);
   int p1 = 0, p2 = 0;
   IDPK8(name.view().substr(0, nm.size()), p1, p2);
   arkey::System sys;

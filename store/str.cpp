@@ -207,11 +207,9 @@ bool isRecordHeaderName(std::string_view NAME) {
   if (b == std::string_view::npos) return false;
   std::string_view nm = trimRight(NAME.substr(b));
   if (nm.size() != 6) return false;
-  std::string up(nm);
-  for (char& c : up) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return up == "ISTTYP" || up == "MXSTRU" || up == "IOPXYZ" || up == "IOPYZX";
+  FixedText<6> up(nm);
+  UPCASE(up);
+  return up.view() == "ISTTYP" || up.view() == "MXSTRU" || up.view() == "IOPXYZ" || up.view() == "IOPYZX";
 }
 
 }  // namespace kelvorn
