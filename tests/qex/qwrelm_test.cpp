@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/platform.h"
+#include "tests/support/unit_capture.h"
 
 namespace kelvorn {
 namespace {
@@ -67,19 +66,13 @@ Written writeElements(const std::vector<Elm>& elms, Tables t = {}) {
   std::vector<int> scratch(2 * elms.size() + 1);
 
   plat::resetUnits();
-  const fs::path file = fs::path(testing::TempDir()) / "qwrelm_test.fem";
-  EXPECT_EQ(plat::open(23, file.string(), plat::Status::Unknown), 0);
+  UnitCapture capture(23);
   Written w;
   IntView s = view(scratch);
   QWRELM(nel, view(typ), view(mat), view(geo), view(ecc), view(loc), view(npc), view(mp), view(ex),
          view(t.nodes), view(t.geos), view(t.mats), view(t.eccs), view(t.locs), s.from(1, nel),
          s.from(nel + 1, nel), view(t.tras), 23, w.status);
-  plat::close(23);
-
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  w.raw = ss.str();
+  w.raw = capture.text();
   std::size_t at = 0;
   while (at < w.raw.size()) {
     const std::size_t end = w.raw.find("\r\n", at);
