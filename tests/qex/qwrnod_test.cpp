@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/platform.h"
-#include "tests/e2e/harness.h"
+#include "tests/support/unit_capture.h"
 
 namespace kelvorn {
 namespace {
@@ -27,9 +27,7 @@ struct Node {
 // The lines QWRNOD writes for NODES, without their CR LF.
 std::vector<std::string> writeNodes(const std::vector<Node>& nodes) {
   plat::resetUnits();
-  const auto dir = e2e::freshDir("qwrnod");
-  const auto file = dir / "nodes.fem";
-  EXPECT_EQ(plat::open(kLun, file.string(), plat::Status::Unknown), 0);
+  UnitCapture qex(kLun);
   const int nnp = static_cast<int>(nodes.size());
   std::vector<int> mnpex, nboun, order(nodes.size() + 1, -7);  // the order list is not cleared
   std::vector<double> tcoord;
@@ -42,8 +40,7 @@ std::vector<std::string> writeNodes(const std::vector<Node>& nodes) {
   QWRNOD(nnp, IntView(mnpex.data(), nnp), RealView(tcoord.data(), 3 * nnp), IntView(nboun.data(), 6 * nnp),
          IntView(order.data(), nnp), kLun, status);
   EXPECT_EQ(status, 0);
-  plat::close(kLun);
-  const std::string text = e2e::readFile(file);
+  const std::string text = qex.text();
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {

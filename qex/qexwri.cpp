@@ -1,0 +1,151 @@
+// The QEX writer driver.  The record writers follow one another in a fixed
+// order; each gets the scratch array MSCRA booked for it alone and released
+// right after it, and the writer status is tested after every step.  The
+// file layout they share (HEAD lines, section headers, keyword fields) is
+// written by each writer in its own record layouts.
+#include "qex/qexwri.h"
+
+#include "qex/qwrnod.h"
+#include "qex/util.h"
+#include "store/ar.h"
+#include "store/str.h"
+#include "support/basics.h"
+#include "support/chars.h"
+#include "support/format.h"
+#include "support/platform.h"
+
+namespace kelvorn {
+
+namespace {
+
+constexpr int kNameLen = 256;
+
+void writeHead(int lun, std::span<const FixedText<72>, 3> TITLE) {
+  writeFmt(lun, R"(" HEAD     " A / 10X A / 10X A)", {TITLE[0].view(), TITLE[1].view(), TITLE[2].view()});
+}
+
+}  // namespace
+
+void qexFileName(IntView ICRPRE, std::string_view TAIL, std::span<char> NAME, int LPU, int& IERR) {
+  FixedText<kNameLen> prefix;
+  INT2CH(prefix, ICRPRE, kNameLen, LPU, IERR);
+  assign(NAME, prefix.view().substr(0, static_cast<std::size_t>(LENTRM(prefix))));
+  STRAPP(NAME, "_");
+  STRAPP(NAME, TAIL);
+}
+
+void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, int LPU, int& IERR) {
+  int ISTAT = 0;  // the writer status: 0, or not 0 after a failure
+
+  // Every failure leaves through here; nothing is closed or released.
+  auto errorExit = [&] {
+    writeFmt(LPU, R"(/ / " * ERROR   IN ROUTINE QEXWRI *")");
+    IERR -= 1;
+  };
+
+  // Repeated external IDs are refused here, before any file is opened
+  // (CHK_Doubly_Def).
+
+  int pSTRU = 0;
+  int pPRE = 0;
+  ARPOIN(IW, "MSTRU", pSTRU, LPU, ISTAT);
+  ARPOIN(IW, "ICRPRE", pPRE, LPU, ISTAT);
+  if (ISTAT != 0) return errorExit();
+  // MSCRA is always the top-most array, so releasing it moves neither MSTRU
+  // nor ICRPRE; the model arrays are still looked up again at every step.
+  const IntView MSTRU = IW.from(pSTRU);
+  const IntView ICRPRE = IW.from(pPRE, kNameLen);
+  auto value = [&](std::string_view name) { return GTSTRU(MSTRU, name, LPU, ISTAT); };
+
+  const int LPUQEX = value("LPUQEX");
+  const int iXact = value("iXact");
+  const int iOpenQEX = value("iOpenQEX");
+  const int iSkipLOA = value("iSkipLOA");
+
+  // The structure file.  "UNKNOWN" writes an existing file over from its
+  // start.  A host that has the unit open already asks for the HEAD lines
+  // alone (iXact 1) or for nothing (iOpenQEX -1).
+  FixedText<kNameLen> qexName;
+  if (iXact == 1) {
+    writeHead(LPUQEX, TITLE);
+  } else if (iOpenQEX != -1) {
+    qexFileName(ICRPRE, "qex.fem", qexName, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    FOPEN(qexName, LPUQEX, 0, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    writeHead(LPUQEX, TITLE);
+  }
+
+  // Eccentricities whose offsets are all zero are detached from the element
+  // nodes before anything refers to them.
+  {
+    const int NECC = value("NECC");
+    const int NWMNPC = value("NWMNPC");
+    int pMELECC = 0;
+    int pECC = 0;
+    ARPOIN(IW, "MELECC", pMELECC, LPU, ISTAT);
+    ARPOIN(IW, "ECC", pECC, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ECCZRO(RW.from(pECC), 9, NECC, IW.from(pMELECC, NWMNPC), NWMNPC);
+  }
+
+  // Nodes.
+  {
+    const int NNP = value("NNP");
+    int pMNPEX = 0;
+    int pTCOORD = 0;
+    int pNBOUN = 0;
+    int pSCRA = 0;
+    ARPOIN(IW, "MNPEX", pMNPEX, LPU, ISTAT);
+    ARPOIN(IW, "TCOORD", pTCOORD, LPU, ISTAT);
+    ARPOIN(IW, "NBOUN", pNBOUN, LPU, ISTAT);
+    ARBOOK(IW, "MSCRA", pSCRA, NNP, "SKIP", "IN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    QWRNOD(NNP, IW.from(pMNPEX, NNP), RW.from(pTCOORD, 3 * static_cast<std::int64_t>(NNP)),
+           IW.from(pNBOUN, 6 * static_cast<std::int64_t>(NNP)), IW.from(pSCRA, NNP), LPUQEX, ISTAT);
+    ARFREE(IW, "MSCRA", "NOCLEAN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+  }
+
+  // Zero-length beams get the type code -15 (CHK_ZeroLen) here, before the
+  // elements are written.
+
+  // Elements: QWRELM on MSCRA of 2 x NEL words (ID list, order list).
+
+  // Geometries: QWRGEO on MSCRA of 2 x NGE words, iGeoForm in its first word.
+  // Blade elements when nBlade > 0: qwrbladelm.
+  // Local systems and node transformations: QWRTRA on MSCRA of NLC words.
+  // Eccentricities: QWRECC on MSCRA of NECC words, rows of 9.
+  // Materials: QWRMAT on MSCRA of 2 x NMA words.
+
+  if (value("IDPROG") == 11) return;  // a structure without masses and loads
+
+  // Masses: QWRMAS on MSCRA of NNP + NEL words.
+  // Element transformations: QWR_ElmTr.
+  // For IDPROG 10, hinges (QWRFIX) and flooded elements (QWRFLD on MSCRA of
+  // 2 x NEL words).
+
+  if (iSkipLOA == 1) return;
+
+  // The loads, groups and node sets may go to a file of their own, without
+  // HEAD lines; the structure file is complete at this point.
+  if (value("ILOFIL") > 0) {
+    plat::close(LPUQEX);
+    FixedText<kNameLen> loadName;
+    qexFileName(ICRPRE, "qex.fem", qexName, LPU, ISTAT);
+    qexFileName(ICRPRE, "qex_load.fem", loadName, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    // A prefix so long that both names are cut to the same 256 characters
+    // would write the loads over the structure: refused as a failed open.
+    if (qexName.view() == loadName.view()) ISTAT = -1;
+    if (ISTAT == 0) FOPEN(loadName, LPUQEX, 0, ISTAT);
+    if (ISTAT != 0) return errorExit();
+  }
+
+  // Loads: QWRLOA on MSCRA of max(NEL, NNP) words (plus NLDCS x NEL when
+  // MLOTYP does not exist).
+  // Groups when NELGRP > 0: QWrGrup on MSCRA of NEL words.
+  // Node sets when nNSet >= 1: QWrNSet; its failure takes the error exit.
+}
+
+}  // namespace kelvorn

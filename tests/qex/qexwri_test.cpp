@@ -1,0 +1,308 @@
+// The writer driver on a small model in a real store: output names, HEAD
+// lines, the switches that choose files and sections, the scratch array and
+// the error exit.
+#include "qex/qexwri.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "store/ar.h"
+#include "store/dms.h"
+#include "store/str.h"
+#include "support/platform.h"
+#include "tests/e2e/harness.h"
+
+namespace kelvorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLog = 17;
+constexpr int kQex = 23;
+
+std::string pad(std::string s, std::size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+
+const std::string kTitle1 = " == STAAD -> QEX.  KELVORN / 2.14 Test Co. 2026 == ";
+const std::string kHead = e2e::crlf(" HEAD     " + pad(kTitle1, 72) + "\n" + "          " +
+                                    pad("STAAD SPACE", 72) + "\n" + "          " + pad("* line 3", 72) + "\n");
+const std::string kNodes = e2e::crlf(
+    "'\n"
+    "'            Node ID            X              Y              Z    Boundary code\n"
+    " NODE              1        0.00000        0.00000        0.00000   1 1 1 1 1 1\n"
+    " NODE              2        4.00000        0.00000       -1.25000\n"
+    " NODE             -3        0.00000        3.50000        0.00000   1 1 1 0 0 0\n");
+
+// A store holding the control record, the output prefix and three nodes,
+// with the log open on unit 17 in a fresh folder that is the current one.
+class Writer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::resetUnits();
+    dir_ = e2e::freshDir("qexwri");
+    dirs_.push_back(dir_);
+    fs::current_path(dir_);
+    ASSERT_EQ(plat::open(kLog, "kelvorn.out", plat::Status::Unknown), 0);
+    ASSERT_TRUE(wa_.allocate(kWords));
+    IW = wa_.IW();
+    RW = wa_.RW();
+    int ierr = 0;
+    DMSOPN_32(IW, kWords, -203, 0, kLog, ierr);
+    ARINIT(IW, {}, 6, 200, 1, kLog, ierr);
+    int p = 0;
+    ARBOOK(IW, "MSTRU", p, 610, "STRU", "IN", kLog, ierr);
+    ARZERO(IW, "MSTRU", kLog, ierr);
+    STROPN(IW.from(p), 610, 1, 1, kLog, ierr);
+    ASSERT_EQ(ierr, 0);
+    put("IDPROG", 10);
+    put("LPUQEX", kQex);
+    put("NNP", 3);
+    put("NECC", 2);
+    put("NWMNPC", 4);
+    book("MNPEX", 3, "IN", {1, 2, -3});
+    bookReal("TCOORD", {0, 0, 0, 4, 0, -1.25, 0, 3.5, 0});
+    book("NBOUN", 18, "IN", {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0});
+    book("MELECC", 4, "IN", {1, 2, 0, 1});
+    bookReal("ECC", {0, 0, 1e-11, 9, 9, 9, 9, 9, 9, 0, 0, 0.5, 0, 0, 0, 0, 0, 0});
+    setPrefix("model");
+    titles_[0] = kTitle1;
+    titles_[1] = "STAAD SPACE";
+    titles_[2] = "* line 3";
+  }
+
+  void TearDown() override {
+    plat::resetUnits();
+    fs::current_path(fs::temp_directory_path());
+    for (const fs::path& d : dirs_) {
+      std::error_code ignored;
+      fs::remove_all(d, ignored);
+    }
+  }
+
+  void put(const char* name, int value) {
+    int ierr = 0;
+    PTSTRU(IW.from(ARGTIP(IW, "MSTRU", kLog, ierr)), name, value, kLog, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  int pointer(const char* name) {
+    int ierr = 0;
+    return ARGTIP(IW, name, kLog, ierr);
+  }
+  void book(const char* name, int len, const char* dtype, const std::vector<int>& values) {
+    int ierr = 0;
+    int p = 0;
+    ARBOOK(IW, name, p, len, "STRU", dtype, kLog, ierr);
+    ASSERT_EQ(ierr, 0) << name;
+    for (std::size_t k = 0; k < values.size(); ++k) IW(p + static_cast<int>(k)) = values[k];
+  }
+  void bookReal(const char* name, const std::vector<double>& values) {
+    int ierr = 0;
+    int p = 0;
+    ARBOOK(IW, name, p, static_cast<int>(values.size()), "STRU", "RE", kLog, ierr);
+    ASSERT_EQ(ierr, 0) << name;
+    for (std::size_t k = 0; k < values.size(); ++k) RW(p + static_cast<int>(k)) = values[k];
+  }
+  // The prefix as the driver leaves it: one code per word, 0 behind it.
+  void setPrefix(const std::string& prefix) {
+    int ierr = 0;
+    int p = 0;
+    ARBOOK(IW, "ICRPRE", p, 256, "SKIP", "IN", kLog, ierr);
+    ASSERT_EQ(ierr, 0);
+    for (int k = 0; k < 256; ++k) {
+      IW(p + k) = k < static_cast<int>(prefix.size()) ? static_cast<unsigned char>(prefix[k]) : 0;
+    }
+  }
+
+  int run() {
+    int ierr = 0;
+    QEXWRI(IW, RW, titles_, kLog, ierr);
+    plat::close(kQex);
+    plat::close(kLog);
+    return ierr;
+  }
+  std::string file(const fs::path& p) { return fs::exists(p) ? e2e::readFile(p) : std::string("(none)"); }
+  std::string log() { return file(dir_ / "kelvorn.out"); }
+
+  static constexpr int kWords = 400000;
+  fs::path dir_;
+  std::vector<fs::path> dirs_;
+  WorkArray wa_;
+  IntView IW;
+  RealView RW;
+  FixedText<72> titles_[3];
+};
+
+const std::string kErrorExit = e2e::crlf("\n\n * ERROR   IN ROUTINE QEXWRI *\n");
+
+TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
+  const int freeBefore = ARSPAC(IW);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
+  EXPECT_FALSE(fs::exists("model_qex_load.fem"));
+  EXPECT_EQ(log(), "");
+  EXPECT_EQ(ARSPAC(IW), freeBefore);  // MSCRA is released again
+  // The eccentricity row (0, 0, 1e-11) is detached from its element nodes.
+  const int p = pointer("MELECC");
+  EXPECT_EQ(std::vector<int>({IW(p), IW(p + 1), IW(p + 2), IW(p + 3)}), std::vector<int>({0, 2, 0, 0}));
+}
+
+TEST_F(Writer, ExistingLongerFileLeavesNoTail) {
+  e2e::writeFile(dir_ / "model_qex.fem", std::string(5000, 'X') + "\r\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
+}
+
+TEST_F(Writer, SwitchesChooseFilesAndHeadLines) {
+  struct Case {
+    const char* what;
+    int iXact, iOpenQEX, iSkipLOA, IDPROG, ILOFIL;
+    bool hostUnit;         // the test has the unit open on host.fem beforehand
+    std::string structure; // what the structure file (or host.fem) holds
+    std::string load;      // what model_qex_load.fem holds
+  };
+  const std::string none = "(none)";
+  const Case cases[] = {
+      {"defaults", 0, 0, 0, 10, 0, false, kHead + kNodes, none},
+      {"unit open, HEAD wanted", 1, 0, 0, 10, 0, true, kHead + kNodes, none},
+      {"unit open, no HEAD", 0, -1, 0, 10, 0, true, kNodes, none},
+      {"iXact wins over iOpenQEX", 1, -1, 0, 10, 0, true, kHead + kNodes, none},
+      {"separate load file", 0, 0, 0, 10, 1, false, kHead + kNodes, ""},
+      {"load file, no HEAD on host unit", 0, -1, 0, 10, 1, true, kNodes, ""},
+      {"loads skipped", 0, 0, 1, 10, 1, false, kHead + kNodes, none},
+      {"structure only", 0, 0, 0, 11, 1, false, kHead + kNodes, none},
+      {"other program id", 0, 0, 0, 0, 1, false, kHead + kNodes, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    put("iXact", c.iXact);
+    put("iOpenQEX", c.iOpenQEX);
+    put("iSkipLOA", c.iSkipLOA);
+    put("IDPROG", c.IDPROG);
+    put("ILOFIL", c.ILOFIL);
+    if (c.hostUnit) {
+      ASSERT_EQ(plat::open(kQex, "host.fem", plat::Status::Unknown), 0);
+    }
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(file(c.hostUnit ? "host.fem" : "model_qex.fem"), c.structure);
+    if (c.hostUnit) {
+      EXPECT_FALSE(fs::exists("model_qex.fem"));
+    }
+    EXPECT_EQ(file("model_qex_load.fem"), c.load);
+    EXPECT_EQ(log(), "");
+  }
+}
+
+TEST_F(Writer, NameFromTrimmedPrefix) {
+  setPrefix(" ab c ");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file("ab c_qex.fem"), kHead + kNodes);
+}
+
+TEST_F(Writer, OpenFailureTakesTheErrorExit) {
+  setPrefix("nodir/model");
+  EXPECT_EQ(run(), -1);
+  EXPECT_EQ(log(), kErrorExit);
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(dir_)) written.push_back(entry.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{"kelvorn.out"});
+}
+
+// Names cut at 256 characters: a prefix of 252 makes both names
+// "<prefix>_qex", and the load file would be written over the structure.
+TEST_F(Writer, LoadFileNameEqualToStructureNameIsAFailedOpen) {
+  struct Case {
+    int length;
+    int ierr;
+  };
+  for (Case c : {Case{251, 0}, Case{252, -1}}) {
+    SCOPED_TRACE(c.length);
+    SetUp();
+    std::string folders;
+    while (folders.size() + 11 <= static_cast<std::size_t>(c.length) - 10) folders += "f123456789/";
+    const std::string prefix = folders + std::string(static_cast<std::size_t>(c.length) - folders.size(), 'p');
+    fs::create_directories(folders);
+    setPrefix(prefix);
+    put("ILOFIL", 1);
+    EXPECT_EQ(run(), c.ierr);
+    const std::string structure = (prefix + "_qex.fem").substr(0, 256);
+    const std::string load = (prefix + "_qex_load.fem").substr(0, 256);
+    EXPECT_EQ(file(structure), kHead + kNodes);
+    if (c.ierr == 0) {
+      EXPECT_EQ(file(load), "");
+      EXPECT_EQ(log(), "");
+    } else {
+      EXPECT_EQ(structure, load);
+      EXPECT_EQ(log(), kErrorExit);
+    }
+  }
+}
+
+TEST_F(Writer, MissingArrayTakesTheErrorExit) {
+  // A store without ICRPRE: nothing is opened.
+  int ierr = 0;
+  ARFREE(IW, "ICRPRE", "NOCLEAN", kLog, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(run(), -1);
+  EXPECT_FALSE(fs::exists("model_qex.fem"));
+  const std::string text = log();
+  EXPECT_NE(text.find("ICRPRE"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - kErrorExit.size()), kErrorExit);
+}
+
+// MSCRA takes exactly NNP words: with one word less free the booking fails
+// after the HEAD lines, and no NODE record is written.
+TEST_F(Writer, ScratchArrayTakesTheFreeSpace) {
+  for (int slack : {0, -1}) {
+    SCOPED_TRACE(slack);
+    SetUp();
+    int ierr = 0;
+    int p = 0;
+    ARBOOK(IW, "FILLER", p, ARSPAC(IW) - 3 - slack, "STRU", "IN", kLog, ierr);
+    ASSERT_EQ(ierr, 0);
+    if (slack == 0) {
+      EXPECT_EQ(run(), 0);
+      EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
+    } else {
+      EXPECT_EQ(run(), -1);
+      EXPECT_EQ(file("model_qex.fem"), kHead);
+      const std::string text = log();
+      EXPECT_NE(text.find("Insufficient space for array "), std::string::npos);
+      EXPECT_EQ(text.substr(text.size() - kErrorExit.size()), kErrorExit);
+    }
+  }
+}
+
+TEST(QexFileName, FromPrefixCodes) {
+  struct Case {
+    std::string prefix;  // '0' stands for the end code 0
+    const char* tail;
+    std::string name;
+  };
+  const Case cases[] = {
+      {" ab c 0", "qex.fem", "ab c_qex.fem"},
+      {"0", "qex.fem", "_qex.fem"},
+      {"   0", "qex.fem", "_qex.fem"},
+      {"model0", "qex_load.fem", "model_qex_load.fem"},
+      {"ab0cd0", "qex.fem", "ab_qex.fem"},
+      {std::string(250, 'a'), "qex.fem", std::string(250, 'a') + "_qex.f"},  // cut at 256
+      {std::string(256, 'a'), "qex.fem", std::string(256, 'a')},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> codes(256, 0);
+    for (std::size_t k = 0; k < c.prefix.size(); ++k) codes[k] = c.prefix[k] == '0' ? 0 : c.prefix[k];
+    FixedText<256> name;
+    int ierr = 0;
+    qexFileName(IntView(codes.data(), 256), c.tail, name, 6, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(std::string(name.view()), pad(c.name, 256)) << '"' << c.prefix << '"';
+  }
+}
+
+}  // namespace
+}  // namespace kelvorn
