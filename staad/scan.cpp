@@ -1,0 +1,387 @@
+// The STAAD line scanner: keyword search with UNIT decoding, logical lines
+// into token arrays, ";" records, ID lists, units, keyword values and the
+// sizing of the command store.  Everything here reads through the one
+// free-format reader; the only state is the reader's.
+#include "staad/scan.h"
+
+#include <algorithm>
+
+#include "store/ar.h"
+#include "support/convert.h"
+#include "support/fi.h"
+#include "support/format.h"
+#include "support/platform.h"
+
+namespace kelvorn {
+
+namespace {
+
+std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
+
+// TEXT(1:N) equals KEY(1:N); characters beyond either text count as blanks,
+// and N < 1 always matches.
+bool beginsWith(std::string_view text, std::string_view key, int n) {
+  for (int i = 0; i < n; ++i) {
+    auto k = static_cast<std::size_t>(i);
+    char a = k < text.size() ? text[k] : ' ';
+    char b = k < key.size() ? key[k] : ' ';
+    if (a != b) return false;
+  }
+  return true;
+}
+
+bool isWordItem(IntView ITYPES, TextArray WORDS, int i, char first) {
+  return ITYPES(i) == kStadWord && WORDS(i)[0] == first;
+}
+
+// The next item of the reader's line as a name: a word, or else a text
+// item.  False for a number, an item that cannot start a text, or none.
+bool takeName(std::span<char> w) {
+  if (FIWORD()) {
+    FIGWRD(w);
+    return true;
+  }
+  if (FITEXT()) {
+    FIGTXT(w);
+    return true;
+  }
+  return false;
+}
+
+// A line that does not fit the caller's arrays: WHAT ("items", "records")
+// and the limit.
+void overLimit(int LUNMSG, std::string_view routine, std::string_view what, std::int64_t limit) {
+  writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN " A / "   More " A " on one line than the limit of" I10 /)",
+           {routine, what, limit});
+}
+
+void unknownIdentificator(std::string_view KEY1, int LUNMSG) {
+  writeFmt(LUNMSG, R"(/ "  *** Unknown identificator: " A)", {trimRight(KEY1)});
+}
+
+// Unit words by their first two letters: the name stored in UNITS.
+struct UnitWord {
+  const char* head;
+  const char* name;
+};
+constexpr UnitWord kLengthWords[] = {{"ME", "METER"}, {"MM", "MM"},   {"CM", "CM"},
+                                     {"IN", "INCHE"}, {"FE", "FEET"}, {"FT", "FEET"},
+                                     {"FO", "FEET"},  {"DM", "DME"},  {"KM", "KM"}};
+constexpr UnitWord kForceWords[] = {{"NE", "NEWTON"}, {"KN", "KN"},    {"MN", "MN"},
+                                    {"KG", "KG"},     {"KI", "KIP"},   {"PO", "POUND"},
+                                    {"MT", "MTON"},   {"DN", "DNS"}};
+
+template <std::size_t N>
+const char* unitName(const UnitWord (&table)[N], std::string_view word) {
+  for (const UnitWord& u : table)
+    if (beginsWith(word, u.head, 2)) return u.name;
+  return nullptr;
+}
+
+// Factors by the first two letters of a unit name; anything else is 1.
+struct UnitFactor {
+  const char* head;
+  double factor;
+};
+constexpr UnitFactor kLengthFactors[] = {{"CM", 0.01},   {"IN", 0.0254}, {"MM", 0.001},
+                                         {"FE", 0.3048}, {"DM", 0.1},    {"KM", 1000.0}};
+constexpr UnitFactor kForceFactors[] = {{"KG", 9.81},
+                                        {"KN", 1000.0},
+                                        {"MN", 1000000.0},
+                                        {"KI", 4448.2216152605},
+                                        {"PO", 4.4482216152605},
+                                        {"MT", 9810.0},
+                                        {"DN", 10.0}};
+
+template <std::size_t N>
+double unitFactor(const UnitFactor (&table)[N], std::string_view name) {
+  for (const UnitFactor& u : table)
+    if (beginsWith(name, u.head, 2)) return u.factor;
+  return 1.0;
+}
+
+}  // namespace
+
+void STAD_OPEN(int LRUSTD, int LTO, int& IERR) {
+  if (LRUSTD < 1) return;
+  plat::rewind(LRUSTD);
+  // Lines are read without echo in either case.
+  int echo = LTO > 0 ? -LTO : -1;
+  int status = 0;
+  FIIOPN(132, 8, LRUSTD, LTO, echo, status);
+  if (status != 0) {
+    writeFmt(LTO, R"(/ 2X "*** ERROR IN STAD_OPEN ***")");
+    IERR -= 1;
+    return;
+  }
+  FISETO(1, 12);  // one end of file allowed; the second ends the run
+  FISCMT("*");
+  FISCHR(" ", 3);
+  FISETO(LRUSTD, 1);
+  FIREWD();
+}
+
+void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, StadUnits& UNITS,
+                 std::string_view /*MODE*/, int LUN, int LUNMSG, int& IERR, int LUNLOG) {
+  if (LUN < 1) return;
+  // The search's own token arrays for UNIT lines, kept for the whole run.
+  static StadTokens unitTokens(1000);
+  const int n1 = std::max(N1, 0);
+  StadWord w;
+  for (;;) {
+    FIRDLN();
+    if (FISTAT() != 0) {
+      unknownIdentificator(KEY1, LUNMSG);
+      IERR -= 1;
+      return;
+    }
+    if (FIEOF()) {
+      N1 = 0;
+      return;
+    }
+    if (FIEOL()) continue;
+    if (!takeName(w.span())) continue;
+
+    // A UNIT line is read again as a logical line (it may be continued) and
+    // decoded; its second item then comes from the token arrays.
+    bool reread = false;
+    int nunit = 0;
+    if (beginsWith(w.view(), "UNIT", 4)) {
+      int status = 0;
+      if (plat::backspace(LUN) != 0) {
+        status = -1;
+      } else {
+        STAD_RDMIX(nunit, unitTokens.ITYPES(), unitTokens.RVALS(), unitTokens.WORDS(), LUN, LUNMSG,
+                   status);
+        if (status == 0) Stad_Units(nunit, unitTokens.WORDS(), UNITS, LUNLOG, status);
+      }
+      if (status != 0) {
+        unknownIdentificator(KEY1, LUNMSG);
+        IERR -= 1;
+        return;
+      }
+      reread = true;
+    }
+
+    if (!beginsWith(w.view(), KEY1, n1)) continue;
+    if (N2 < 1) return;
+
+    StadWord w2;
+    if (reread) {
+      if (nunit < 2 || unitTokens.ITYPES()(2) != kStadWord) continue;
+      w2 = sv(unitTokens.WORDS()(2));
+    } else {
+      if (FIEOL() || !takeName(w2.span())) continue;
+    }
+    if (beginsWith(w2.view(), KEY2, N2)) return;
+  }
+}
+
+void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN, int LUNMSG,
+                int& IERR) {
+  if (LUN < 1) return;
+  const std::int64_t cap = std::min({ITYPES.size(), RVALS.size(), WORDS.size()});
+  int count = 0;
+  StadWord text;
+  for (;;) {
+    FIRDLS();
+    if (FISTAT() != 0) {
+      writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN STAD_RDMIX" /)");
+      IERR -= 1;
+      return;
+    }
+    if (FIEOF()) {
+      N = -1;
+      return;
+    }
+    bool continued = false;
+    while (!FIEOL()) {
+      int kind = kStadWord;
+      double value = 0.0;
+      text.blank();
+      if (FIWORD()) {
+        FIGWRD(text.span());
+      } else if (FIINT()) {
+        kind = kStadInt;
+        value = FIGINT();
+      } else if (FIREAL()) {
+        kind = kStadReal;
+        value = FIGREA();
+      } else if (FITEXT()) {
+        FIGTXT(text.span());
+      } else {
+        N = count;  // an item of no kind ends the line
+        return;
+      }
+      if (count >= cap) {
+        // A full line may still end in its continuation mark.
+        if (kind == kStadWord && text[0] == '-' && text[1] == ' ' && FIEOL()) {
+          continued = true;
+          break;
+        }
+        overLimit(LUNMSG, "STAD_RDMIX", "items", cap);
+        IERR -= 1;
+        return;
+      }
+      ++count;
+      ITYPES(count) = kind;
+      RVALS(count) = value;
+      assign(WORDS(count), text.view());
+    }
+    if (!continued && count > 0 && ITYPES(count) == kStadWord && WORDS(count)[0] == '-' &&
+        WORDS(count)[1] == ' ') {
+      ITYPES(count) = kStadDropped;
+      assign(WORDS(count), "");
+      --count;
+      continued = true;
+    }
+    if (!continued) {
+      N = count;
+      return;
+    }
+  }
+}
+
+void STAD_RDPACK(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& NREC,
+                 IntView RECSTART, int LUN, int LUNMSG, int& IERR) {
+  NREC = 0;
+  if (RECSTART.size() < 1) {
+    overLimit(LUNMSG, "STAD_RDPACK", "records", 0);
+    IERR -= 1;
+    return;
+  }
+  RECSTART(1) = 1;
+  int status = 0;
+  STAD_RDMIX(N, ITYPES, RVALS, WORDS, LUN, LUNMSG, status);
+  if (status != 0) {
+    writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN STAD_RDPACK" /)");
+    IERR -= 1;
+    return;
+  }
+  if (N < 1) return;
+  if (!isWordItem(ITYPES, WORDS, N, ';')) {
+    const std::int64_t cap = std::min({ITYPES.size(), RVALS.size(), WORDS.size()});
+    if (N >= cap) {
+      overLimit(LUNMSG, "STAD_RDPACK", "items", cap);
+      IERR -= 1;
+      return;
+    }
+    ++N;
+    ITYPES(N) = kStadWord;
+    RVALS(N) = 0.0;
+    assign(WORDS(N), ";");
+  }
+  for (int i = 1; i <= N; ++i) {
+    if (!isWordItem(ITYPES, WORDS, i, ';')) continue;
+    if (NREC + 2 > RECSTART.size()) {
+      overLimit(LUNMSG, "STAD_RDPACK", "records", RECSTART.size() - 1);
+      IERR -= 1;
+      return;
+    }
+    ++NREC;
+    RECSTART(NREC + 1) = i + 1;
+  }
+}
+
+void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& NIDS, IntView IDS,
+                  int LUNMSG, int& IERR) {
+  auto illegal = [&](int pos) {
+    writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN Stad_ID_List ***")");
+    writeFmt(LUNMSG, R"(/ "   Illegal parameter number     : " I10)", {pos});
+    IERR = -1;
+  };
+  auto append = [&](std::int64_t id) {
+    if (NIDS >= IDS.size()) {
+      writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN Stad_ID_List ***")");
+      writeFmt(LUNMSG, R"(/ "   More IDs than the list holds : " I10)", {IDS.size()});
+      IERR = -1;
+      return false;
+    }
+    ++NIDS;
+    IDS(NIDS) = static_cast<std::int32_t>(id);
+    return true;
+  };
+  auto isNumber = [&](int i) { return ITYPES(i) == kStadInt || ITYPES(i) == kStadReal; };
+
+  NIDS = 0;
+  for (int i = 1; i <= N; ++i) {
+    int id = 0;
+    if (!isNumber(i) || !nearestInt(RVALS(i), id)) return illegal(i);
+    if (!append(id)) return;
+    if (i + 1 > N || ITYPES(i + 1) != kStadWord) continue;
+    if (WORDS(i + 1)[0] != 'T') return illegal(i);
+    if (i + 2 <= N) {
+      int last = 0;
+      if (ITYPES(i + 2) != kStadWord && !nearestInt(RVALS(i + 2), last)) return illegal(i + 2);
+      for (std::int64_t k = static_cast<std::int64_t>(id) + 1; k <= last; ++k)
+        if (!append(k)) return;
+    }
+    i += 2;
+  }
+}
+
+void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR) {
+  if (N < 1 || !beginsWith(sv(WORDS(1)), "UNIT", 4)) {
+    writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN Stad_Units ***")");
+    IERR = -1;
+    return;
+  }
+  // Length and force words may stand in either order; numbers (blank
+  // texts) are passed over, and any other word is reported, never guessed.
+  for (int i = 2; i <= N; ++i) {
+    std::string_view w = sv(WORDS(i));
+    if (trimRight(w).empty()) continue;
+    if (const char* len = unitName(kLengthWords, w)) {
+      UNITS(1) = len;
+    } else if (const char* force = unitName(kForceWords, w)) {
+      UNITS(2) = force;
+    } else {
+      writeFmt(LUNMSG, R"(2X "*** Warning in Stad_Units: unit word not known, units unchanged: " A)",
+               {trimRight(w)});
+    }
+  }
+}
+
+void STAD_UNITFAC(const StadUnits& UNITS, double& LF, double& FF, double& TF) {
+  LF = unitFactor(kLengthFactors, UNITS(1).view());
+  FF = unitFactor(kForceFactors, UNITS(2).view());
+  TF = 1.0;
+}
+
+double STAD_KEYVAL(std::string_view KEY, int N, IntView ITYPES, RealView RVALS, TextArray WORDS) {
+  const int L = static_cast<int>(trimRight(KEY).size());
+  for (int i = 1; i <= N; ++i) {
+    if (ITYPES(i) != kStadWord || !beginsWith(sv(WORDS(i)), KEY, L)) continue;
+    if (i == N || ITYPES(i + 1) == kStadWord) return kStadMissing;
+    return RVALS(i + 1);
+  }
+  return kStadMissing;
+}
+
+void STAD_CMDSIZ(IntView IW, int PROMISED, int& NMP, int& NCMD) {
+  const std::int64_t h = (static_cast<std::int64_t>(ARSPAC(IW)) - PROMISED) / 2;
+  if (h < 1) {
+    NMP = 0;
+    NCMD = 0;
+    return;
+  }
+  const std::int64_t c = h > 1000000 ? 100 : (h >= 20000 ? 10 : 2);
+  NMP = static_cast<int>(h / (c + 1));
+  NCMD = static_cast<int>(c * NMP);
+}
+
+void stadCmdClear(IntView MPCMDS, int& NCMDS) {
+  NCMDS = 0;
+  if (MPCMDS.size() >= 1) MPCMDS(1) = 1;
+}
+
+std::int64_t stadCmdAdd(IntView MPCMDS, RealView CMDS, int& NCMDS, std::int64_t NW) {
+  if (NW < 1 || NCMDS + 2 > MPCMDS.size()) return 0;
+  const std::int64_t first = MPCMDS(NCMDS + 1);
+  if (first - 1 + NW > CMDS.size()) return 0;
+  MPCMDS(NCMDS + 2) = static_cast<std::int32_t>(first + NW);
+  ++NCMDS;
+  return first;
+}
+
+}  // namespace kelvorn

@@ -1,0 +1,424 @@
+// The STAAD line scanner on small files: keyword search, UNIT lines, logical
+// lines and records, ID lists, keyword values and the command store sizes.
+#include "staad/scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/ar.h"
+#include "support/fi.h"
+#include "tests/staad/staad_fixture.h"
+
+namespace kelvorn {
+namespace {
+
+using testing_staad::kConsoleUnit;
+using testing_staad::kLogUnit;
+using testing_staad::kStaadUnit;
+using testing_staad::StaadFiles;
+
+std::string word(TextArray w, int k) { return std::string(trimRight({w(k).data(), w(k).size()})); }
+
+StadUnits startUnits(const char* length, const char* force) {
+  StadUnits u;
+  u(1) = length;
+  u(2) = force;
+  return u;
+}
+
+TEST(StadSearch, FindsTheHeaderByItsLeadingLetters) {
+  struct Case {
+    const char* line;
+    bool found;
+  };
+  const Case cases[] = {
+      {"JOINT COORDINATES", true},
+      {"joint coord", true},
+      {"JOINTS COORDINATES", true},
+      {"JOINT COO 1 0 0", true},
+      {"JOINT LOAD", false},
+      {"JOIN COORDINATES", false},
+      {"JOINT", false},                // no second item
+      {"JOINT 5 COORDINATES", false},  // the second item is a number
+      {"1 JOINT COORDINATES", false},  // a line starting with a number
+      {"* JOINT COORDINATES", false},  // a comment
+      {"  JOINT   COORDINATES ! joints", true},
+  };
+  for (const Case& c : cases) {
+    StaadFiles files(std::string("STAAD SPACE\n") + c.line + "\nAFTER 1\n");
+    int ierr = 0;
+    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+    StadUnits units = startUnits("METER", "KN");
+    int n1 = 5;
+    STAD_SEARCH("JOINT", n1, "COORDINATES", 3, units, "Forward", kStaadUnit, kConsoleUnit, ierr,
+                kLogUnit);
+    EXPECT_EQ(ierr, 0) << c.line;
+    EXPECT_EQ(n1 > 0, c.found) << c.line;
+    if (c.found) {
+      // The header is consumed: the next line read is the one after it.
+      StadTokens tok(20);
+      int n = 0;
+      STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kConsoleUnit, ierr);
+      ASSERT_EQ(n, 2) << c.line;
+      EXPECT_EQ(word(tok.WORDS(), 1), "AFTER") << c.line;
+    } else {
+      EXPECT_EQ(n1, 0) << c.line;
+    }
+  }
+}
+
+TEST(StadSearch, OneKeyOnlyAndSearchingOnFromTheLastFind) {
+  StaadFiles files("SUPPORTS\n1 FIXED\nUNIT MMS\nSUPPORT\n2 PINNED\n");
+  int ierr = 0;
+  STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+  StadUnits units = startUnits("METER", "KN");
+  for (int round = 1; round <= 2; ++round) {
+    int n1 = 7;
+    STAD_SEARCH("SUPPORT", n1, "", 0, units, "Forward", kStaadUnit, kConsoleUnit, ierr, kLogUnit);
+    EXPECT_EQ(n1, 7) << round;
+  }
+  EXPECT_EQ(trimRight(units(1).view()), "MM");
+  int n1 = 7;
+  STAD_SEARCH("SUPPORT", n1, "", 0, units, "Forward", kStaadUnit, kConsoleUnit, ierr, kLogUnit);
+  EXPECT_EQ(n1, 0);
+  EXPECT_EQ(ierr, 0);
+}
+
+// UNIT lines passed by a search set the units; lengths and forces may come
+// in either order and every converted unit has its factor.
+TEST(StadSearch, DecodesTheUnitLinesOnTheWay) {
+  struct Case {
+    const char* lines;
+    const char* length;
+    const char* force;
+    double lf, ff;
+    const char* warned;  // the word named in the log, or ""
+  };
+  const Case cases[] = {
+      {"UNIT MMS KN", "MM", "KN", 0.001, 1000.0, ""},
+      {"UNIT KN METER", "METER", "KN", 1.0, 1000.0, ""},
+      {"UNIT FEET KIP", "FEET", "KIP", 0.3048, 4448.2216152605, ""},
+      {"UNIT FT POUND", "FEET", "POUND", 0.3048, 4.4482216152605, ""},
+      {"unit inches kips", "INCHE", "KIP", 0.0254, 4448.2216152605, ""},
+      {"UNIT MMS -\n  NEWTON", "MM", "NEWTON", 0.001, 1.0, ""},
+      {"UNIT DME MTON", "DME", "MTON", 0.1, 9810.0, ""},
+      {"UNIT KM DNS", "KM", "DNS", 1000.0, 10.0, ""},
+      {"UNIT MNS CM", "CM", "MN", 0.01, 1000000.0, ""},
+      {"UNIT KG", "CM", "KG", 0.01, 9.81, ""},
+      {"UNIT METER KN\nUNIT MMS", "MM", "KN", 0.001, 1000.0, ""},
+      {"UNIT FURLONG KN", "CM", "KN", 0.01, 1000.0, "FURLONG"},
+      {"UNIT", "CM", "KG", 0.01, 9.81, ""},
+  };
+  for (const Case& c : cases) {
+    StaadFiles files(std::string("STAAD SPACE\n") + c.lines + "\nJOINT COORDINATES\n1 0 0 0\n");
+    int ierr = 0;
+    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+    StadUnits units = startUnits("CM", "KG");
+    int n1 = 5;
+    STAD_SEARCH("JOINT", n1, "COORDINATES", 3, units, "Forward", kStaadUnit, kConsoleUnit, ierr,
+                kLogUnit);
+    EXPECT_EQ(ierr, 0) << c.lines;
+    EXPECT_EQ(n1, 5) << c.lines;
+    EXPECT_EQ(trimRight(units(1).view()), c.length) << c.lines;
+    EXPECT_EQ(trimRight(units(2).view()), c.force) << c.lines;
+    double lf = 0, ff = 0, tf = 0;
+    STAD_UNITFAC(units, lf, ff, tf);
+    EXPECT_EQ(lf, c.lf) << c.lines;
+    EXPECT_EQ(ff, c.ff) << c.lines;
+    EXPECT_EQ(tf, 1.0);
+    const std::string log = files.log();
+    if (*c.warned) {
+      EXPECT_EQ(log, std::string("  *** Warning in Stad_Units: unit word not known, units unchanged: ") +
+                         c.warned + "\n")
+          << c.lines;
+    } else {
+      EXPECT_EQ(log, "") << c.lines;
+    }
+  }
+}
+
+TEST(StadUnits, ALineThatIsNoUnitLineIsAnError) {
+  StaadFiles files("");
+  std::vector<char> chars(2 * kStadWordLen, ' ');
+  TextArray words(chars, kStadWordLen);
+  assign(words(1), "UNITE");
+  assign(words(2), "MMS");
+  StadUnits units = startUnits("METER", "KN");
+  int ierr = 0;
+  Stad_Units(2, words, units, kLogUnit, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(trimRight(units(1).view()), "MM");
+  assign(words(1), "UNI");
+  Stad_Units(2, words, units, kLogUnit, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(files.log(), "\n  *** ERROR IN Stad_Units ***\n");
+}
+
+// One logical line into the token arrays: kinds, values, cut texts and the
+// continuation mark.
+TEST(StadRdmix, ItemsOfEveryKind) {
+  StaadFiles files("MEMBER 12 -3 2.5 2*3 ABCDEFGHIJKLMNOPQRS 1X , +\n");
+  int ierr = 0;
+  STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+  StadTokens tok(20);
+  int n = 0;
+  STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kConsoleUnit, ierr);
+  ASSERT_EQ(n, 9);
+  const int kinds[] = {3, 1, 1, 2, 2, 3, 3, 3, 3};
+  const double values[] = {0, 12, -3, 2.5, 6, 0, 0, 0, 0};
+  const char* texts[] = {"MEMBER", "", "", "", "", "ABCDEFGHIJKLMNOP", "1X", ",", "+"};
+  for (int k = 1; k <= n; ++k) {
+    EXPECT_EQ(tok.ITYPES()(k), kinds[k - 1]) << k;
+    EXPECT_EQ(tok.RVALS()(k), values[k - 1]) << k;
+    EXPECT_EQ(word(tok.WORDS(), k), texts[k - 1]) << k;
+  }
+  EXPECT_EQ(ierr, 0);
+}
+
+TEST(StadRdmix, LogicalLinesAndTheirCounts) {
+  struct Case {
+    const char* text;
+    std::vector<int> counts;  // N of each read in turn
+  };
+  const Case cases[] = {
+      {"1 2 3 -\n4 5\n", {5, -1}},
+      {"1 2 3 -\n* a comment between\n4 5 -\n6\n", {6, -1}},
+      {"1 2 3 -\n", {-1}},     // continued into the end of the file
+      {"-\n7\n", {1, -1}},     // a lone "-" joins nothing to the next line
+      {"1 2 - 3\n", {4, -1}},  // an inner "-" is an item
+      {"#1 2\n5\n", {0, 1, -1}},
+      {"1 'quoted'\n", {1, -1}},
+      {"\n   \n! remark\n9\n", {1, -1}},
+  };
+  for (const Case& c : cases) {
+    StaadFiles files(c.text);
+    int ierr = 0;
+    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+    StadTokens tok(20);
+    for (int want : c.counts) {
+      int n = 99;
+      STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kConsoleUnit, ierr);
+      EXPECT_EQ(n, want) << c.text;
+    }
+    EXPECT_EQ(ierr, 0) << c.text;
+  }
+}
+
+TEST(StadRdmix, ALineLongerThanTheArraysIsAnError) {
+  StaadFiles files("1 2 3 4 5 -\n6\n1 2 3 4 -\n");
+  int ierr = 0;
+  STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+  StadTokens tok(4);
+  int n = 0;
+  STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kLogUnit, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(files.log(),
+            "\n  *** ERROR IN STAD_RDMIX\n   More items on one line than the limit of         4\n\n");
+  // A full line may still end in its continuation mark.
+  ierr = 0;
+  STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kLogUnit, ierr);  // "6"
+  STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kLogUnit, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(n, -1);
+}
+
+TEST(StadRdpack, RecordsOfALine) {
+  struct Case {
+    const char* text;
+    int n;
+    std::vector<int> recstart;
+  };
+  const Case cases[] = {
+      {"1 0 0 0 ; 2 1 0 0", 10, {1, 6, 11}},
+      {"1 0 0 0;2 1 0 0;", 10, {1, 6, 11}},  // a closing ";" is not doubled
+      {"1 0 0 0", 5, {1, 6}},
+      {"1 2 -\n3 ; 4", 6, {1, 5, 7}},
+      {"; ;", 2, {1, 2, 3}},
+      {"#1 0 0 0", 0, {1}},
+  };
+  for (const Case& c : cases) {
+    StaadFiles files(c.text);
+    int ierr = 0;
+    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+    StadTokens tok(20);
+    std::vector<std::int32_t> rec(10, -7);
+    int n = 0, nrec = -1;
+    STAD_RDPACK(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), nrec, IntView(rec.data(), 10),
+                kStaadUnit, kConsoleUnit, ierr);
+    EXPECT_EQ(ierr, 0) << c.text;
+    EXPECT_EQ(n, c.n) << c.text;
+    ASSERT_EQ(nrec + 1, std::ssize(c.recstart)) << c.text;
+    for (int k = 1; k <= nrec + 1; ++k) EXPECT_EQ(rec[k - 1], c.recstart[k - 1]) << c.text;
+    if (n > 0) {
+      EXPECT_EQ(word(tok.WORDS(), n), ";") << c.text;
+    }
+  }
+}
+
+TEST(StadRdpack, TooManyRecordsOrNoRoomForTheClosingMarkAreErrors) {
+  struct Case {
+    const char* text;
+    int items, records;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"1;2;3", 10, 2,
+       "\n  *** ERROR IN STAD_RDPACK\n   More records on one line than the limit of         2\n\n"},
+      {"1 2 3 4", 4, 10,
+       "\n  *** ERROR IN STAD_RDPACK\n   More items on one line than the limit of         4\n\n"},
+  };
+  for (const Case& c : cases) {
+    StaadFiles files(c.text);
+    int ierr = 0;
+    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+    StadTokens tok(c.items);
+    std::vector<std::int32_t> rec(static_cast<std::size_t>(c.records) + 1);
+    int n = 0, nrec = 0;
+    STAD_RDPACK(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), nrec, IntView(rec.data(), std::ssize(rec)),
+                kStaadUnit, kLogUnit, ierr);
+    EXPECT_EQ(ierr, -1) << c.text;
+    EXPECT_EQ(files.log(), c.log) << c.text;
+  }
+}
+
+TEST(StadIdList, NumbersAndRanges) {
+  struct Case {
+    const char* text;
+    std::vector<int> ids;
+    int badPosition;  // 0: no error
+  };
+  const Case cases[] = {
+      {"5 TO 8", {5, 6, 7, 8}, 0},
+      {"5 TO", {5}, 0},
+      {"1 3 TO 6 10", {1, 3, 4, 5, 6, 10}, 0},
+      {"6 TO 3", {6}, 0},
+      {"3 T 5 7 THRU 8", {3, 4, 5, 7, 8}, 0},
+      {"2.5 TO 4.4", {3, 4}, 0},
+      {"-1 TO 1", {-1, 0, 1}, 0},
+      {"4 TO ALL", {4}, 0},
+      {"5 A 8", {}, 1},
+      {"A 5", {}, 1},
+      {"1 TO 3 TO 5", {}, 4},
+      {"7 3E10", {}, 2},
+  };
+  for (const Case& c : cases) {
+    StaadFiles files(c.text);
+    int ierr = 0;
+    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+    StadTokens tok(20);
+    int n = 0;
+    STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kConsoleUnit, ierr);
+    std::vector<std::int32_t> ids(10);
+    int nids = 0;
+    Stad_ID_List(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), nids, IntView(ids.data(), 10),
+                 kLogUnit, ierr);
+    if (c.badPosition == 0) {
+      EXPECT_EQ(ierr, 0) << c.text;
+      EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + nids), c.ids) << c.text;
+    } else {
+      EXPECT_EQ(ierr, -1) << c.text;
+      char tail[64];
+      std::snprintf(tail, sizeof tail, "   Illegal parameter number     : %10d\n", c.badPosition);
+      EXPECT_EQ(files.log(), std::string("\n  *** ERROR IN Stad_ID_List ***\n\n") + tail) << c.text;
+    }
+  }
+}
+
+TEST(StadIdList, AListLongerThanItsRoomIsAnError) {
+  StaadFiles files("1 TO 2000000000\n");
+  int ierr = 0;
+  STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+  StadTokens tok(20);
+  int n = 0;
+  STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kConsoleUnit, ierr);
+  std::vector<std::int32_t> ids(100);
+  int nids = 0;
+  Stad_ID_List(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), nids, IntView(ids.data(), 100), kLogUnit,
+               ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(nids, 100);
+  EXPECT_EQ(files.log(),
+            "\n  *** ERROR IN Stad_ID_List ***\n\n   More IDs than the list holds :        100\n");
+}
+
+TEST(StadKeyval, ValueAfterTheFirstMatchingWord) {
+  struct Case {
+    const char* text;
+    const char* key;
+    double want;
+  };
+  const Case cases[] = {
+      {"TH 0.5", "TH", 0.5},
+      {"TH WT 2", "TH", kStadMissing},
+      {"THICK 0.5", "TH", 0.5},
+      {"YD 12 ZD 8", "ZD      ", 8.0},
+      {"YD 12 ZD", "ZD", kStadMissing},
+      {"YD 12 ZD 8 ZD 9", "ZD", 8.0},
+      {"12 ZD", "YD", kStadMissing},
+  };
+  for (const Case& c : cases) {
+    StaadFiles files(c.text);
+    int ierr = 0;
+    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+    StadTokens tok(20);
+    int n = 0;
+    STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kConsoleUnit, ierr);
+    EXPECT_EQ(STAD_KEYVAL(c.key, n, tok.ITYPES(), tok.RVALS(), tok.WORDS()), c.want) << c.text;
+  }
+  EXPECT_EQ(kStadMissing, -9.990000218326265E30);
+}
+
+TEST(StadCmdsiz, HalfOfTheSpaceLeftAfterThePromise) {
+  struct Case {
+    int freeWords, promised, nmp, ncmd;
+  };
+  const Case cases[] = {
+      {10000000, 0, 49504, 4950400},
+      {30000, 0, 5000, 10000},
+      {2000100, 100, 90909, 909090},  // h = 1,000,000: not above a million
+      {2000102, 100, 9901, 990100},   // h = 1,000,001
+      {40000, 0, 1818, 18180},        // h = 20,000
+      {39998, 0, 6666, 13332},        // h = 19,999
+      {1000, 2000, 0, 0},            // the promise leaves nothing
+  };
+  for (const Case& c : cases) {
+    // Find the book-keeping size once, then make a store with exactly
+    // freeWords free.
+    int base = 0;
+    {
+      testing_staad::StaadStore probe(100000);
+      base = 100000 - ARSPAC(probe.IW());
+    }
+    testing_staad::StaadStore store(base + c.freeWords);
+    ASSERT_EQ(ARSPAC(store.IW()), c.freeWords);
+    int nmp = -1, ncmd = -1;
+    STAD_CMDSIZ(store.IW(), c.promised, nmp, ncmd);
+    EXPECT_EQ(nmp, c.nmp) << c.freeWords;
+    EXPECT_EQ(ncmd, c.ncmd) << c.freeWords;
+  }
+}
+
+TEST(StadCmdStore, CommandsAndTheirRoom) {
+  std::vector<std::int32_t> mp(3);
+  std::vector<double> words(12);
+  IntView MPCMDS(mp.data(), 3);
+  RealView CMDS(words.data(), 12);
+  int n = -1;
+  stadCmdClear(MPCMDS, n);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(stadCmdAdd(MPCMDS, CMDS, n, 10), 1);
+  EXPECT_EQ(stadCmdAdd(MPCMDS, CMDS, n, 3), 0);  // 13 words do not fit in 12
+  EXPECT_EQ(stadCmdAdd(MPCMDS, CMDS, n, 2), 11);
+  EXPECT_EQ(stadCmdAdd(MPCMDS, CMDS, n, 0), 0);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(mp, (std::vector<std::int32_t>{1, 11, 13}));
+  stadCmdClear(MPCMDS, n);
+  EXPECT_EQ(stadCmdAdd(MPCMDS, CMDS, n, 12), 1);
+  EXPECT_EQ(stadCmdAdd(MPCMDS, CMDS, n, 0), 0);
+  EXPECT_EQ(stadCmdAdd(MPCMDS, CMDS, n, 1), 0);
+}
+
+}  // namespace
+}  // namespace kelvorn
