@@ -1,0 +1,331 @@
+// The joint reader on small STAAD files: generation, REPEAT and REPEAT ALL,
+// units, the end of the block, its errors, and the supports.
+#include "staad/node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "staad/scan.h"
+#include "tests/staad/staad_fixture.h"
+
+namespace kelvorn {
+namespace {
+
+using testing_staad::kConsoleUnit;
+using testing_staad::kLogUnit;
+using testing_staad::kStaadUnit;
+using testing_staad::StaadFiles;
+using testing_staad::StaadStore;
+
+struct Joint {
+  int id;
+  double x, y, z;
+  bool operator==(const Joint&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Joint& j) {
+  return os << "{" << j.id << ", " << j.x << ", " << j.y << ", " << j.z << "}";
+}
+
+struct Read {
+  int ierr = 0;
+  int nnp = -1;
+  std::vector<Joint> joints;
+  std::vector<std::vector<int>> codes;  // six per joint
+  std::string log, console, stdoutText;
+};
+
+// Runs the joint reader on STAAD as the driver does (STAD_OPEN first).
+Read readJoints(const std::string& staad) {
+  Read r;
+  StaadFiles files(staad);
+  StaadStore store;
+  ::testing::internal::CaptureStdout();
+  STAD_OPEN(kStaadUnit, kConsoleUnit, r.ierr);
+  STAD_NODE(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, r.ierr);
+  plat::flush(plat::kStdOut);
+  r.stdoutText = ::testing::internal::GetCapturedStdout();
+  r.log = files.log();
+  r.console = files.console();
+  if (r.ierr != 0) return r;
+  r.nnp = store.control("NNP");
+  IntView mnpex = store.ints("MNPEX");
+  RealView tcoord = store.reals("TCOORD");
+  IntView nboun = store.ints("NBOUN");
+  for (int i = 1; i <= r.nnp; ++i) {
+    r.joints.push_back({mnpex(i), tcoord(3 * i - 2), tcoord(3 * i - 1), tcoord(3 * i)});
+    std::vector<int> c;
+    for (int k = 1; k <= 6; ++k) c.push_back(nboun(6 * (i - 1) + k));
+    r.codes.push_back(c);
+  }
+  return r;
+}
+
+std::string joints(const std::string& block) { return "STAAD SPACE\nJOINT COORDINATES\n" + block + "\n"; }
+
+TEST(StadNode, GenerationRepeatAndRepeatAll) {
+  struct Case {
+    const char* block;
+    std::vector<Joint> want;
+  };
+  const Case cases[] = {
+      {"1 0 0 0 ; 2 5 0 0", {{1, 0, 0, 0}, {2, 5, 0, 0}}},
+      {"1 0 0 0 10 9 0 0",
+       {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 2, 0, 0}, {4, 3, 0, 0}, {5, 4, 0, 0},
+        {6, 5, 0, 0}, {7, 6, 0, 0}, {8, 7, 0, 0}, {9, 8, 0, 0}, {10, 9, 0, 0}}},
+      {"1 0 0 0 10 9 0 0 3", {{1, 0, 0, 0}, {4, 3, 0, 0}, {7, 6, 0, 0}, {10, 9, 0, 0}}},
+      // The increment does not reach 11: the last joint made lies at the end.
+      {"1 0 0 0 11 9 0 0 3", {{1, 0, 0, 0}, {4, 3, 0, 0}, {7, 6, 0, 0}, {10, 9, 0, 0}}},
+      {"10 0 0 0 1 9 0 0 -3", {{10, 0, 0, 0}, {7, 3, 0, 0}, {4, 6, 0, 0}, {1, 9, 0, 0}}},
+      {"1 0 0 0 1 5 5 5", {{1, 0, 0, 0}}},
+      {"1 2 4 6 3 4", {{1, 2, 4, 6}, {2, 3, 4, 6}, {3, 4, 4, 6}}},  // missing end coordinates
+      {"1 0 0 0 ; 2 0 3 0\nREPEAT 2 0 0 5",
+       {{1, 0, 0, 0}, {2, 0, 3, 0}, {3, 0, 3, 5}, {4, 0, 3, 10}}},
+      {"1 0 0 0 ; 2 1 0 0\nREPEAT ALL 2 0 0 5",
+       {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 0, 0, 5}, {4, 1, 0, 5}, {5, 0, 0, 10}, {6, 1, 0, 10}}},
+      {"1 0 0 0\nREPEAT 2 5 0 0", {{1, 0, 0, 0}, {2, 5, 0, 0}, {3, 10, 0, 0}}},
+      {"1 0 0 0\nREPEAT 2 5 0 0 7 0 0", {{1, 0, 0, 0}, {2, 5, 0, 0}, {3, 7, 0, 0}}},
+      {"1 0 0 0\nREPEAT ALL 1 0 0 5 ; 9 0 0 0", {{1, 0, 0, 0}, {2, 0, 0, 5}}},
+      // A repeated range: each repetition moves every joint of the range.
+      {"1 0 0 0 3 2 0 0\nREPEAT 1 0 1 0",
+       {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 2, 0, 0}, {4, 0, 1, 0}, {5, 1, 1, 0}, {6, 2, 1, 0}}},
+      // A REPEAT inside a REPEAT ALL batch is replayed in every pass.
+      {"1 0 0 0\nREPEAT 1 1 0 0\nREPEAT ALL 1 0 0 5",
+       {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 0, 0, 5}, {4, 1, 0, 5}}},
+      // After a REPEAT ALL a new batch starts.
+      {"1 0 0 0\nREPEAT ALL 1 1 0 0\n5 0 0 0\nREPEAT 1 0 1 0",
+       {{1, 0, 0, 0}, {2, 1, 0, 0}, {5, 0, 0, 0}, {6, 0, 1, 0}}},
+      // Negative joint numbers are joints, never REPEAT markers.
+      {"-1 0 0 0 ; -2 1 0 0", {{-1, 0, 0, 0}, {-2, 1, 0, 0}}},
+      {"-1 -1 0 0\nREPEAT 1 0 0 1", {{-1, -1, 0, 0}, {0, -1, 0, 1}}},
+      {"1 0 -\n  0 0 ; 2 1 0 0;", {{1, 0, 0, 0}, {2, 1, 0, 0}}},
+      {"1 0.5 2*3 -1.25E1", {{1, 0.5, 6, -12.5}}},
+  };
+  for (const Case& c : cases) {
+    Read r = readJoints(joints(c.block));
+    EXPECT_EQ(r.ierr, 0) << c.block << "\n" << r.log;
+    EXPECT_EQ(r.nnp, std::ssize(c.want)) << c.block;
+    EXPECT_EQ(r.joints, c.want) << c.block;
+    EXPECT_EQ(r.log, "") << c.block;
+  }
+}
+
+TEST(StadNode, CoordinatesInMetresFromTheUnitAtTheHeader) {
+  struct Case {
+    const char* before;
+    double x;
+  };
+  const Case cases[] = {
+      {"", 1000.0},
+      {"UNIT MMS KN", 1.0},
+      {"UNIT CM", 10.0},
+      {"UNIT FEET KIP", 304.8},
+      {"UNIT KN INCHES", 25.4},
+      {"UNIT MMS\nUNIT METER", 1000.0},
+      {"UNIT KM", 1000000.0},
+  };
+  for (const Case& c : cases) {
+    Read r = readJoints(std::string(c.before) + "\nJOINT COORDINATES\n1 1000 0 0\n");
+    ASSERT_EQ(r.ierr, 0) << c.before;
+    ASSERT_EQ(r.joints.size(), 1u) << c.before;
+    EXPECT_DOUBLE_EQ(r.joints[0].x, c.x) << c.before;
+  }
+}
+
+TEST(StadNode, WhereTheBlockEnds) {
+  struct Case {
+    const char* text;
+    std::vector<int> ids;
+    int lines;
+  };
+  const Case cases[] = {
+      // A UNIT line inside the block ends it.
+      {"JOINT COORDINATES\n1 0 0 0\nUNIT MMS\n2 0 0 0\n", {1}, 1},
+      // Only the first block is read.
+      {"JOINT COORDINATES\n1 0 0 0\nMEMBER INCIDENCES\n1 1 2\nJOINT COORDINATES\n2 0 0 0\n", {1}, 1},
+      // The block may run to the end of the file (no line end at all).
+      {"JOINT COORDINATES\n1 0 0 0\n\n* remark\n2 0 0 0", {1, 2}, 2},
+      {"STAAD SPACE\nFINISH\n", {}, 0},
+      {"JOINT COORDINATES\n", {}, 0},
+  };
+  for (const Case& c : cases) {
+    Read r = readJoints(c.text);
+    ASSERT_EQ(r.ierr, 0) << c.text << r.log;
+    std::vector<int> ids;
+    for (const Joint& j : r.joints) ids.push_back(j.id);
+    EXPECT_EQ(ids, c.ids) << c.text;
+    char want[200];
+    std::snprintf(want, sizeof want,
+                  "\n   %5d *JOINT COORDINATES* lines read.\n         Totally%5d Nodes Generated.\n\n"
+                  "\n       0 lines with boundary data read \n\n",
+                  c.lines, static_cast<int>(c.ids.size()));
+    EXPECT_EQ(r.console, want) << c.text;
+  }
+}
+
+TEST(StadNode, JointErrors) {
+  // FIRST is the line's first word as the message shows it (16 columns).
+  struct Case {
+    const char* block;
+    const char* log;
+  };
+  const char* kTrailer = "\n  *** ERROR IN STAD_NODE\n\n";
+  const std::string node02 =
+      "\n  *** ERROR IN Stad_Node02 ***\n\n\n   Error during read of JOINT input: \n";
+  const std::string cascade = "\n  *** ERROR IN Stad_Node03 ***\n\n  *** ERROR IN Stad_Node01 ***\n" +
+                              std::string(kTrailer);
+  const std::string rows[] = {
+      // block, then the whole log
+      "1 0 0",
+      "\n\n   Error during read of *                *  input: \n"
+      "   Too Few Parameters Given on Line:          1\n",
+      "1 0 0 0\nREPEAT 2 0 0",
+      "\n\n   Error during read of *REPEAT          *  input: \n"
+      "   Too Few Parameters Given on Line:          2\n",
+      "1 0 0 0\nREPEAT ALL 2 0 0",
+      "\n\n   Error during read of *REPEAT          *  input: \n"
+      "   Too Few Parameters Given on Line:          2\n",
+      "1 0 0 0 5 4 0 0 0",
+      "\n\n   Error during read of *                *  input: \n"
+      "   Increment 0 Given on Line       :          1\n" + std::string(kTrailer),
+      "1 0 0 0\nREPEAT 0 1 0 0",
+      "\n\n   Error during read of *REPEAT          *  input: \n"
+      "   Repeat Count Below 1 on Line    :          2\n" + std::string(kTrailer),
+      "1 0 0 0\nREPEAT ALL -2 1 0 0",
+      "\n\n   Error during read of *REPEAT          *  input: \n"
+      "   Repeat Count Below 1 on Line    :          2\n" + std::string(kTrailer),
+      "1 0 0 0\nREPEAT 1000000000 1 0 0",
+      "\n\n   Error during read of *REPEAT          *  input: \n"
+      "   Command Store Full on Line      :          2\n" + std::string(kTrailer),
+      "1E12 0 0 0",
+      "\n\n   Error during read of *                *  input: \n"
+      "   Number Out of Range on Line     :          1\n" + std::string(kTrailer),
+      "1 0 0 0 ; 1 5 0 0",
+      node02 + "   Doubly defined node number:          1\n" + cascade,
+      "1 0 0 0 5 4 0 0 2 ; 4 0 0 0",  // 1, 3, 5 made; 4 is new
+      "",
+      "1 0 0 0 5 4 0 0 2 ; 4 0 0 0 ; 2 0 0 0 6 4 0 0 2",
+      node02 + "   Doubly defined node number:          4\n" + cascade,
+      "1 0 0 0 50001 1 0 0",
+      node02 + "   Nodes Exceeds Maximum of  :      50000\n" + cascade,
+      "REPEAT 2 1 0 0",
+      "\n  *** ERROR IN Stad_Node01 ***\n" + std::string(kTrailer),
+      "1 0 0 0\nREPEAT 1 1 0 0\nREPEAT 1 1 0 0",
+      "\n   REPEAT Must Follow a Joint Record\n\n  *** ERROR IN Stad_Node01 ***\n" +
+          std::string(kTrailer),
+  };
+  for (std::size_t k = 0; k + 1 < std::size(rows); k += 2) {
+    Read r = readJoints(joints(rows[k]));
+    const bool fails = !rows[k + 1].empty();
+    EXPECT_EQ(r.ierr, fails ? -1 : 0) << rows[k];
+    EXPECT_EQ(r.log, rows[k + 1]) << rows[k];
+  }
+}
+
+TEST(StadNode, Supports) {
+  const std::string model =
+      "JOINT COORDINATES\n1 0 0 0 6 5 0 0\n"
+      "SUPPORTS\n1 2 PINNED\n3 TO 5 FIXED BUT MX MY\n6 FIXED BUT KFX 1000\n";
+  Read r = readJoints(model);
+  ASSERT_EQ(r.ierr, 0) << r.log;
+  const std::vector<std::vector<int>> want = {{1, 1, 1, 0, 0, 0}, {1, 1, 1, 0, 0, 0},
+                                              {1, 1, 1, 0, 0, 1}, {1, 1, 1, 0, 0, 1},
+                                              {1, 1, 1, 0, 0, 1}, {1, 1, 1, 1, 1, 1}};
+  EXPECT_EQ(r.codes, want);
+  EXPECT_EQ(r.stdoutText, "**SpringSuppNot Implemented!\n");
+  EXPECT_EQ(r.console,
+            "\n       1 *JOINT COORDINATES* lines read.\n         Totally    6 Nodes Generated.\n\n"
+            "\n       3 lines with boundary data read \n\n");
+  EXPECT_EQ(r.log, "");
+}
+
+TEST(StadNode, SupportKindsAndBlocks) {
+  struct Case {
+    const char* supports;
+    std::vector<std::vector<int>> codes;  // joints 1 to 3
+    int lines;
+  };
+  const std::vector<int> free = {0, 0, 0, 0, 0, 0}, fixed = {1, 1, 1, 1, 1, 1},
+                         pinned = {1, 1, 1, 0, 0, 0};
+  const Case cases[] = {
+      // A later line overrides an earlier one.
+      {"SUPPORTS\n1 FIXED\n1 PINNED\n", {pinned, free, free}, 2},
+      {"SUPPORTS\n1 ENFORCED\n2 ENFORCED BUT FX\n3 FIXED BUT FX FY FZ MX MY MZ\n",
+       {fixed, {0, 1, 1, 1, 1, 1}, free}, 3},
+      {"SUPPORTS\n1 PINNED BUT MZ\n2 FIXED MX\n3 FIXED BUT 5 MZ\n",
+       {pinned, fixed, {1, 1, 1, 1, 1, 0}}, 3},
+      // Two blocks in a row, and a block further down after other commands.
+      {"SUPPORTS\n1 PINNED\nSUPPORTS\n2 FIXED\nUNIT MMS\nMEMBER RELEASE\n1 START MZ\n"
+       "support\n3 fix\n",
+       {pinned, fixed, fixed}, 3},
+      // A header line with more on it is passed over, up to a line of one item.
+      {"SUPPORTS 1 FIXED\n2 PINNED\nSUPPORTS\n3 PINNED\n", {free, free, pinned}, 1},
+      {"SUPPORTS\n\n* none yet\nLOAD 1\n", {free, free, free}, 0},
+      {"", {free, free, free}, 0},
+  };
+  for (const Case& c : cases) {
+    Read r = readJoints(std::string("JOINT COORDINATES\n1 0 0 0 3 2 0 0\n") + c.supports);
+    ASSERT_EQ(r.ierr, 0) << c.supports << r.log;
+    EXPECT_EQ(r.codes, c.codes) << c.supports;
+    char want[100];
+    std::snprintf(want, sizeof want, "\n   %5d lines with boundary data read \n\n", c.lines);
+    EXPECT_NE(r.console.find(want), std::string::npos) << c.supports << r.console;
+  }
+}
+
+TEST(StadNode, SupportErrors) {
+  const char* kTrailer = "\n  *** ERROR IN STAD_NODE\n\n";
+  struct Case {
+    const char* supports;
+    std::string log;
+  };
+  const Case cases[] = {
+      {"SUPPORTS\n1 PINNED\n99 FIXED\n",
+       "\n  *** ERROR IN Stad_Support ***\n\n\n   Error during read of *Support*  input: \n"
+       "   Nonexistent Joint ID       :         99\n" + std::string(kTrailer)},
+      {"SUPPORTS\n1 2 3\n", kTrailer},
+      {"SUPPORTS\n1 A 3 FIXED\n",
+       "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     :          1\n" +
+           std::string(kTrailer)},
+      // The joint list holds as many joints as the model has.
+      {"SUPPORTS\n1 TO 2000000000 FIXED\n",
+       "\n  *** ERROR IN Stad_ID_List ***\n\n   More IDs than the list holds :          3\n" +
+           std::string(kTrailer)},
+  };
+  for (const Case& c : cases) {
+    Read r = readJoints(std::string("JOINT COORDINATES\n1 0 0 0 3 2 0 0\n") + c.supports);
+    EXPECT_EQ(r.ierr, -1) << c.supports;
+    EXPECT_EQ(r.log, c.log) << c.supports;
+  }
+}
+
+TEST(StadNode, NothingWithoutAStaadFile) {
+  StaadStore store;
+  int ierr = 0;
+  STAD_NODE(store.IW(), store.RW(), 0, kConsoleUnit, kLogUnit, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(store.control("NNP"), 0);
+}
+
+TEST(StadNode, TooSmallAWorkArrayFailsCleanly) {
+  StaadFiles files(joints("1 0 0 0"));
+  StaadStore store(1000000);
+  int ierr = 0;
+  STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+  STAD_NODE(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_NE(files.log().find("No room for the command store"), std::string::npos) << files.log();
+}
+
+TEST(StadNode, FiftyThousandJointsAndSupports) {
+  // At the limit: one generated range, and a support line naming them all.
+  Read r = readJoints(joints("1 0 0 0 50000 49999 0 0") + "SUPPORTS\n1 TO 50000 PINNED\n");
+  ASSERT_EQ(r.ierr, 0) << r.log;
+  ASSERT_EQ(r.nnp, 50000);
+  EXPECT_EQ(r.joints.back(), (Joint{50000, 49999, 0, 0}));
+  EXPECT_EQ(r.codes.back(), (std::vector<int>{1, 1, 1, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace kelvorn
