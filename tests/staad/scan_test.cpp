@@ -28,6 +28,27 @@ StadUnits startUnits(const char* length, const char* force) {
   return u;
 }
 
+// TEXT as the STAAD file, set up for the scanner, with token arrays of CAP
+// items.
+struct Scanner {
+  explicit Scanner(const std::string& text, int cap = 20) : files(text), tok(cap) {
+    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+  }
+  // The next logical line: its item count as STAD_RDMIX gives it.
+  int rdmix(int lunmsg = kConsoleUnit) {
+    int n = 99;
+    STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, lunmsg, ierr);
+    return n;
+  }
+  int search(const char* key1, int n1, const char* key2, int n2, StadUnits& units) {
+    STAD_SEARCH(key1, n1, key2, n2, units, "Forward", kStaadUnit, kConsoleUnit, ierr, kLogUnit);
+    return n1;
+  }
+  StaadFiles files;
+  StadTokens tok;
+  int ierr = 0;
+};
+
 TEST(StadSearch, FindsTheHeaderByItsLeadingLetters) {
   struct Case {
     const char* line;
@@ -47,43 +68,27 @@ TEST(StadSearch, FindsTheHeaderByItsLeadingLetters) {
       {"  JOINT   COORDINATES ! joints", true},
   };
   for (const Case& c : cases) {
-    StaadFiles files(std::string("STAAD SPACE\n") + c.line + "\nAFTER 1\n");
-    int ierr = 0;
-    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+    Scanner sc(std::string("STAAD SPACE\n") + c.line + "\nAFTER 1\n");
     StadUnits units = startUnits("METER", "KN");
-    int n1 = 5;
-    STAD_SEARCH("JOINT", n1, "COORDINATES", 3, units, "Forward", kStaadUnit, kConsoleUnit, ierr,
-                kLogUnit);
-    EXPECT_EQ(ierr, 0) << c.line;
-    EXPECT_EQ(n1 > 0, c.found) << c.line;
+    const int n1 = sc.search("JOINT", 5, "COORDINATES", 3, units);
+    EXPECT_EQ(sc.ierr, 0) << c.line;
+    EXPECT_EQ(n1, c.found ? 5 : 0) << c.line;
     if (c.found) {
       // The header is consumed: the next line read is the one after it.
-      StadTokens tok(20);
-      int n = 0;
-      STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kConsoleUnit, ierr);
-      ASSERT_EQ(n, 2) << c.line;
-      EXPECT_EQ(word(tok.WORDS(), 1), "AFTER") << c.line;
-    } else {
-      EXPECT_EQ(n1, 0) << c.line;
+      ASSERT_EQ(sc.rdmix(), 2) << c.line;
+      EXPECT_EQ(word(sc.tok.WORDS(), 1), "AFTER") << c.line;
     }
   }
 }
 
 TEST(StadSearch, OneKeyOnlyAndSearchingOnFromTheLastFind) {
-  StaadFiles files("SUPPORTS\n1 FIXED\nUNIT MMS\nSUPPORT\n2 PINNED\n");
-  int ierr = 0;
-  STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+  Scanner sc("SUPPORTS\n1 FIXED\nUNIT MMS\nSUPPORT\n2 PINNED\n");
   StadUnits units = startUnits("METER", "KN");
-  for (int round = 1; round <= 2; ++round) {
-    int n1 = 7;
-    STAD_SEARCH("SUPPORT", n1, "", 0, units, "Forward", kStaadUnit, kConsoleUnit, ierr, kLogUnit);
-    EXPECT_EQ(n1, 7) << round;
-  }
+  EXPECT_EQ(sc.search("SUPPORT", 7, "", 0, units), 7);
+  EXPECT_EQ(sc.search("SUPPORT", 7, "", 0, units), 7);
   EXPECT_EQ(trimRight(units(1).view()), "MM");
-  int n1 = 7;
-  STAD_SEARCH("SUPPORT", n1, "", 0, units, "Forward", kStaadUnit, kConsoleUnit, ierr, kLogUnit);
-  EXPECT_EQ(n1, 0);
-  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(sc.search("SUPPORT", 7, "", 0, units), 0);
+  EXPECT_EQ(sc.ierr, 0);
 }
 
 // UNIT lines passed by a search set the units; lengths and forces may come
@@ -112,15 +117,10 @@ TEST(StadSearch, DecodesTheUnitLinesOnTheWay) {
       {"UNIT", "CM", "KG", 0.01, 9.81, ""},
   };
   for (const Case& c : cases) {
-    StaadFiles files(std::string("STAAD SPACE\n") + c.lines + "\nJOINT COORDINATES\n1 0 0 0\n");
-    int ierr = 0;
-    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+    Scanner sc(std::string("STAAD SPACE\n") + c.lines + "\nJOINT COORDINATES\n1 0 0 0\n");
     StadUnits units = startUnits("CM", "KG");
-    int n1 = 5;
-    STAD_SEARCH("JOINT", n1, "COORDINATES", 3, units, "Forward", kStaadUnit, kConsoleUnit, ierr,
-                kLogUnit);
-    EXPECT_EQ(ierr, 0) << c.lines;
-    EXPECT_EQ(n1, 5) << c.lines;
+    EXPECT_EQ(sc.search("JOINT", 5, "COORDINATES", 3, units), 5) << c.lines;
+    EXPECT_EQ(sc.ierr, 0) << c.lines;
     EXPECT_EQ(trimRight(units(1).view()), c.length) << c.lines;
     EXPECT_EQ(trimRight(units(2).view()), c.force) << c.lines;
     double lf = 0, ff = 0, tf = 0;
@@ -128,7 +128,7 @@ TEST(StadSearch, DecodesTheUnitLinesOnTheWay) {
     EXPECT_EQ(lf, c.lf) << c.lines;
     EXPECT_EQ(ff, c.ff) << c.lines;
     EXPECT_EQ(tf, 1.0);
-    const std::string log = files.log();
+    const std::string log = sc.files.log();
     if (*c.warned) {
       EXPECT_EQ(log, std::string("  *** Warning in Stad_Units: unit word not known, units unchanged: ") +
                          c.warned + "\n")
@@ -159,13 +159,10 @@ TEST(StadUnits, ALineThatIsNoUnitLineIsAnError) {
 // One logical line into the token arrays: kinds, values, cut texts and the
 // continuation mark.
 TEST(StadRdmix, ItemsOfEveryKind) {
-  StaadFiles files("MEMBER 12 -3 2.5 2*3 ABCDEFGHIJKLMNOPQRS 1X , +\n");
-  int ierr = 0;
-  STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
-  StadTokens tok(20);
-  int n = 0;
-  STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kConsoleUnit, ierr);
+  Scanner sc("MEMBER 12 -3 2.5 2*3 ABCDEFGHIJKLMNOPQRS 1X , +\n");
+  const int n = sc.rdmix();
   ASSERT_EQ(n, 9);
+  StadTokens& tok = sc.tok;
   const int kinds[] = {3, 1, 1, 2, 2, 3, 3, 3, 3};
   const double values[] = {0, 12, -3, 2.5, 6, 0, 0, 0, 0};
   const char* texts[] = {"MEMBER", "", "", "", "", "ABCDEFGHIJKLMNOP", "1X", ",", "+"};
@@ -174,7 +171,7 @@ TEST(StadRdmix, ItemsOfEveryKind) {
     EXPECT_EQ(tok.RVALS()(k), values[k - 1]) << k;
     EXPECT_EQ(word(tok.WORDS(), k), texts[k - 1]) << k;
   }
-  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(sc.ierr, 0);
 }
 
 TEST(StadRdmix, LogicalLinesAndTheirCounts) {
@@ -193,35 +190,23 @@ TEST(StadRdmix, LogicalLinesAndTheirCounts) {
       {"\n   \n! remark\n9\n", {1, -1}},
   };
   for (const Case& c : cases) {
-    StaadFiles files(c.text);
-    int ierr = 0;
-    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
-    StadTokens tok(20);
-    for (int want : c.counts) {
-      int n = 99;
-      STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kConsoleUnit, ierr);
-      EXPECT_EQ(n, want) << c.text;
-    }
-    EXPECT_EQ(ierr, 0) << c.text;
+    Scanner sc(c.text);
+    for (int want : c.counts) EXPECT_EQ(sc.rdmix(), want) << c.text;
+    EXPECT_EQ(sc.ierr, 0) << c.text;
   }
 }
 
 TEST(StadRdmix, ALineLongerThanTheArraysIsAnError) {
-  StaadFiles files("1 2 3 4 5 -\n6\n1 2 3 4 -\n");
-  int ierr = 0;
-  STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
-  StadTokens tok(4);
-  int n = 0;
-  STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kLogUnit, ierr);
-  EXPECT_EQ(ierr, -1);
-  EXPECT_EQ(files.log(),
+  Scanner sc("1 2 3 4 5 -\n6\n1 2 3 4 -\n", 4);
+  sc.rdmix(kLogUnit);
+  EXPECT_EQ(sc.ierr, -1);
+  EXPECT_EQ(sc.files.log(),
             "\n  *** ERROR IN STAD_RDMIX\n   More items on one line than the limit of         4\n\n");
   // A full line may still end in its continuation mark.
-  ierr = 0;
-  STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kLogUnit, ierr);  // "6"
-  STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kLogUnit, ierr);
-  EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(n, -1);
+  sc.ierr = 0;
+  EXPECT_EQ(sc.rdmix(kLogUnit), 1);  // "6"
+  EXPECT_EQ(sc.rdmix(kLogUnit), -1);
+  EXPECT_EQ(sc.ierr, 0);
 }
 
 TEST(StadRdpack, RecordsOfALine) {
@@ -239,15 +224,13 @@ TEST(StadRdpack, RecordsOfALine) {
       {"#1 0 0 0", 0, {1}},
   };
   for (const Case& c : cases) {
-    StaadFiles files(c.text);
-    int ierr = 0;
-    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
-    StadTokens tok(20);
+    Scanner sc(c.text);
+    StadTokens& tok = sc.tok;
     std::vector<std::int32_t> rec(10, -7);
     int n = 0, nrec = -1;
     STAD_RDPACK(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), nrec, IntView(rec.data(), 10),
-                kStaadUnit, kConsoleUnit, ierr);
-    EXPECT_EQ(ierr, 0) << c.text;
+                kStaadUnit, kConsoleUnit, sc.ierr);
+    EXPECT_EQ(sc.ierr, 0) << c.text;
     EXPECT_EQ(n, c.n) << c.text;
     ASSERT_EQ(nrec + 1, std::ssize(c.recstart)) << c.text;
     for (int k = 1; k <= nrec + 1; ++k) EXPECT_EQ(rec[k - 1], c.recstart[k - 1]) << c.text;
@@ -270,16 +253,14 @@ TEST(StadRdpack, TooManyRecordsOrNoRoomForTheClosingMarkAreErrors) {
        "\n  *** ERROR IN STAD_RDPACK\n   More items on one line than the limit of         4\n\n"},
   };
   for (const Case& c : cases) {
-    StaadFiles files(c.text);
-    int ierr = 0;
-    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
-    StadTokens tok(c.items);
+    Scanner sc(c.text, c.items);
+    StadTokens& tok = sc.tok;
     std::vector<std::int32_t> rec(static_cast<std::size_t>(c.records) + 1);
     int n = 0, nrec = 0;
     STAD_RDPACK(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), nrec, IntView(rec.data(), std::ssize(rec)),
-                kStaadUnit, kLogUnit, ierr);
-    EXPECT_EQ(ierr, -1) << c.text;
-    EXPECT_EQ(files.log(), c.log) << c.text;
+                kStaadUnit, kLogUnit, sc.ierr);
+    EXPECT_EQ(sc.ierr, -1) << c.text;
+    EXPECT_EQ(sc.files.log(), c.log) << c.text;
   }
 }
 
@@ -304,15 +285,11 @@ TEST(StadIdList, NumbersAndRanges) {
       {"7 3E10", {}, 2},
   };
   for (const Case& c : cases) {
-    StaadFiles files(c.text);
-    int ierr = 0;
-    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
-    StadTokens tok(20);
-    int n = 0;
-    STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kConsoleUnit, ierr);
+    Scanner sc(c.text);
+    const int n = sc.rdmix();
     std::vector<std::int32_t> ids(10);
-    int nids = 0;
-    Stad_ID_List(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), nids, IntView(ids.data(), 10),
+    int nids = 0, ierr = 0;
+    Stad_ID_List(n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), nids, IntView(ids.data(), 10),
                  kLogUnit, ierr);
     if (c.badPosition == 0) {
       EXPECT_EQ(ierr, 0) << c.text;
@@ -321,25 +298,21 @@ TEST(StadIdList, NumbersAndRanges) {
       EXPECT_EQ(ierr, -1) << c.text;
       char tail[64];
       std::snprintf(tail, sizeof tail, "   Illegal parameter number     : %10d\n", c.badPosition);
-      EXPECT_EQ(files.log(), std::string("\n  *** ERROR IN Stad_ID_List ***\n\n") + tail) << c.text;
+      EXPECT_EQ(sc.files.log(), std::string("\n  *** ERROR IN Stad_ID_List ***\n\n") + tail) << c.text;
     }
   }
 }
 
 TEST(StadIdList, AListLongerThanItsRoomIsAnError) {
-  StaadFiles files("1 TO 2000000000\n");
-  int ierr = 0;
-  STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
-  StadTokens tok(20);
-  int n = 0;
-  STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kConsoleUnit, ierr);
+  Scanner sc("1 TO 2000000000\n");
+  const int n = sc.rdmix();
   std::vector<std::int32_t> ids(100);
-  int nids = 0;
-  Stad_ID_List(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), nids, IntView(ids.data(), 100), kLogUnit,
-               ierr);
+  int nids = 0, ierr = 0;
+  Stad_ID_List(n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), nids, IntView(ids.data(), 100),
+               kLogUnit, ierr);
   EXPECT_EQ(ierr, -1);
   EXPECT_EQ(nids, 100);
-  EXPECT_EQ(files.log(),
+  EXPECT_EQ(sc.files.log(),
             "\n  *** ERROR IN Stad_ID_List ***\n\n   More IDs than the list holds :        100\n");
 }
 
@@ -359,13 +332,10 @@ TEST(StadKeyval, ValueAfterTheFirstMatchingWord) {
       {"12 ZD", "YD", kStadMissing},
   };
   for (const Case& c : cases) {
-    StaadFiles files(c.text);
-    int ierr = 0;
-    STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
-    StadTokens tok(20);
-    int n = 0;
-    STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), kStaadUnit, kConsoleUnit, ierr);
-    EXPECT_EQ(STAD_KEYVAL(c.key, n, tok.ITYPES(), tok.RVALS(), tok.WORDS()), c.want) << c.text;
+    Scanner sc(c.text);
+    const int n = sc.rdmix();
+    EXPECT_EQ(STAD_KEYVAL(c.key, n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS()), c.want)
+        << c.text;
   }
   EXPECT_EQ(kStadMissing, -9.990000218326265E30);
 }
