@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "staad/node.h"
+#include "staad/scan.h"
 #include "store/ar.h"
 #include "store/dms.h"
 #include "store/str.h"
@@ -80,7 +82,6 @@ void readAnswer(int LUN, std::span<char> FIELD) {
 }
 
 int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int MODE) {
-  (void)RW;
   (void)IW2;
   (void)spare;
   int IERR = 0;
@@ -133,7 +134,11 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     }
     TITLE[0] = kTitle1;
 
-    // (joint reader)
+    // The joints and supports.
+    STAD_OPEN(LRUSTD, LTO, IERR);
+    if (IERR != 0) break;
+    STAD_NODE(IW, RW, LRUSTD, LTO, LPU, IERR);
+    if (IERR != 0) break;
 
     // The user section directory and the geometry list.
     PTSTRU(mstru(IW, IERR), "MXUsrTab", kMXUsrTab, LPU, IERR);
