@@ -42,7 +42,7 @@ struct Conversion {
 };
 
 TEST(DriverArrays, BookedAsListedAndZeroed) {
-  Conversion run(1000000);
+  Conversion run(2000000);
   EXPECT_EQ(run.result, 0);
   EXPECT_EQ(run.log, "");  // nothing to report
   IntView IW = run.wa.IW();
@@ -103,10 +103,14 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
 }
 
 TEST(DriverArrays, TooSmallAWorkArrayFailsTheRun) {
-  Conversion run(500000);  // the geometry rows do not fit
+  // The joint reader's command store is the first thing that does not fit:
+  // what it keeps free for the later readers is more than there is.
+  Conversion run(1000000);
   EXPECT_EQ(run.result, -1);
-  EXPECT_EQ(run.log, e2e::crlf("*** ERROR IN ARBOOK ***\nInsufficient space for array TCRGEO\n\n\n\n"
-                               "  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\n"));
+  EXPECT_EQ(run.log,
+            e2e::crlf("\n  *** ERROR IN STAD_NODE\n"
+                      "   No room for the command store; free words:      645918, promised:    700000\n"
+                      "\n\n\n\n  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\n"));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(Dialogue, MissingFileIsAskedForAgain) {
 
 TEST_F(Dialogue, EndOfStandardInputEndsTheRun) {
   for (const char* answers : {"", "nosuch.std\n", "m.std\n", "m.std\ny\n", "m.std\ny\nn\n"}) {
-    e2e::RunResult r = run(dir, answers, {"1"}, 30);
+    e2e::RunResult r = run(dir, answers, {"2"}, 30);  // room for the joint reader
     EXPECT_EQ(r.status, 2) << answers;
     EXPECT_NE(r.errors.find("kelvorn: end of input on unit 5"), std::string::npos) << r.errors;
   }
