@@ -339,7 +339,8 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   ARBOOK(IW, "TCOORD", ipTcoord, 3 * NNP, "STRU", "RE", LPU, st);
   if (st != 0) return fail();
   ICOPY(MSCRA, IW.from(ipMnpex, NNP), NNP);
-  for (int i = 1; i <= 3 * NNP; ++i) RW(ipTcoord + i - 1) = lf * TSCRA(i);
+  RealView TCOORD = RW.from(ipTcoord, 3 * NNP);
+  for (int i = 1; i <= 3 * NNP; ++i) TCOORD(i) = lf * TSCRA(i);
 
   ARFREE(IW, "CMDS", "NOCLEAN", LPU, st);
   ARFREE(IW, "MPCMDS", "NOCLEAN", LPU, st);

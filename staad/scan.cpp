@@ -153,6 +153,11 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
       } else {
         STAD_RDMIX(nunit, unitTokens.ITYPES(), unitTokens.RVALS(), unitTokens.WORDS(), LUN, LUNMSG,
                    status);
+        // A UNIT line continued into the end of the file ends the search.
+        if (status == 0 && nunit < 0) {
+          N1 = 0;
+          return;
+        }
         if (status == 0) Stad_Units(nunit, unitTokens.WORDS(), UNITS, LUNLOG, status);
       }
       if (status != 0) {

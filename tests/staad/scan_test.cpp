@@ -91,6 +91,13 @@ TEST(StadSearch, OneKeyOnlyAndSearchingOnFromTheLastFind) {
   EXPECT_EQ(sc.ierr, 0);
 }
 
+TEST(StadSearch, AUnitLineContinuedIntoTheEndOfTheFileEndsTheSearch) {
+  Scanner sc("JOINT LOAD\nUNIT MMS -");
+  StadUnits units = startUnits("METER", "KN");
+  EXPECT_EQ(sc.search("JOINT", 5, "COORDINATES", 3, units), 0);
+  EXPECT_EQ(sc.ierr, 0);
+}
+
 // UNIT lines passed by a search set the units; lengths and forces may come
 // in either order and every converted unit has its factor.
 TEST(StadSearch, DecodesTheUnitLinesOnTheWay) {
