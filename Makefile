@@ -1,10 +1,14 @@
 # Quick start: `make demo` converts the bundled example; `make test` runs every
-# test, in a plain build and under AddressSanitizer + UndefinedBehaviorSanitizer.
+# test, in a plain build and under AddressSanitizer + UndefinedBehaviorSanitizer,
+# after a 60-second fuzzing run.  `make bench` times the conversion of large
+# models; `make fuzz FUZZ_TIME=600` fuzzes for as long as you like.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN ?= build-san
+FUZZBUILD ?= build-fuzz
+FUZZ_TIME ?= 300
 
-.PHONY: all build san deps test demo clean
+.PHONY: all build san fuzz-build deps test demo bench fuzz clean
 
 all: build
 
@@ -19,7 +23,20 @@ san: deps
 	@cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DKELVORN_SANITIZE=ON >/dev/null
 	@cmake --build $(SAN) -j $(JOBS)
 
+# The fuzzing build uses clang (libFuzzer); asserts stay on.
+fuzz-build: deps
+	@cmake -S . -B $(FUZZBUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DKELVORN_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(FUZZBUILD) -j $(JOBS) --target kelvorn_fuzz
+
+fuzz: build fuzz-build
+	@bash scripts/fuzz.sh $(FUZZBUILD)/kelvorn_fuzz $(BUILD)/kelvorn_gen $(FUZZ_TIME)
+
+bench: build
+	@$(BUILD)/kelvorn_bench $(BUILD)/kelvorn
+
 test: build san
+	@$(MAKE) --no-print-directory fuzz FUZZ_TIME=60
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SAN) -j $(JOBS) --output-on-failure
@@ -28,4 +45,4 @@ demo: build
 	@bash scripts/demo.sh $(BUILD)/kelvorn
 
 clean:
-	rm -rf $(BUILD) $(SAN)
+	rm -rf $(BUILD) $(SAN) $(FUZZBUILD)

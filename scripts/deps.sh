@@ -8,6 +8,12 @@ command -v make >/dev/null || need+=(make)
 command -v gfortran >/dev/null || need+=(gfortran)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
+# The fuzzing build: clang with its libFuzzer and sanitizer runtimes.
+command -v clang++ >/dev/null || need+=(clang)
+if ! command -v clang++ >/dev/null || \
+   [ ! -f "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then
+  need+=(libclang-rt-dev)
+fi
 if [ "${#need[@]}" -gt 0 ]; then
   echo "deps: installing ${need[*]}"
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo

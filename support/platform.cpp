@@ -32,6 +32,7 @@ struct Unit {
 Unit units[kMaxUnit + 1];
 bool initialised = false;
 DateTime fixedClock{0, 0, 0, 0, 0, 0};
+ExitHandler exitHandler = nullptr;
 
 void connectConsole() {
   units[kStdIn] = Unit{};
@@ -306,6 +307,7 @@ void closeAll() {
 void stop(int status) {
   flushAll();
   closeAll();
+  if (exitHandler != nullptr) exitHandler(status, {});
   std::exit(status);
 }
 
@@ -318,6 +320,7 @@ void fatal(std::string_view message) {
       std::fclose(units[k].f);
       units[k] = Unit{};
     }
+  if (exitHandler != nullptr) exitHandler(2, message);
   std::fprintf(stderr, "kelvorn: %.*s\n", static_cast<int>(message.size()), message.data());
   std::fflush(stderr);
   std::_Exit(2);
@@ -333,6 +336,8 @@ DateTime now() {
 }
 
 void setClock(const DateTime& fixed) { fixedClock = fixed; }
+
+void setExitHandler(ExitHandler handler) { exitHandler = handler; }
 
 void failReadAfter(int lun, int n) {
   init();

@@ -78,4 +78,14 @@ void failWriteAfter(int lun, int n);
 // Forgets every unit and reconnects 5 and 6 (tests that need a fresh table).
 void resetUnits();
 
+// Harness hook for running many whole conversions in one process (the fuzz
+// target).  When a handler is set, stop() and fatal() call it with the exit
+// status they would end with (fatal: 2) and the message (stop: empty), after
+// their flushing and closing and in place of ending the process.  The handler
+// must not return: it unwinds to the harness (an exception of the harness's
+// own).  If it does return, the process ends as without it.  nullptr
+// restores the plain exit; the program itself never sets one.
+using ExitHandler = void (*)(int status, std::string_view message);
+void setExitHandler(ExitHandler handler);
+
 }  // namespace kelvorn::plat

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "support/text.h"
 #include "tests/e2e/harness.h"
@@ -148,6 +149,40 @@ TEST_F(Platform, WriteFailureEndsTheRunWithOneLine) {
   ASSERT_EQ(open(23, path("out.fem"), Status::Unknown), 0);
   failWriteAfter(23, 1);
   EXPECT_EXIT(writeLine(23, "x"), ::testing::ExitedWithCode(2), "kelvorn: write error on unit 23");
+}
+
+// The in-process harness hook: both ways out reach the handler with their
+// status, after the units were flushed and closed, and the process lives on.
+struct Unwound {
+  int status;
+  std::string message;
+};
+
+TEST_F(Platform, ExitHandlerTakesOverStopAndFatal) {
+  setExitHandler([](int status, std::string_view message) {
+    throw Unwound{status, std::string(message)};
+  });
+  struct Case {
+    bool viaFatal;
+    int status;
+    const char* message;
+  } cases[] = {{false, 1, ""}, {false, 0, ""}, {true, 2, "end of input on unit 16"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(open(17, path("log.txt"), Status::Unknown), 0);
+    writeLine(17, "kept");
+    try {
+      if (c.viaFatal) fatal(c.message);
+      else stop(c.status);
+      ADD_FAILURE() << "returned";
+    } catch (const Unwound& u) {
+      EXPECT_EQ(u.status, c.status);
+      EXPECT_EQ(u.message, c.message);
+    }
+    EXPECT_FALSE(isOpen(17));
+    EXPECT_EQ(readFile(dir / "log.txt"), "kept\r\n");
+  }
+  setExitHandler(nullptr);
+  EXPECT_EXIT(stop(1), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(Platform, ClockCanBeSet) {

@@ -1,0 +1,196 @@
+// kelvorn_bench KELVORN [JOINTS...]: converts benchmark frames of 1,000,
+// 10,000 and 50,000 joints (or the sizes given) with the KELVORN binary and
+// reports for each the conversion time, the time of one plain pass of the
+// free-format line reader over the same file, their ratio, the peak memory of
+// the conversion and the growth exponent from the size before.  Exit status 1
+// when a conversion fails or a target is missed: at the largest size the
+// conversion costs at most 20 reader passes and grows with an exponent below
+// 1.15 from the size before.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/model.h"
+#include "support/fi.h"
+#include "support/format.h"
+#include "support/platform.h"
+#include "support/text.h"
+
+namespace {
+
+using namespace kelvorn;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kReadUnit = 42;
+constexpr int kRuns = 3;          // conversions per size; the fastest counts
+constexpr int kPasses = 5;        // reader passes per size; the fastest counts
+constexpr double kMaxPasses = 20.0;
+constexpr double kMaxExponent = 1.15;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// One pass of the line reader over PATH, set up as the STAAD readers set it
+// up: 132 characters, "*" comments, blanks between items, one end of file.
+double readerPass(const std::string& path, int& lines) {
+  if (plat::open(kReadUnit, path, plat::Status::Old) != 0) return -1.0;
+  Clock::time_point t0 = Clock::now();
+  int ierr = 0;
+  FIIOPN(132, 8, kReadUnit, -1, -1, ierr);
+  FISETO(1, 12);
+  FISCMT("*");
+  FISCHR(" ", 3);
+  FIREWD();
+  lines = 0;
+  for (;;) {
+    FIRDLN();
+    if (FIEOF() || FISTAT() != 0) break;
+    ++lines;
+  }
+  double t = seconds(Clock::now() - t0);
+  plat::close(kReadUnit);
+  return ierr == 0 ? t : -1.0;
+}
+
+struct Conversion {
+  double seconds = -1.0;
+  long peakKb = 0;
+  bool completed = false;
+};
+
+// Runs KELVORN in DIR on model.std with the dialogue answers on standard
+// input; the console goes to a file there.
+Conversion convert(const std::string& kelvorn, const fs::path& dir) {
+  Conversion c;
+  Clock::time_point t0 = Clock::now();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    int in = ::open("answers", O_RDONLY);
+    int out = ::open("console", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    ::execl(kelvorn.c_str(), kelvorn.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (pid < 0) return c;
+  int status = 0;
+  rusage ru{};
+  if (::wait4(pid, &status, 0, &ru) != pid) return c;
+  c.seconds = seconds(Clock::now() - t0);
+  c.peakKb = ru.ru_maxrss;
+  std::string console;
+  if (plat::open(kReadUnit, (dir / "console").string(), plat::Status::Old) == 0) {
+    FixedText<132> line;
+    while (plat::readLine(kReadUnit, line) == 0) console += std::string(line.view()) + "\n";
+    plat::close(kReadUnit);
+  }
+  c.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                console.find("C O M P L E T E D") != std::string::npos;
+  return c;
+}
+
+struct Row {
+  bench::Frame frame;
+  int lines = 0;
+  std::uintmax_t bytes = 0;
+  double convert = 0.0, pass = 0.0;
+  long peakKb = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    plat::writeLine(plat::kStdOut, "usage: kelvorn_bench KELVORN [JOINTS...]");
+    return 2;
+  }
+  const std::string kelvorn = fs::absolute(argv[1]).string();
+  std::vector<int> sizes;
+  for (int k = 2; k < argc; ++k) sizes.push_back(std::atoi(argv[k]));
+  if (sizes.empty()) sizes = {1000, 10000, 50000};
+
+  fs::path root = fs::temp_directory_path() / ("kelvorn-bench-" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  std::vector<Row> rows;
+  bool ok = true;
+  for (int n : sizes) {
+    Row r;
+    r.frame = bench::frameFor(n);
+    fs::path dir = root / std::to_string(n);
+    fs::create_directories(dir);
+    const std::string model = (dir / "model.std").string();
+    if (!bench::writeFrame(model, r.frame) ||
+        plat::open(kReadUnit, (dir / "answers").string(), plat::Status::Unknown) != 0) {
+      writeFmt(plat::kStdOut, R"("cannot write in " A)", {dir.string()});
+      return 1;
+    }
+    plat::writeLine(kReadUnit, "model.std");
+    plat::writeLine(kReadUnit, "Y");
+    plat::writeLine(kReadUnit, "N");
+    plat::writeLine(kReadUnit, "frame");
+    plat::close(kReadUnit);
+    r.bytes = fs::file_size(model);
+
+    r.pass = 1e30;
+    for (int p = 0; p < kPasses; ++p) r.pass = std::min(r.pass, readerPass(model, r.lines));
+    r.convert = 1e30;
+    for (int k = 0; k < kRuns; ++k) {
+      Conversion c = convert(kelvorn, dir);
+      if (!c.completed) {
+        writeFmt(plat::kStdOut, R"("conversion of " I8 " joints did not complete; see " A)",
+                 {r.frame.joints, (dir / "console").string()});
+        return 1;
+      }
+      r.convert = std::min(r.convert, c.seconds);
+      r.peakKb = std::max(r.peakKb, c.peakKb);
+    }
+    rows.push_back(r);
+  }
+
+  plat::writeLine(plat::kStdOut, "");
+  plat::writeLine(plat::kStdOut,
+                  "  joints members   lines    bytes  convert ms  reader ms   ratio  peak MB  exponent");
+  double lastRatio = 0.0, lastExponent = 0.0;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const Row& r = rows[k];
+    lastRatio = r.convert / std::max(r.pass, 1e-9);
+    std::vector<FmtArg> v{r.frame.joints,          r.frame.members(),
+                          r.lines,                 static_cast<long long>(r.bytes),
+                          r.convert * 1000.0,      r.pass * 1000.0,
+                          lastRatio,               static_cast<double>(r.peakKb) / 1024.0};
+    if (k > 0) {
+      const Row& q = rows[k - 1];
+      lastExponent = std::log(r.convert / q.convert) /
+                     std::log(static_cast<double>(r.frame.joints) / q.frame.joints);
+      v.push_back(lastExponent);
+      writeFmt(plat::kStdOut, "I8 I8 I8 I9 F12.1 F11.2 F8.1 F9.1 F10.2",
+               std::span<const FmtArg>(v.data(), v.size()));
+    } else {
+      writeFmt(plat::kStdOut, "I8 I8 I8 I9 F12.1 F11.2 F8.1 F9.1",
+               std::span<const FmtArg>(v.data(), v.size()));
+    }
+  }
+  plat::writeLine(plat::kStdOut, "");
+  if (rows.size() >= 2) {
+    bool ratioOk = lastRatio <= kMaxPasses, expOk = lastExponent < kMaxExponent;
+    writeFmt(plat::kStdOut, R"("  ratio at the largest size    " F8.1 "  (target <= 20)   " A)",
+             {lastRatio, ratioOk ? "met" : "MISSED"});
+    writeFmt(plat::kStdOut, R"("  exponent to the largest size " F8.2 "  (target < 1.15)   " A)",
+             {lastExponent, expOk ? "met" : "MISSED"});
+    ok = ratioOk && expOk;
+  }
+  fs::remove_all(root);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,221 @@
+// The benchmark frame and its STAAD text.
+#include "bench/model.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "support/platform.h"
+
+namespace kelvorn::bench {
+namespace {
+
+constexpr int kUnit = 41;
+constexpr int kLevels = 5;
+constexpr int kGirderEvery = 10;
+constexpr int kRecordsPerLine = 4;  // as the STAAD editor writes them
+constexpr int kIdsPerLine = 12;     // explicit ID lists
+constexpr int kIdsPerList = 120;    // IDs of one continued list
+constexpr int kRangeChunk = 1000;   // members or joints named by one TO range line
+
+// Builds one physical line at a time and writes it through the platform.
+class Text {
+ public:
+  explicit Text(int lun) : lun_(lun) {}
+  Text& put(std::string_view s) {
+    line_ += s;
+    return *this;
+  }
+  Text& num(long long v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    line_.append(buf, r.ptr);
+    return *this;
+  }
+  void end() {
+    plat::writeLine(lun_, line_);
+    line_.clear();
+  }
+  void line(std::string_view s) { put(s).end(); }
+
+ private:
+  int lun_;
+  std::string line_;
+};
+
+bool onGirderLine(int index, int count) { return index % kGirderEvery == 0 || index == count - 1; }
+
+int jointId(const Frame& f, int i, int j, int k) { return 1 + i + f.nx * (j + f.nz * k); }
+
+struct Member {
+  int a, b;
+};
+
+// Columns storey by storey, then the girders level by level: x lines, z lines.
+std::vector<Member> members(const Frame& f) {
+  std::vector<Member> m;
+  m.reserve(static_cast<std::size_t>(f.members()));
+  for (int k = 0; k + 1 < f.ny; ++k)
+    for (int j = 0; j < f.nz; ++j)
+      for (int i = 0; i < f.nx; ++i) m.push_back({jointId(f, i, j, k), jointId(f, i, j, k + 1)});
+  for (int k = 1; k < f.ny; ++k) {
+    for (int j = 0; j < f.nz; ++j)
+      if (onGirderLine(j, f.nz))
+        for (int i = 0; i + 1 < f.nx; ++i) m.push_back({jointId(f, i, j, k), jointId(f, i + 1, j, k)});
+    for (int i = 0; i < f.nx; ++i)
+      if (onGirderLine(i, f.nx))
+        for (int j = 0; j + 1 < f.nz; ++j) m.push_back({jointId(f, i, j, k), jointId(f, i, j + 1, k)});
+  }
+  return m;
+}
+
+// Records of one block, kRecordsPerLine to a line, each closed by ";"; every
+// second line is continued on the next with a trailing " -".
+class Records {
+ public:
+  explicit Records(Text& t) : t_(t) {}
+  Text& next() {
+    if (inLine_ == kRecordsPerLine) {
+      t_.put(++lines_ % 2 == 1 ? " -" : "").end();
+      inLine_ = 0;
+    }
+    if (inLine_++ > 0) t_.put(" ");
+    return t_;
+  }
+  void close() {
+    if (inLine_ > 0) t_.end();
+    inLine_ = 0;
+    lines_ = 0;
+  }
+
+ private:
+  Text& t_;
+  int inLine_ = 0;
+  int lines_ = 0;
+};
+
+// "first TO last <tail>" lines covering FIRST..LAST in chunks.
+void rangeLines(Text& t, int first, int last, std::string_view tail) {
+  for (int a = first; a <= last; a += kRangeChunk) {
+    int b = std::min(last, a + kRangeChunk - 1);
+    t.num(a).put(" TO ").num(b).put(" ").put(tail).end();
+  }
+}
+
+// IDs written out one by one, kIdsPerLine to a line, in lists of kIdsPerList
+// continued over several lines.
+void idList(Text& t, const std::vector<int>& ids, std::string_view tail) {
+  for (std::size_t n = 0; n < ids.size(); ++n) {
+    t.num(ids[n]);
+    const std::size_t inList = n % kIdsPerList + 1;
+    if (n + 1 == ids.size() || inList == kIdsPerList) t.put(" ").put(tail).end();
+    else if (inList % kIdsPerLine == 0) t.put(" -").end();
+    else t.put(" ");
+  }
+}
+
+}  // namespace
+
+Frame frameFor(int joints) {
+  Frame f;
+  f.ny = kLevels;
+  double perLevel = std::max(4.0, static_cast<double>(joints) / kLevels);
+  f.nx = std::max(2, static_cast<int>(std::lround(std::sqrt(perLevel))));
+  f.nz = std::max(2, static_cast<int>(std::lround(perLevel / f.nx)));
+  f.joints = f.nx * f.nz * f.ny;
+  f.columns = f.nx * f.nz * (f.ny - 1);
+  int xLines = 0, zLines = 0;
+  for (int j = 0; j < f.nz; ++j) xLines += onGirderLine(j, f.nz) ? 1 : 0;
+  for (int i = 0; i < f.nx; ++i) zLines += onGirderLine(i, f.nx) ? 1 : 0;
+  f.girders = (f.ny - 1) * (xLines * (f.nx - 1) + zLines * (f.nz - 1));
+  return f;
+}
+
+bool writeFrame(const std::string& path, const Frame& f) {
+  if (plat::open(kUnit, path, plat::Status::Unknown) != 0) return false;
+  Text t(kUnit);
+  const std::vector<Member> ms = members(f);
+
+  t.line("STAAD SPACE");
+  t.line("START JOB INFORMATION");
+  t.put("JOB NAME Regular frame ").num(f.nx - 1).put(" x ").num(f.nz - 1).put(" bays, ")
+      .num(f.ny - 1).put(" storeys").end();
+  t.line("ENGINEER DATE 15-Dec-26");
+  t.line("END JOB INFORMATION");
+  t.line("INPUT WIDTH 79");
+  t.put("* ").num(f.joints).put(" joints, ").num(f.members()).put(" members").end();
+  t.line("UNIT MMS KN");
+  t.line("JOINT COORDINATES");
+  Records rec(t);
+  for (int k = 0; k < f.ny; ++k) {
+    rec.close();
+    t.put("* level ").num(k + 1).end();
+    for (int j = 0; j < f.nz; ++j)
+      for (int i = 0; i < f.nx; ++i)
+        rec.next().num(jointId(f, i, j, k)).put(" ").num(6000LL * i).put(" ").num(3500LL * k)
+            .put(" ").num(5000LL * j).put(";");
+  }
+  rec.close();
+
+  t.line("MEMBER INCIDENCES");
+  t.line("* columns");
+  for (std::size_t m = 0; m < ms.size(); ++m) {
+    if (static_cast<int>(m) == f.columns) {
+      rec.close();
+      t.line("* girders");
+    }
+    rec.next().num(static_cast<long long>(m) + 1).put(" ").num(ms[m].a).put(" ").num(ms[m].b)
+        .put(";");
+  }
+  rec.close();
+
+  t.line("UNIT METER KN");
+  t.line("DEFINE MATERIAL START");
+  t.line("ISOTROPIC CONCRETE");
+  t.line("E 2.17185e+007");
+  t.line("POISSON 0.17");
+  t.line("DENSITY 23.5616");
+  t.line("ALPHA 1e-005");
+  t.line("DAMP 0.05");
+  t.line("END DEFINE MATERIAL");
+  t.line("MEMBER PROPERTY AMERICAN");
+  rangeLines(t, 1, f.columns, "PRIS YD 0.4 ZD 0.4");
+  // The girders of the roof one by one, the others by ranges.
+  const int firstRoof = f.columns + f.girders / (f.ny - 1) * (f.ny - 2) + 1;
+  rangeLines(t, f.columns + 1, firstRoof - 1, "PRIS YD 0.5 ZD 0.3");
+  std::vector<int> roof;
+  for (int m = firstRoof; m <= f.members(); ++m) roof.push_back(m);
+  idList(t, roof, "PRIS YD 0.45 ZD 0.3");
+  t.line("CONSTANTS");
+  t.line("MATERIAL CONCRETE ALL");
+
+  t.line("SUPPORTS");
+  for (int j = 0; j < f.nz; ++j) {
+    int a = jointId(f, 0, j, 0), b = jointId(f, f.nx - 1, j, 0);
+    t.num(a).put(" TO ").num(b);
+    if (j == f.nz - 1) t.put(" FIXED BUT MX MZ").end();
+    else t.put(j % 3 == 1 ? " PINNED" : " FIXED").end();
+  }
+
+  const int firstRoofJoint = jointId(f, 0, 0, f.ny - 1);
+  t.line("LOAD 1 LOADTYPE Dead  TITLE DEAD LOAD");
+  t.line("SELFWEIGHT Y -1");
+  t.line("LOAD 2 LOADTYPE Live  TITLE LIVE LOAD");
+  t.line("MEMBER LOAD");
+  rangeLines(t, f.columns + 1, f.members(), "UNI GY -12.5");
+  t.line("LOAD 3 LOADTYPE Wind  TITLE WIND X");
+  t.line("JOINT LOAD");
+  rangeLines(t, firstRoofJoint, f.joints, "FX 5");
+  t.line("LOAD COMBINATION 101 1.2 DEAD + 1.6 LIVE");
+  t.line("1 1.2 2 1.6");
+  t.line("LOAD COMBINATION 102 DEAD + LIVE + WIND");
+  t.line("1 1.0 2 0.5 3 1.0");
+  t.line("PERFORM ANALYSIS PRINT STATICS CHECK   ! the converter skips this");
+  t.line("FINISH");
+  plat::close(kUnit);
+  return true;
+}
+
+}  // namespace kelvorn::bench

@@ -1,0 +1,124 @@
+// Fuzz target: arbitrary bytes as the STAAD file of a whole stand-alone
+// conversion, run in this process.  Each input is written to model.std in a
+// private temporary folder; the dialogue (file name, decode loads, swap,
+// prefix) comes from a fixed answers file on unit 5 and the console goes to
+// /dev/null.  Every reader and the writer that the driver calls are reached
+// without changes here.
+//
+// A run may end in three ways: KELVORN returns 0 or -1; the free-format
+// reader stops the run with status 1 (reading past the end of the file); or
+// the title reads meet the end of a file of fewer than three lines.  Anything
+// else -- another result or status, another fatal message, a sanitizer report,
+// a crash or a hang -- is a defect and aborts with the reason on stderr.
+#include <sys/mman.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/kelvorn.h"
+#include "support/platform.h"
+#include "support/workarray.h"
+
+namespace {
+
+using namespace kelvorn;
+
+// A few million words: enough for every reader's scratch areas on small
+// models, small enough to clear for each input.
+constexpr std::int64_t kWords = 4'000'000;
+constexpr std::size_t kPage = 4096;
+
+constexpr std::string_view kAnswers = "model.std\nY\nY\nqex\n";
+
+struct RunEnded {
+  int status;
+  std::string message;
+};
+
+void unwind(int status, std::string_view message) { throw RunEnded{status, std::string(message)}; }
+
+[[noreturn]] void defect(const std::string& why) {
+  std::fprintf(stderr, "\nkelvorn fuzz: DEFECT: %s\n", why.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+void writeWhole(const char* name, const void* data, std::size_t size) {
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) defect(std::string("harness: cannot write ") + name);
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n <= 0) defect(std::string("harness: cannot write ") + name);
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+}
+
+// Lines as the platform reads them: a last line without its LF counts.
+std::size_t lineCount(const std::uint8_t* data, std::size_t size) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < size; ++i)
+    if (data[i] == '\n') ++n;
+  if (size > 0 && data[size - 1] != '\n') ++n;
+  return n;
+}
+
+// The work array lives in its own mapping with an inaccessible page behind
+// it, so a write past its end faults.  Dropping the pages before each run
+// gives every run the zeroed memory that a fresh process gets.
+std::int32_t* words = nullptr;
+std::size_t wordBytes = 0;
+
+void mapWorkArray() {
+  wordBytes = (static_cast<std::size_t>(kWords) * 4 + kPage - 1) / kPage * kPage;
+  void* p = ::mmap(nullptr, wordBytes + kPage, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) defect("harness: cannot map the work array");
+  if (::mprotect(static_cast<char*>(p) + wordBytes, kPage, PROT_NONE) != 0)
+    defect("harness: cannot protect the guard page");
+  words = static_cast<std::int32_t*>(p);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char tmpl[] = "/tmp/kelvorn-fuzz-XXXXXX";
+  if (::mkdtemp(tmpl) == nullptr || ::chdir(tmpl) != 0) defect("harness: no temporary folder");
+  writeWhole("answers", kAnswers.data(), kAnswers.size());
+  mapWorkArray();
+  plat::setExitHandler(unwind);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  writeWhole("model.std", data, size);
+  ::madvise(words, wordBytes, MADV_DONTNEED);
+  plat::resetUnits();
+  if (plat::open(plat::kStdIn, "answers", plat::Status::Old) != 0 ||
+      plat::open(plat::kStdOut, "/dev/null", plat::Status::Unknown) != 0)
+    defect("harness: cannot connect the console");
+
+  IntView IW(words, kWords);
+  RealView RW(reinterpret_cast<double*>(words), kWords / 2);
+  IntView placeholder;
+  try {
+    int result = KELVORN(IW, RW, static_cast<int>(kWords), placeholder, placeholder, 1);
+    if (result != 0 && result != -1) defect("KELVORN returned " + std::to_string(result));
+  } catch (const RunEnded& end) {
+    if (end.message.empty()) {
+      if (end.status != 1) defect("stop with status " + std::to_string(end.status));
+    } else if (end.message != "end of input on unit 16" || lineCount(data, size) >= 3) {
+      defect("fatal: " + end.message);
+    }
+  }
+  plat::resetUnits();
+  return 0;
+}

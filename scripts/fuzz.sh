@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Fuzzes the whole conversion for SECONDS: bash scripts/fuzz.sh FUZZER GEN SECONDS
+# FUZZER is the libFuzzer target, GEN the benchmark model generator.  The seed
+# corpus is every STAAD file of the project (examples/, tests/) and a small
+# generated frame; what the fuzzer learns is kept in the fuzzing build's
+# corpus/ folder for the next run.  A defect leaves its input in artifacts/
+# beside it and makes this script fail; keep such an input in
+# tests/fuzz/regress/ once its cause is mended.
+set -eu
+fuzzer=$1
+gen=$2
+seconds=$3
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(cd "$(dirname "$fuzzer")" && pwd)
+seeds=$out/seeds
+rm -rf "$seeds"
+mkdir -p "$seeds" "$out/corpus" "$out/artifacts"
+n=0
+while IFS= read -r f; do
+  n=$((n + 1))
+  cp "$f" "$seeds/project-$n.std"
+done < <(cd "$root" && find examples tests -type f \( -iname '*.std' \) | sort)
+"$gen" 60 "$seeds/frame-60.std" >/dev/null
+
+log=$out/fuzz.log
+echo "fuzz: ${seconds} s on the conversion, $((n + 1)) seed files (log: $log)"
+set +e
+"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=16384 \
+  -dict="$root/fuzz/staad.dict" -artifact_prefix="$out/artifacts/" -print_final_stats=1 \
+  "$out/corpus" "$seeds" >"$log" 2>&1
+status=$?
+set -e
+if [ "$status" -ne 0 ]; then
+  tail -n 80 "$log"
+  echo "fuzz: FAILED (status $status); the input is in $out/artifacts/"
+  exit 1
+fi
+grep -E '^Done|stat::number_of_executed_units|cov:' "$log" | tail -n 3
+echo "fuzz: no defect found"

@@ -1,0 +1,50 @@
+// The benchmark frame: within the converter's element limit at its largest
+// size, and a model the converter takes whole (so the benchmark never times
+// a failure).
+#include "bench/model.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/e2e/ending.h"
+#include "tests/e2e/harness.h"
+
+namespace kelvorn::bench {
+namespace {
+
+TEST(BenchModel, SizesStayWithinTheLimits) {
+  struct Case {
+    int wanted;
+  } cases[] = {{1}, {1000}, {10000}, {50000}};
+  for (const Case& c : cases) {
+    Frame f = frameFor(c.wanted);
+    EXPECT_GE(f.nx, 2);
+    EXPECT_GE(f.nz, 2);
+    EXPECT_EQ(f.joints, f.nx * f.nz * f.ny);
+    EXPECT_LE(f.joints, 50000) << c.wanted;
+    EXPECT_LE(f.members(), 50000) << c.wanted;
+    if (c.wanted >= 1000) {
+      EXPECT_NEAR(f.joints, c.wanted, c.wanted / 50);
+      EXPECT_NEAR(f.members(), f.joints, f.joints / 5);
+    }
+  }
+}
+
+TEST(BenchModel, ConvertsCompletely) {
+  Frame f = frameFor(300);
+  std::filesystem::path dir = e2e::freshDir("benchmodel");
+  ASSERT_TRUE(writeFrame((dir / "model.std").string(), f));
+  e2e::RunResult r = e2e::run(dir, "model.std\nY\nN\nframe\n");
+  EXPECT_EQ(r.status, 0) << r.console << r.errors;
+  EXPECT_NE(r.console.find(e2e::kCompletedBanner), std::string::npos) << r.console;
+  // Once the joint reader reports its count, it is the frame's.
+  std::smatch m;
+  if (std::regex_search(r.console, m, std::regex(R"(Totally\s*(\d+) Nodes Generated)"))) {
+    EXPECT_EQ(std::stoi(m[1]), f.joints);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kelvorn::bench
