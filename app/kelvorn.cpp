@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "qex/qexwri.h"
 #include "staad/node.h"
 #include "staad/scan.h"
 #include "store/ar.h"
@@ -206,6 +207,8 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     }
 
     PTSTRU(mstru(IW, IERR), "LPUQEX", LPUQEX, LTO, IERR);
+    QEXWRI(IW, RW, TITLE, LPU, IERR);
+    if (IERR != 0) break;
   } while (false);
 
   if (IERR != 0) {
