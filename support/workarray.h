@@ -13,56 +13,38 @@
 
 namespace kelvorn {
 
-// A 1-based view of int32 words: v(1) is the first element.  Slices share the
-// storage; they are cheap to copy and checked in debug builds.
-class IntView {
+// A 1-based view of words of type T: v(1) is the first element.  Slices
+// share the storage; they are cheap to copy and checked in debug builds.
+template <typename T>
+class OneBasedView {
  public:
-  IntView() = default;
-  IntView(std::int32_t* first, std::int64_t size) : p_(first), n_(size) {}
-  std::int32_t& operator()(std::int64_t k) const {
+  OneBasedView() = default;
+  OneBasedView(T* first, std::int64_t size) : p_(first), n_(size) {}
+  T& operator()(std::int64_t k) const {
     assert(k >= 1 && k <= n_);
     return p_[k - 1];
   }
   // The view starting at element k (1-based) and running n elements
   // (to the end when n < 0).
-  IntView from(std::int64_t k, std::int64_t n = -1) const {
+  OneBasedView from(std::int64_t k, std::int64_t n = -1) const {
     assert(k >= 1 && k <= n_ + 1);
     std::int64_t rest = n_ - (k - 1);
     assert(n <= rest);
-    return IntView(p_ + (k - 1), n < 0 ? rest : n);
+    return OneBasedView(p_ + (k - 1), n < 0 ? rest : n);
   }
   std::int64_t size() const { return n_; }
-  std::int32_t* data() const { return p_; }
-  std::span<std::int32_t> span() const { return {p_, static_cast<std::size_t>(n_)}; }
+  T* data() const { return p_; }
+  std::span<T> span() const { return {p_, static_cast<std::size_t>(n_)}; }
 
  private:
-  std::int32_t* p_ = nullptr;
+  T* p_ = nullptr;
   std::int64_t n_ = 0;
 };
 
-// A 1-based view of doubles, the same idea as IntView.
-class RealView {
- public:
-  RealView() = default;
-  RealView(double* first, std::int64_t size) : p_(first), n_(size) {}
-  double& operator()(std::int64_t k) const {
-    assert(k >= 1 && k <= n_);
-    return p_[k - 1];
-  }
-  RealView from(std::int64_t k, std::int64_t n = -1) const {
-    assert(k >= 1 && k <= n_ + 1);
-    std::int64_t rest = n_ - (k - 1);
-    assert(n <= rest);
-    return RealView(p_ + (k - 1), n < 0 ? rest : n);
-  }
-  std::int64_t size() const { return n_; }
-  double* data() const { return p_; }
-  std::span<double> span() const { return {p_, static_cast<std::size_t>(n_)}; }
-
- private:
-  double* p_ = nullptr;
-  std::int64_t n_ = 0;
-};
+// The integer view of the work array (or of a slice of it).
+using IntView = OneBasedView<std::int32_t>;
+// The double view: double k holds integer words 2k-1 and 2k.
+using RealView = OneBasedView<double>;
 
 // Owns one work array of nwiwa words, aligned for doubles and not cleared.
 // IW covers all nwiwa words; RW covers the nwiwa/2 whole doubles.
