@@ -26,7 +26,7 @@ san: deps
 # The fuzzing build uses clang (libFuzzer); asserts stay on.
 fuzz-build: deps
 	@cmake -S . -B $(FUZZBUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DKELVORN_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DKELVORN_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(FUZZBUILD) -j $(JOBS) --target kelvorn_fuzz
 
 fuzz: build fuzz-build

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -72,8 +74,8 @@ std::size_t lineCount(const std::uint8_t* data, std::size_t size) {
 }
 
 // The work array lives in its own mapping with an inaccessible page behind
-// it, so a write past its end faults.  Dropping the pages before each run
-// gives every run the zeroed memory that a fresh process gets.
+// it, so a write past its end faults.  It is cleared before each run, so
+// every run starts from the zeroed memory that a fresh process gets.
 std::int32_t* words = nullptr;
 std::size_t wordBytes = 0;
 
@@ -90,8 +92,18 @@ void mapWorkArray() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char tmpl[] = "/tmp/kelvorn-fuzz-XXXXXX";
-  if (::mkdtemp(tmpl) == nullptr || ::chdir(tmpl) != 0) defect("harness: no temporary folder");
+  // Each process (libFuzzer's fork mode starts many) converts in a folder of
+  // its own under KELVORN_FUZZ_TMP (the run script's, which it removes) or
+  // the system's temporary folder; removed when the process ends normally.
+  static std::string folder;
+  const char* base = std::getenv("KELVORN_FUZZ_TMP");
+  folder = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kelvorn-fuzz-XXXXXX";
+  if (::mkdtemp(folder.data()) == nullptr || ::chdir(folder.c_str()) != 0)
+    defect("harness: no temporary folder");
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  });
   writeWhole("answers", kAnswers.data(), kAnswers.size());
   mapWorkArray();
   plat::setExitHandler(unwind);
@@ -100,7 +112,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   writeWhole("model.std", data, size);
-  ::madvise(words, wordBytes, MADV_DONTNEED);
+  std::memset(words, 0, wordBytes);
   plat::resetUnits();
   if (plat::open(plat::kStdIn, "answers", plat::Status::Old) != 0 ||
       plat::open(plat::kStdOut, "/dev/null", plat::Status::Unknown) != 0)

@@ -7,11 +7,11 @@
 # beside it and makes this script fail; keep such an input in
 # tests/fuzz/regress/ once its cause is mended.
 set -eu
-fuzzer=$1
+fuzzer=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 gen=$2
 seconds=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$(cd "$(dirname "$fuzzer")" && pwd)
+out=$(dirname "$fuzzer")
 seeds=$out/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds" "$out/corpus" "$out/artifacts"
@@ -22,18 +22,27 @@ while IFS= read -r f; do
 done < <(cd "$root" && find examples tests -type f \( -iname '*.std' \) | sort)
 "$gen" 60 "$seeds/frame-60.std" >/dev/null
 
+# Half the cores in parallel processes sharing one corpus (FUZZ_WORKERS overrides).
+workers=${FUZZ_WORKERS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}
 log=$out/fuzz.log
-echo "fuzz: ${seconds} s on the conversion, $((n + 1)) seed files (log: $log)"
+echo "fuzz: ${seconds} s on the conversion in $workers processes, $((n + 1)) seed files (log: $log)"
+export KELVORN_FUZZ_TMP=$out/tmp
+rm -rf "$KELVORN_FUZZ_TMP"
+mkdir -p "$KELVORN_FUZZ_TMP"
 set +e
-"$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=16384 \
+# The seeds once in one process first: fork mode drops a seed that fails.
+"$fuzzer" -runs=0 -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$out/artifacts/" "$seeds" \
+  >"$log" 2>&1 && \
+"$fuzzer" -fork="$workers" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=16384 \
   -dict="$root/fuzz/staad.dict" -artifact_prefix="$out/artifacts/" -print_final_stats=1 \
-  "$out/corpus" "$seeds" >"$log" 2>&1
+  "$out/corpus" "$seeds" >>"$log" 2>&1
 status=$?
 set -e
+rm -rf "$KELVORN_FUZZ_TMP"
 if [ "$status" -ne 0 ]; then
   tail -n 80 "$log"
   echo "fuzz: FAILED (status $status); the input is in $out/artifacts/"
   exit 1
 fi
-grep -E '^Done|stat::number_of_executed_units|cov:' "$log" | tail -n 3
+grep -E '^#[0-9]+: cov:' "$log" | tail -n 1
 echo "fuzz: no defect found"
