@@ -2,12 +2,15 @@
 // (repeat counts and groups expanded) and kept in a cache keyed by its text;
 // editing then walks the list, taking one value per data item.
 //
-// Numbers are edited from the exact binary value: the C library's %e and %f
-// conversions are correctly rounded (ties to even in the default rounding
-// mode), so each number is converted once, to exactly the digits the field
-// shows, and the Fortran form is assembled from those digits.
+// Numbers are edited from the exact binary value: std::to_chars with a
+// precision gives the correctly rounded %e and %f forms (ties to even), so
+// each number is converted once, to exactly the digits the field shows, and
+// the Fortran form is assembled from those digits.  (It gives the C library's
+// digits without its multi-precision path, which cost most of the time of
+// writing coordinate records.)
 #include "support/format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -289,6 +292,15 @@ void editInt(Record& r, int w, std::int64_t v) {
 // a conversion longer than this is wider than any field and so asterisks.
 constexpr std::size_t kNumBuf = 2 * kMaxNumber + 400;
 
+// V in the form of printf's "%.*f" or "%.*e" with PRECISION, NUL-terminated
+// in BUF; the length, or -1 when it does not fit.
+int decimal(char* buf, std::size_t size, double v, std::chars_format form, int precision) {
+  std::to_chars_result r = std::to_chars(buf, buf + size - 1, v, form, precision);
+  if (r.ec != std::errc()) return -1;
+  *r.ptr = '\0';
+  return static_cast<int>(r.ptr - buf);
+}
+
 // Fw.d under scale factor K: the value times 10**K with D decimals.
 void editFix(Record& r, int w, int d, int k, double x) {
   if (!std::isfinite(x)) return infNaN(r, w, x);
@@ -296,8 +308,8 @@ void editFix(Record& r, int w, int d, int k, double x) {
   char conv[kNumBuf];
   // Rounding |x| to d+k decimals and moving the point k places right is the
   // exact scaled value rounded once.
-  int n = std::snprintf(conv, sizeof conv, "%.*f", d + k, std::fabs(x));
-  if (n < 0 || static_cast<std::size_t>(n) >= sizeof conv) return stars(r, w);
+  int n = decimal(conv, sizeof conv, std::fabs(x), std::chars_format::fixed, d + k);
+  if (n < 0) return stars(r, w);
   std::string_view all(conv, static_cast<std::size_t>(n));
   std::size_t point = all.find('.');
   std::string_view ip = all.substr(0, point);
@@ -334,8 +346,8 @@ void editExp(Record& r, int w, int d, int k, double x) {
   bool neg = std::signbit(x);
   int sig = k == 0 ? d : d + 1;
   char conv[kNumBuf];
-  int n = std::snprintf(conv, sizeof conv, "%.*e", sig - 1, std::fabs(x));
-  if (n < 0 || static_cast<std::size_t>(n) >= sizeof conv) return stars(r, w);
+  int n = decimal(conv, sizeof conv, std::fabs(x), std::chars_format::scientific, sig - 1);
+  if (n < 0) return stars(r, w);
   // conv is "d.ddd" or "d", then "e", the sign and the exponent.
   char digits[kNumBuf];
   int nd = 0;
