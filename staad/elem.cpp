@@ -1,0 +1,560 @@
+// Member and element incidences.  A block is read line by line into the
+// command store and executed batch by batch: a batch runs from the block
+// start or a REPEAT ALL to the next REPEAT ALL or the block end, so a REPEAT
+// ALL replays exactly what was stored since the previous one.  Elements are
+// built into scratch areas sized for the element limit, so building
+// allocates nothing; the model arrays are booked once both blocks are known.
+#include "staad/elem.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "store/ar.h"
+#include "store/str.h"
+#include "support/chars.h"
+#include "support/convert.h"
+#include "support/fi.h"
+#include "support/format.h"
+#include "support/vec.h"
+
+namespace kelvorn {
+
+namespace {
+
+// Scratch areas of MSCRA, in this order: element IDs, connectivity pointers
+// (one word more than the limit), element nodes (4 per element), type codes.
+constexpr int kAreaIds = 1;
+constexpr int kAreaPtr = kAreaIds + kElemLimit;
+constexpr int kAreaNodes = kAreaPtr + kElemLimit + 1;
+constexpr int kAreaTypes = kAreaNodes + 4 * kElemLimit;
+constexpr int kScratchWords = kAreaTypes + kElemLimit - 1;  // 350,001
+
+// Token arrays of one logical line and the records it may hold.
+constexpr int kTokens = 10000;
+constexpr int kRecords = 100;
+
+constexpr int kTypeBeam = 15;
+constexpr int kTypeQuad = 24;
+constexpr int kTypeTri = 25;
+
+bool fitsInt(std::int64_t v) {
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+// A word of a stored command; every word holds an integer.
+int word(RealView cmd, int k) { return static_cast<int>(cmd(k)); }
+
+void writeRoutineError(int lpu, std::string_view name) {
+  writeFmt(lpu, R"(/ 2X "*** ERROR IN " A " ***")", {name});
+}
+
+void writeOutOfRange(int lpu, std::int64_t v) {
+  writeFmt(lpu, R"("   Number outside the integer range: " I20)", {static_cast<long long>(v)});
+}
+
+// The three builders differ only in their name, type code and node count.
+struct Builder {
+  std::string_view name;
+  int type;
+  int nodeCount;
+};
+constexpr Builder kMember = {"Stad_Elem02", kTypeBeam, 2};
+constexpr Builder kTri = {"Stad_Elem04", kTypeTri, 3};
+constexpr Builder kQuad = {"Stad_Elem05", kTypeQuad, 4};
+
+// Builds element ID with nodes N[0..] and its generation.  The builder
+// messages say MEMBER INCIDENCES for plates too, as users of the converter
+// know them.
+void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int NNP, int LASTID,
+           int IDINC, int NDINC, IntView MNPEX, IntView IDS, IntView IPTR, IntView NODES,
+           IntView ITYP, int MXEL, int LPU, int& IERR, ElemLookup* L) {
+  auto fail = [&](std::string_view detail, std::initializer_list<FmtArg> values) {
+    writeRoutineError(LPU, b.name);
+    writeFmt(LPU, R"(/ / "   Error during read of MEMBER INCIDENCES input: ")");
+    writeFmt(LPU, detail, values);
+    IERR = -1;
+  };
+  // Elements 1..nBuilt are the ones built before.
+  auto built = [&](int id, int nBuilt) {
+    return L != nullptr ? L->elements.find(id) != 0 : LOCINT(id, IDS, nBuilt) != 0;
+  };
+  auto nodePos = [&](std::int64_t n) {
+    if (!fitsInt(n)) return 0;
+    return L != nullptr ? L->nodes.find(static_cast<int>(n)) : LOCINT(static_cast<int>(n), MNPEX, NNP);
+  };
+  // Stores element NEL, the I-th of the generation.
+  auto store = [&](int id, std::int64_t i) {
+    std::array<std::int64_t, 4> ext{};
+    std::array<int, 4> pos{};
+    bool found = true;
+    for (int k = 0; k < b.nodeCount; ++k) {
+      ext[k] = N[k] + i * NDINC;
+      pos[k] = nodePos(ext[k]);
+      if (pos[k] == 0) found = false;
+    }
+    if (!found) {
+      fail(R"("   Nonexistng nodes for elem number: " I10 / "   Nodes 1  2 : " 2I10)",
+           {id, static_cast<long long>(ext[0]), static_cast<long long>(ext[1])});
+      return false;
+    }
+    ITYP(NEL) = b.type;
+    IDS(NEL) = id;
+    const int p = IPTR(NEL);
+    for (int k = 0; k < b.nodeCount; ++k) NODES(p + k) = pos[k];
+    IPTR(NEL + 1) = p + b.nodeCount;
+    if (L != nullptr) L->elements.add(id, NEL);
+    return true;
+  };
+  auto overLimit = [&] {
+    fail(R"("   Elements Exceeds Maximum of  : " I10)", {MXEL});
+  };
+
+  // The generation count divides by the increment.
+  if (IDINC == 0) {
+    fail(R"("   Id increment 0 for elem number: " I10)", {ID});
+    return;
+  }
+  if (built(ID, NEL)) {
+    fail(R"("   Doubly defined elem number: " I10)", {ID});
+    return;
+  }
+  if (++NEL > MXEL) return overLimit();
+  if (!store(ID, 0)) return;
+
+  const std::int64_t count = (static_cast<std::int64_t>(LASTID) - ID) / IDINC;
+  for (std::int64_t i = 1; i <= count; ++i) {
+    if (++NEL > MXEL) return overLimit();
+    // Between ID and LASTID, so within the integer range.
+    const int id = static_cast<int>(ID + i * IDINC);
+    if (built(id, NEL - 1)) {
+      fail(R"("   Doubly defined elem number: " I10)", {id});
+      return;
+    }
+    if (!store(id, i)) return;
+  }
+}
+
+}  // namespace
+
+void Stad_Elem02(int& NEL, int ID, int N1, int N2, int NNP, int LASTID, int IDINC, int NDINC,
+                 IntView MNPEX, IntView IDS, IntView IPTR, IntView NODES, IntView ITYP, int MXEL,
+                 int LPU, int& IERR, ElemLookup* LOOKUP) {
+  build(kMember, NEL, ID, {N1, N2, 0, 0}, NNP, LASTID, IDINC, NDINC, MNPEX, IDS, IPTR, NODES, ITYP,
+        MXEL, LPU, IERR, LOOKUP);
+}
+
+void Stad_Elem04(int& NEL, int ID, int N1, int N2, int N3, int NNP, int LASTID, int IDINC,
+                 int NDINC, IntView MNPEX, IntView IDS, IntView IPTR, IntView NODES, IntView ITYP,
+                 int MXEL, int LPU, int& IERR, ElemLookup* LOOKUP) {
+  build(kTri, NEL, ID, {N1, N2, N3, 0}, NNP, LASTID, IDINC, NDINC, MNPEX, IDS, IPTR, NODES, ITYP,
+        MXEL, LPU, IERR, LOOKUP);
+}
+
+void Stad_Elem05(int& NEL, int ID, int N1, int N2, int N3, int N4, int NNP, int LASTID, int IDINC,
+                 int NDINC, IntView MNPEX, IntView IDS, IntView IPTR, IntView NODES, IntView ITYP,
+                 int MXEL, int LPU, int& IERR, ElemLookup* LOOKUP) {
+  build(kQuad, NEL, ID, {N1, N2, N3, N4}, NNP, LASTID, IDINC, NDINC, MNPEX, IDS, IPTR, NODES, ITYP,
+        MXEL, LPU, IERR, LOOKUP);
+}
+
+void Stad_Elem03(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, IntView NODES,
+                 IntView ITYP, int MXEL, RealView CMD, int LCMD, int IDOFF, int NDOFF, int IDREP,
+                 int NDREP, int KIND, int LPU, int& IERR, ElemLookup* LOOKUP) {
+  auto fail = [&] {
+    writeRoutineError(LPU, "Stad_Elem03");
+    IERR = -1;
+  };
+  // Only incidence commands build; a REPEAT would replay a REPEAT here.
+  if (LCMD < 2 || word(CMD, 1) != kStadCmdData) return fail();
+
+  // The command's IDs and nodes with the offsets of the REPEAT ALL pass and
+  // of the REPEAT; the words after the nodes are last id, id inc, node inc.
+  const std::int64_t idAdd = static_cast<std::int64_t>(IDOFF) + IDREP;
+  const std::int64_t ndAdd = static_cast<std::int64_t>(NDOFF) + NDREP;
+  int first = 2;  // position of the id
+  int nodes = 2;
+  if (KIND == kElemPlates) {
+    const int type = word(CMD, 2);
+    if (type != 3 && type != 4) return fail();
+    first = 3;
+    nodes = type;
+  } else if (KIND != kElemMembers) {
+    return fail();
+  }
+  if (LCMD != first + nodes + 3) return fail();
+
+  std::array<int, 4> v{};  // id, last id, then the nodes
+  auto shifted = [&](int k, std::int64_t add, int& out) {
+    const std::int64_t s = word(CMD, k) + add;
+    if (!fitsInt(s)) {
+      fail();
+      writeOutOfRange(LPU, s);
+      return false;
+    }
+    out = static_cast<int>(s);
+    return true;
+  };
+  int id = 0, last = 0;
+  if (!shifted(first, idAdd, id) || !shifted(first + nodes + 1, idAdd, last)) return;
+  for (int k = 0; k < nodes; ++k) {
+    if (!shifted(first + 1 + k, ndAdd, v[k])) return;
+  }
+  const int inc = word(CMD, first + nodes + 2);
+  const int ninc = word(CMD, first + nodes + 3);
+
+  int ierr = 0;
+  if (KIND == kElemMembers) {
+    Stad_Elem02(NEL, id, v[0], v[1], NNP, last, inc, ninc, MNPEX, IDS, IPTR, NODES, ITYP, MXEL, LPU,
+                ierr, LOOKUP);
+  } else if (nodes == 3) {
+    Stad_Elem04(NEL, id, v[0], v[1], v[2], NNP, last, inc, ninc, MNPEX, IDS, IPTR, NODES, ITYP,
+                MXEL, LPU, ierr, LOOKUP);
+  } else {
+    Stad_Elem05(NEL, id, v[0], v[1], v[2], v[3], NNP, last, inc, ninc, MNPEX, IDS, IPTR, NODES,
+                ITYP, MXEL, LPU, ierr, LOOKUP);
+  }
+  if (ierr != 0) fail();
+}
+
+void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, IntView NODES,
+                 IntView ITYP, int MXEL, int NCMD, IntView MPCMDS, RealView CMDS, int KIND, int LPU,
+                 int& IERR, ElemLookup* LOOKUP) {
+  auto fail = [&] {
+    writeRoutineError(LPU, "Stad_Elem01");
+    IERR = -1;
+  };
+  auto command = [&](int m) { return CMDS.from(MPCMDS(m)); };
+  auto length = [&](int m) { return MPCMDS(m + 1) - MPCMDS(m); };
+  // Offsets that do not fit the integer range are refused before use.
+  auto product = [&](std::int64_t k, int inc, int& out) {
+    const std::int64_t p = k * inc;
+    if (!fitsInt(p)) {
+      fail();
+      writeOutOfRange(LPU, p);
+      return false;
+    }
+    out = static_cast<int>(p);
+    return true;
+  };
+  auto run = [&](int m, int idoff, int ndoff, int idrep, int ndrep) {
+    int ierr = 0;
+    Stad_Elem03(NEL, IDS, MNPEX, NNP, IPTR, NODES, ITYP, MXEL, command(m), length(m), idoff, ndoff,
+                idrep, ndrep, KIND, LPU, ierr, LOOKUP);
+    if (ierr != 0) fail();
+    return ierr == 0;
+  };
+
+  std::int64_t pass = 0;  // k: the REPEAT ALL passes done so far
+  int idoff = 0, ndoff = 0;
+  for (int m = 1; m <= NCMD; ++m) {
+    const RealView cmd = command(m);
+    const int kind = word(cmd, 1);
+    if (kind == kStadCmdRepeatAll) {
+      if (m != NCMD) return fail();
+      // A batch of nothing but the REPEAT ALL builds nothing in any pass.
+      if (pass + 1 > word(cmd, 2) || NCMD == 1) return;
+      ++pass;
+      if (!product(pass, word(cmd, 3), idoff) || !product(pass, word(cmd, 4), ndoff)) return;
+      m = 0;  // the whole batch again
+    } else if (kind == kStadCmdRepeat) {
+      if (m == 1) return fail();  // nothing to repeat
+      const int count = word(cmd, 2);
+      for (int i = 1; i <= count; ++i) {
+        int idrep = 0, ndrep = 0;
+        if (!product(i, word(cmd, 3), idrep) || !product(i, word(cmd, 4), ndrep)) return;
+        if (!run(m - 1, idoff, ndoff, idrep, ndrep)) return;
+      }
+    } else if (!run(m, idoff, ndoff, 0, 0)) {
+      return;
+    }
+  }
+}
+
+void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_view WORD2,
+                    IntView ITYPES, TextArray WORDS, RealView RVALS, int NREC, IntView RECSTART,
+                    IntView MPCMDS, RealView CMDS, int& IREPAL, int KIND, int LPU, int& IERR) {
+  IREPAL = 0;
+  auto fail = [&] {
+    writeRoutineError(LPU, "Stad_ElmPack01");
+    IERR = -1;
+  };
+  auto store = [&](std::initializer_list<int> words) {
+    if (NCMD + 1 > MXCMD) {
+      fail();
+      writeFmt(LPU, R"("   More commands than the store holds: " I10)", {MXCMD});
+      return false;
+    }
+    const std::int64_t at = stadCmdAdd(MPCMDS, CMDS, NCMD, static_cast<std::int64_t>(words.size()));
+    if (at == 0) {
+      fail();
+      writeFmt(LPU, R"("   More command words than the store holds: " I10)",
+               {static_cast<long long>(CMDS.size())});
+      return false;
+    }
+    std::int64_t k = at;
+    for (int w : words) CMDS(k++) = w;
+    return true;
+  };
+
+  for (int r = 1; r <= NREC; ++r) {
+    const int start = RECSTART(r);
+    int n = RECSTART(r + 1) - start;
+    auto isWord = [&](int j) { return ITYPES(start + j - 1) == kStadWord; };
+    auto text = [&](int j) { return std::string_view(WORDS(start + j - 1).data(), kStadWordLen); };
+    if (n >= 1 && isWord(n) && text(n)[0] == ';') --n;
+
+    // Item J as an integer, nearest or truncated; a word is 0.
+    bool ok = true;
+    auto item = [&](int j, bool truncated = false) {
+      int v = 0;
+      if (!ok || isWord(j)) return 0;
+      const double x = RVALS(start + j - 1);
+      if (!(truncated ? truncInt(x, v) : nearestInt(x, v))) {
+        fail();
+        writeFmt(LPU, R"("   Number outside the integer range: " 1PE13.5)", {x});
+        ok = false;
+      }
+      return v;
+    };
+    auto countOk = [&](int count) {
+      if (count >= 1) return true;
+      fail();
+      writeFmt(LPU, R"("   REPEAT count below 1: " I10)", {count});
+      return false;
+    };
+
+    if (n < 3) return fail();
+
+    if (WORD1[0] == 'R') {  // every record of a REPEAT line is a REPEAT
+      if (WORD2[0] == 'A') {
+        if (n < 5) return fail();
+        // REPEAT ALL truncates its increments.
+        const int count = item(3), idinc = item(4, true), ndinc = item(5, true);
+        if (!ok || !countOk(count)) return;
+        if (!store({kStadCmdRepeatAll, count, idinc, ndinc})) return;
+        IREPAL = 1;
+        return;
+      }
+      if (n < 4) return fail();
+      const int count = item(2), idinc = item(3), ndinc = item(4);
+      if (!ok || !countOk(count)) return;
+      if (!store({kStadCmdRepeat, count, idinc, ndinc})) return;
+      continue;
+    }
+
+    if (KIND == kElemMembers) {
+      const int id = item(1), n1 = item(2), n2 = item(3);
+      const int last = n >= 4 ? item(4) : id;
+      const int idinc = n >= 5 ? item(5) : 1;
+      const int ndinc = n >= 6 ? item(6) : 1;
+      if (!ok || !store({kStadCmdData, id, n1, n2, last, idinc, ndinc})) return;
+      continue;
+    }
+
+    // Plates: the node count and the place of TO follow from the item count
+    // and the item kinds.
+    if (n < 4) return fail();
+    auto isTo = [&](int j) { return isWord(j) && text(j).substr(0, 2) == "TO"; };
+    int nodes = 0;
+    int to = 0;  // position of TO, 0 without
+    if (n == 4) {
+      nodes = 3;
+    } else if (n == 5 && !isWord(5)) {
+      nodes = 4;
+    } else if (isTo(5)) {
+      nodes = 3;
+      to = 5;
+    } else if (n >= 6 && !isWord(5) && isTo(6)) {
+      nodes = 4;
+      to = 6;
+    } else {
+      return fail();
+    }
+    const int id = item(1);
+    std::array<int, 4> nd{};
+    for (int k = 0; k < nodes; ++k) nd[k] = item(2 + k);
+    const int last = to > 0 && n >= to + 1 ? item(to + 1) : id;
+    const int idinc = to > 0 && n >= to + 2 ? item(to + 2) : 1;
+    const int ndinc = to > 0 && n >= to + 3 ? item(to + 3) : 1;
+    if (!ok) return;
+    const bool stored =
+        nodes == 3 ? store({kStadCmdData, 3, id, nd[0], nd[1], nd[2], last, idinc, ndinc})
+                   : store({kStadCmdData, 4, id, nd[0], nd[1], nd[2], nd[3], last, idinc, ndinc});
+    if (!stored) return;
+  }
+}
+
+void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  if (LRUSTD < 1) return;
+  int ierr = 0;
+  // Every failure of this routine or below it ends here; nothing is undone.
+  auto errorExit = [&] {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Elem" /)");
+    IERR -= 1;
+  };
+
+  // Set-up.
+  int pSTRU = 0, pNPEX = 0;
+  ARPOIN(IA, "MSTRU", pSTRU, LPU, ierr);
+  ARPOIN(IA, "MNPEX", pNPEX, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const int NNP = GTSTRU(IA.from(pSTRU), "NNP", LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const IntView MNPEX = IA.from(pNPEX, NNP);
+
+  int pSCRA = 0, pMPC = 0, pCMD = 0, NMP = 0, NCMDW = 0;
+  ARBOOK(IA, "MSCRA", pSCRA, kScratchWords, "SCRA", "IN", LPU, ierr);
+  if (ierr != 0) return errorExit();
+  STAD_CMDSIZ(IA, 14 * kElemLimit + 10 * NNP, NMP, NCMDW);
+  ARBOOK(IA, "MPCMDS", pMPC, NMP + 1, "SCRA", "IN", LPU, ierr);
+  ARBOOK(IA, "CMDS", pCMD, NCMDW, "SCRA", "RE", LPU, ierr);
+  ARZERO(IA, "MSCRA", LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const IntView IDS = IA.from(pSCRA + kAreaIds - 1, kElemLimit);
+  const IntView IPTR = IA.from(pSCRA + kAreaPtr - 1, kElemLimit + 1);
+  const IntView NODES = IA.from(pSCRA + kAreaNodes - 1, 4 * kElemLimit);
+  const IntView ITYP = IA.from(pSCRA + kAreaTypes - 1, kElemLimit);
+  const IntView MPCMDS = IA.from(pMPC, NMP + 1);
+  const RealView CMDS = RA.from(pCMD, NCMDW);
+  IPTR(1) = 1;
+
+  StadTokens tok(kTokens);
+  std::vector<std::int32_t> recstart(kRecords + 1, 0);
+  const IntView RECSTART(recstart.data(), kRecords + 1);
+  StadUnits units;
+  units(1) = "METER";
+  units(2) = "KN";
+  units(3) = "KG";
+  units(4) = "S";
+
+  ElemLookup lookup;
+  lookup.nodes.reserve(NNP);
+  lookup.nodes.build(MNPEX, NNP);
+  lookup.elements.reserve(kElemLimit);
+
+  int NEL = 0, NBEAM = 0, lines = 0;
+  for (const int kind : {kElemMembers, kElemPlates}) {
+    STAD_OPEN(LRUSTD, LTO, ierr);
+    FIREWD();
+    if (ierr != 0) return errorExit();
+    const FixedText<16> key1(kind == kElemMembers ? "MEMBER" : "ELEMENT");
+    int n1 = kind == kElemMembers ? 3 : 7;
+    STAD_SEARCH(key1, n1, FixedText<16>("INCIDENCES"), 3, units, "Forward", LRUSTD, LPU, ierr, LPU);
+    if (ierr != 0) return errorExit();
+
+    // Only the first block of each kind is read.
+    int ncmd = 0;
+    stadCmdClear(MPCMDS, ncmd);
+    auto execute = [&] {
+      Stad_Elem01(NEL, IDS, MNPEX, NNP, IPTR, NODES, ITYP, kElemLimit, ncmd, MPCMDS, CMDS, kind, LPU,
+                  ierr, &lookup);
+      stadCmdClear(MPCMDS, ncmd);
+      return ierr == 0;
+    };
+    while (n1 > 0) {
+      FixedText<16> word1, word2;
+      int n = 0, nrec = 0;
+      STAD_RDPACK(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), nrec, RECSTART, LRUSTD, LPU, ierr);
+      if (ierr != 0) return errorExit();
+      // No end-of-file test: a block that runs to the end of the file reads
+      // through it, and the reader ends the run.
+      if (n < 1) continue;
+      if (tok.ITYPES()(1) == kStadWord) {
+        word1 = std::string_view(tok.WORDS()(1).data(), kStadWordLen);
+        if (n >= 2 && tok.ITYPES()(2) == kStadWord) {
+          word2 = std::string_view(tok.WORDS()(2).data(), kStadWordLen);
+        }
+        if (word1.view().substr(0, 3) != "REP") break;  // the next command
+      }
+      ++lines;
+      int repeatAll = 0;
+      Stad_ElmPack01(ncmd, NMP, word1, word2, tok.ITYPES(), tok.WORDS(), tok.RVALS(), nrec,
+                     RECSTART, MPCMDS, CMDS, repeatAll, kind, LPU, ierr);
+      if (ierr != 0) return errorExit();
+      if (repeatAll == 1 && !execute()) return errorExit();
+    }
+    if (ncmd > 0 && !execute()) return errorExit();
+    if (kind == kElemMembers) NBEAM = NEL;
+  }
+
+  if (NEL == 0) {
+    writeFmt(LPU, R"(/ "  *** No Element data found ***" /)");
+    IERR -= 1;
+    return;
+  }
+  if (LTO > 0) {
+    writeFmt(LTO,
+             R"(/ "   " I5 " *MEMBER INCIDENCES* lines read." / 8X "        " I5 " Beam  Elements.  " )"
+             R"(/ 8X "        " I5 " Plate Elements.  " / 8X " Totally" I5 " Elements Detected. " /)",
+             {lines, NBEAM, NEL - NBEAM, NEL});
+  }
+
+  // The element arrays, zeroed for the readers that fill them.
+  const int NWMNPC = IPTR(NEL + 1) - 1;
+  const int NLC = NEL, NTRANS = 0, NECC = 0;
+  auto book = [&](std::string_view name, int len, std::string_view dtype) {
+    int p = 0;
+    ARBOOK(IA, name, p, len, "STRU", dtype, LPU, ierr);
+    ARZERO(IA, name, LPU, ierr);
+    return p;
+  };
+  const int pELEX = book("MELEX", NEL, "IN");
+  const int pELTYP = book("MELTYP", NEL + 1, "IN");
+  book("MELGEO", NEL, "IN");
+  book("MELMAT", NEL, "IN");
+  const int pMPMNPC = book("MPMNPC", NEL + 1, "IN");
+  const int pMNPC = book("MNPC", NWMNPC, "IN");
+  book("MELECC", NWMNPC, "IN");
+  book("MELLOC", NEL, "IN");
+  book("MELTRANS", NEL, "IN");
+  book("MEXLOC", NLC, "IN");
+  book("MEXTRA", NTRANS, "IN");
+  if (ierr != 0) return errorExit();
+  const IntView MELEX = IA.from(pELEX, NEL);
+  const IntView MPMNPC = IA.from(pMPMNPC, NEL + 1);
+  const IntView MNPC = IA.from(pMNPC, NWMNPC);
+  ICOPY(ITYP, IA.from(pELTYP, NEL + 1), NEL);
+  ICOPY(IDS, MELEX, NEL);
+  ICOPY(IPTR, MPMNPC, NEL + 1);
+  ICOPY(NODES, MNPC, NWMNPC);
+
+  book("MEXECC", NECC, "IN");
+  book("ECC", 9 * NECC, "RE");
+  const int pNELNP = book("MNELNP", NNP, "IN");
+  if (ierr != 0) return errorExit();
+  const IntView MNELNP = IA.from(pNELNP, NNP);
+  const int MXELNP = GTMXNP(MNPC, MPMNPC, NEL, NNP, MNELNP, -LPU);
+  if (MXELNP == 0) return errorExit();
+  const std::int64_t nelnp = static_cast<std::int64_t>(MXELNP) * NNP;
+  if (!fitsInt(nelnp)) {
+    writeFmt(LPU, R"(/ "   Node-to-element table larger than the integer range: " I20)",
+             {static_cast<long long>(nelnp)});
+    return errorExit();
+  }
+  const int pELNP = book("MELNP", static_cast<int>(nelnp), "IN");
+  if (ierr != 0) return errorExit();
+  // Joints without elements are no error here (the negated unit).
+  MKELNP(MNPC, MPMNPC, NEL, NNP, MXELNP, MNELNP, IA.from(pELNP, nelnp), MELEX, MNPEX, -LPU, ierr);
+  if (ierr != 0) return errorExit();
+
+  ARFREE(IA, "CMDS", "NOCLEAN", LPU, ierr);
+  ARFREE(IA, "MPCMDS", "NOCLEAN", LPU, ierr);
+  ARFREE(IA, "MSCRA", "NOCLEAN", LPU, ierr);
+  if (ierr != 0) return errorExit();
+  ARPOIN(IA, "MSTRU", pSTRU, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const IntView MSTRU = IA.from(pSTRU);
+  PTSTRU(MSTRU, "NEL", NEL, LPU, ierr);
+  PTSTRU(MSTRU, "NBEAM", NBEAM, LPU, ierr);
+  PTSTRU(MSTRU, "NWMNPC", NWMNPC, LPU, ierr);
+  PTSTRU(MSTRU, "NLC", NLC, LPU, ierr);
+  PTSTRU(MSTRU, "NTRANS", NTRANS, LPU, ierr);
+  PTSTRU(MSTRU, "MXELNP", MXELNP, LPU, ierr);
+  PTSTRU(MSTRU, "NECC", NECC, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  // The group and property passes follow here, in the same call.
+}
+
+}  // namespace kelvorn
