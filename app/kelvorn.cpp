@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qex/qexwri.h"
+#include "staad/elem.h"
 #include "staad/node.h"
 #include "staad/scan.h"
 #include "store/ar.h"
@@ -154,7 +155,13 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     if (IERR != 0) break;
     for (std::string_view a : {"MUSRGE", "MEXGEO", "MGETYP", "TCRGEO"}) ARZERO(IW, a, LPU, IERR);
 
-    // (user-table reader, element reader)
+    // (user-table reader)
+
+    // Members and plate elements, with their groups and properties.
+    STAD_OPEN(LRUSTD, LTO, IERR);
+    if (IERR != 0) break;
+    Stad_Elem(IW, RW, LRUSTD, LTO, LPU, IERR);
+    if (IERR != 0) break;
 
     // Arrays of the later readers and the writer, sized by what the element
     // reader stored; an array it booked already is found again and zeroed.

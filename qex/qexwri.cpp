@@ -5,6 +5,7 @@
 // written by each writer in its own record layouts.
 #include "qex/qexwri.h"
 
+#include "qex/qwrelm.h"
 #include "qex/qwrnod.h"
 #include "qex/util.h"
 #include "store/ar.h"
@@ -110,7 +111,42 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
   // Zero-length beams get the type code -15 (CHK_ZeroLen) here, before the
   // elements are written.
 
-  // Elements: QWRELM on MSCRA of 2 x NEL words (ID list, order list).
+  // Elements, on MSCRA of 2 x NEL words: the ID list and the order list.
+  {
+    const int NEL = value("NEL");
+    auto find = [&](std::string_view name, std::int64_t len) {
+      int p = 0;
+      ARPOIN(IW, name, p, LPU, ISTAT);
+      return p == 0 ? IntView() : IW.from(p, len);
+    };
+    const int NWMNPC = value("NWMNPC");
+    const IntView MELTYP = find("MELTYP", NEL + 1);
+    const IntView MELMAT = find("MELMAT", NEL);
+    const IntView MELGEO = find("MELGEO", NEL);
+    const IntView MELECC = find("MELECC", NWMNPC);
+    const IntView MELLOC = find("MELLOC", NEL);
+    const IntView MNPC = find("MNPC", NWMNPC);
+    const IntView MPMNPC = find("MPMNPC", NEL + 1);
+    const IntView MELEX = find("MELEX", NEL);
+    const IntView MNPEX = find("MNPEX", value("NNP"));
+    const IntView MEXGEO = find("MEXGEO", value("NGE"));
+    // MEXMAT comes from the material reader; without it every MELMAT is 0
+    // and no material ID is looked up.
+    const IntView MEXMAT = AREXIS(IW, "MEXMAT") ? find("MEXMAT", value("NMA")) : IntView();
+    const IntView MEXECC = find("MEXECC", value("NECC"));
+    const IntView MEXLOC = find("MEXLOC", value("NLC"));
+    const IntView MEXTRA = find("MEXTRA", value("NTRANS"));
+    if (ISTAT != 0) return errorExit();
+    int pSCRA = 0;
+    ARBOOK(IW, "MSCRA", pSCRA, 2 * NEL, "SKIP", "IN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    const IntView SCRA = IW.from(pSCRA, 2 * static_cast<std::int64_t>(NEL));
+    QWRELM(NEL, MELTYP, MELMAT, MELGEO, MELECC, MELLOC, MNPC, MPMNPC, MELEX, MNPEX, MEXGEO, MEXMAT,
+           MEXECC, MEXLOC, SCRA.from(1, NEL), SCRA.from(NEL + 1, NEL), MEXTRA, LPUQEX, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARFREE(IW, "MSCRA", "NOCLEAN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+  }
 
   // Geometries: QWRGEO on MSCRA of 2 x NGE words, iGeoForm in its first word.
   // Blade elements when nBlade > 0: qwrbladelm.

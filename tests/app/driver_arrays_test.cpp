@@ -28,7 +28,9 @@ struct Conversion {
   std::string log;
   explicit Conversion(int nwiwa) {
     fs::path dir = e2e::freshDir("driver_arrays");
-    e2e::writeFile(dir / "m.std", e2e::crlf("STAAD SPACE\nline two\nline three\nFINISH\n"));
+    e2e::writeFile(dir / "m.std",
+                   e2e::crlf("STAAD SPACE\nline two\nline three\nJOINT COORDINATES\n"
+                             "1 0 0 0; 2 1 0 0\nMEMBER INCIDENCES\n1 1 2\nFINISH\n"));
     e2e::writeFile(dir / "answers.txt", "m.std\nn\nn\nout\n");
     fs::current_path(dir);
     EXPECT_EQ(plat::open(5, "answers.txt", plat::Status::Old), 0);
@@ -51,14 +53,18 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
     const char* store;
     const char* dtype;
     int len;
+    bool first = true;  // false: the element reader booked it before the driver
   } arrays[] = {
-      // in booking order; with no reader yet every count reads 0
-      {"MSTRU", "STRU", "IN", 610},     {"MUSRGE", "STRU", "IN", 130000}, {"MEXGEO", "STRU", "IN", 10000},
-      {"MGETYP", "STRU", "IN", 10000},  {"TCRGEO", "STRU", "RE", 200000}, {"MELECC", "STRU", "IN", 0},
-      {"MELLOC", "STRU", "IN", 0},      {"ZLOC", "STRU", "RE", 0},        {"RNTRAN", "STRU", "RE", 0},
-      {"ECC", "STRU", "RE", 0},         {"TNMASS", "STRU", "RE", 0},      {"ADMA", "STRU", "RE", 0},
-      {"X_ELMASS", "STRU", "RE", 0},    {"MEXECC", "STRU", "IN", 0},      {"MEXLOC", "STRU", "IN", 0},
-      {"MEXTRA", "STRU", "IN", 0},      {"MELFLD", "STRU", "IN", 0},      {"ICRPRE", "SKIP", "IN", 256},
+      // in booking order, for two joints and one member
+      {"MSTRU", "STRU", "IN", 610},          {"MUSRGE", "STRU", "IN", 130000},
+      {"MEXGEO", "STRU", "IN", 10000},       {"MGETYP", "STRU", "IN", 10000},
+      {"TCRGEO", "STRU", "RE", 200000},      {"MELECC", "STRU", "IN", 2, false},
+      {"MELLOC", "STRU", "IN", 1, false},    {"ZLOC", "STRU", "RE", 3},
+      {"RNTRAN", "STRU", "RE", 0},           {"ECC", "STRU", "RE", 0, false},
+      {"TNMASS", "STRU", "RE", 12},          {"ADMA", "STRU", "RE", 3},
+      {"X_ELMASS", "STRU", "RE", 1},         {"MEXECC", "STRU", "IN", 0, false},
+      {"MEXLOC", "STRU", "IN", 1, false},    {"MEXTRA", "STRU", "IN", 0, false},
+      {"MELFLD", "STRU", "IN", 1},           {"ICRPRE", "SKIP", "IN", 256},
   };
   int previous = 0;
   for (const Array& a : arrays) {
@@ -72,8 +78,10 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
     EXPECT_EQ(dtype.view(), a.dtype) << a.name;
     EXPECT_EQ(len, a.len) << a.name;
     int num = DMSNUM(IW, a.name, 0);
-    EXPECT_GT(num, previous) << a.name;
-    previous = num;
+    if (a.first) {
+      EXPECT_GT(num, previous) << a.name;
+      previous = num;
+    }
     int adr = DMSINQ(IW, a.name, 3);
     ASSERT_GT(adr, 0) << a.name;
     if (std::string_view(a.name) == "MSTRU" || std::string_view(a.name) == "ICRPRE") continue;
@@ -89,7 +97,7 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
     int value;
   } values[] = {
       {"IDPROG", 10}, {"MXUSRTAB", 10000}, {"MXMUSRGE", 13}, {"MXGEOS", 10000}, {"MXGEPR", 20},
-      {"MXADPR", 3},  {"LPUQEX", 23},      {"NNP", 0},       {"NEL", 0},       {"MXSTRU", 200},
+      {"MXADPR", 3},  {"LPUQEX", 23},      {"NNP", 2},       {"NEL", 1},       {"MXSTRU", 200},
   };
   for (const Value& v : values) EXPECT_EQ(GTSTRU(rec, v.name, 0, ierr), v.value) << v.name;
   EXPECT_EQ(ierr, 0);

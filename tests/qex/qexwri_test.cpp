@@ -38,8 +38,8 @@ const std::string kNodes = e2e::crlf(
     " NODE              2        4.00000        0.00000       -1.25000\n"
     " NODE             -3        0.00000        3.50000        0.00000   1 1 1 0 0 0\n");
 
-// A store holding the control record, the output prefix and three nodes,
-// with the log open on unit 17 in a fresh folder that is the current one.
+// A store holding the control record, the output prefix, three nodes and
+// no elements, with the log open on unit 17 in a fresh folder that is the current one.
 class Writer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,6 +69,13 @@ class Writer : public ::testing::Test {
     book("NBOUN", 18, "IN", {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0});
     book("MELECC", 4, "IN", {1, 2, 0, 1});
     bookReal("ECC", {0, 0, 1e-11, 9, 9, 9, 9, 9, 9, 0, 0, 0.5, 0, 0, 0, 0, 0, 0});
+    // No elements: the element arrays as the readers leave them for NEL = 0.
+    book("MELTYP", 1, "IN", {0});
+    book("MPMNPC", 1, "IN", {1});
+    for (const char* name : {"MELMAT", "MELGEO", "MELLOC", "MNPC", "MELEX", "MEXGEO", "MEXECC",
+                             "MEXLOC", "MEXTRA"}) {
+      book(name, 0, "IN", {});
+    }
     setPrefix("model");
     titles_[0] = kTitle1;
     titles_[1] = "STAAD SPACE";
@@ -145,7 +152,9 @@ TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
   EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
   EXPECT_FALSE(fs::exists("model_qex_load.fem"));
   EXPECT_EQ(log(), "");
-  EXPECT_EQ(ARSPAC(IW), freeBefore);  // MSCRA is released again
+  // MSCRA is released again after each writer; the element writer's of 0
+  // words keeps the one word a length-0 array takes.
+  EXPECT_EQ(ARSPAC(IW), freeBefore - 1);
   // The eccentricity row (0, 0, 1e-11) is detached from its element nodes.
   const int p = pointer("MELECC");
   EXPECT_EQ(std::vector<int>({IW(p), IW(p + 1), IW(p + 2), IW(p + 3)}), std::vector<int>({0, 2, 0, 0}));
@@ -240,6 +249,50 @@ TEST_F(Writer, LoadFileNameEqualToStructureNameIsAFailedOpen) {
       EXPECT_EQ(structure, load);
       EXPECT_EQ(log(), kErrorExit);
     }
+  }
+}
+
+// Elements follow the nodes, after the zero eccentricities are detached; a
+// failing element writer leaves its error line in the file and takes the
+// error exit.
+TEST_F(Writer, ElementSectionAndItsErrorExit) {
+  struct Case {
+    std::vector<int> ids;
+    std::string elements;
+    int result;
+  };
+  const std::string title =
+      "'\n'            Elem ID     np1      np2   material   geom    lcoor    ecc1    ecc2\n";
+  const std::vector<Case> cases = {
+      {{7, 5},
+       title + " BEAM             5        2       -3        0        0\n"
+               " BEAM             7        1        2        0        0       0       0      12\n",
+       0},
+      {{7, 7}, title + " BEAM             7        1        2        0        0       0       0      12\n"
+                       "\n  *** ERROR IN QWRELM ***\n",
+       -1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    int ierr = 0;
+    for (const char* name : {"MELTYP", "MPMNPC", "MELMAT", "MELGEO", "MELLOC", "MNPC", "MELEX",
+                             "MEXECC"}) {
+      ARFREE(IW, name, "NOCLEAN", kLog, ierr);
+    }
+    ASSERT_EQ(ierr, 0);
+    put("NEL", 2);
+    book("MELTYP", 3, "IN", {15, 15, 0});
+    book("MPMNPC", 3, "IN", {1, 3, 5});
+    book("MELMAT", 2, "IN", {0, 0});
+    book("MELGEO", 2, "IN", {0, 0});
+    book("MELLOC", 2, "IN", {0, 0});
+    book("MNPC", 4, "IN", {1, 2, 2, 3});
+    book("MELEX", 2, "IN", c.ids);
+    book("MEXECC", 2, "IN", {11, 12});
+    EXPECT_EQ(run(), c.result);
+    EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(c.elements));
+    EXPECT_EQ(log(), c.result == 0 ? std::string() : kErrorExit);
+    TearDown();
   }
 }
 
