@@ -6,6 +6,10 @@
 // when a conversion fails or a target is missed: at the largest size the
 // conversion costs at most 20 reader passes and grows with an exponent below
 // 1.15 from the size before.
+//
+// Times are processor times (user + system), the fastest of several runs, so
+// that other work on the machine disturbs them little; the wall time of the
+// fastest conversion is shown beside.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -32,18 +37,26 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kReadUnit = 42;
-constexpr int kRuns = 3;          // conversions per size; the fastest counts
-constexpr int kPasses = 5;        // reader passes per size; the fastest counts
+constexpr int kRuns = 5;          // conversions per size; the fastest counts
+constexpr int kPasses = 7;        // reader passes per size; the fastest counts
 constexpr double kMaxPasses = 20.0;
 constexpr double kMaxExponent = 1.15;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; }
+
+// Processor time of this process so far.
+double cpuNow() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 
 // One pass of the line reader over PATH, set up as the STAAD readers set it
 // up: 132 characters, "*" comments, blanks between items, one end of file.
 double readerPass(const std::string& path, int& lines) {
   if (plat::open(kReadUnit, path, plat::Status::Old) != 0) return -1.0;
-  Clock::time_point t0 = Clock::now();
+  double t0 = cpuNow();
   int ierr = 0;
   FIIOPN(132, 8, kReadUnit, -1, -1, ierr);
   FISETO(1, 12);
@@ -56,13 +69,14 @@ double readerPass(const std::string& path, int& lines) {
     if (FIEOF() || FISTAT() != 0) break;
     ++lines;
   }
-  double t = seconds(Clock::now() - t0);
+  double t = cpuNow() - t0;
   plat::close(kReadUnit);
   return ierr == 0 ? t : -1.0;
 }
 
 struct Conversion {
-  double seconds = -1.0;
+  double seconds = -1.0;  // processor time
+  double wall = -1.0;
   long peakKb = 0;
   bool completed = false;
 };
@@ -88,7 +102,8 @@ Conversion convert(const std::string& kelvorn, const fs::path& dir) {
   int status = 0;
   rusage ru{};
   if (::wait4(pid, &status, 0, &ru) != pid) return c;
-  c.seconds = seconds(Clock::now() - t0);
+  c.wall = seconds(Clock::now() - t0);
+  c.seconds = seconds(ru.ru_utime) + seconds(ru.ru_stime);
   c.peakKb = ru.ru_maxrss;
   std::string console;
   if (plat::open(kReadUnit, (dir / "console").string(), plat::Status::Old) == 0) {
@@ -105,7 +120,7 @@ struct Row {
   bench::Frame frame;
   int lines = 0;
   std::uintmax_t bytes = 0;
-  double convert = 0.0, pass = 0.0;
+  double convert = 0.0, wall = 0.0, pass = 0.0;
   long peakKb = 0;
 };
 
@@ -153,7 +168,10 @@ int main(int argc, char** argv) {
                  {r.frame.joints, (dir / "console").string()});
         return 1;
       }
-      r.convert = std::min(r.convert, c.seconds);
+      if (c.seconds < r.convert) {
+        r.convert = c.seconds;
+        r.wall = c.wall;
+      }
       r.peakKb = std::max(r.peakKb, c.peakKb);
     }
     rows.push_back(r);
@@ -161,31 +179,32 @@ int main(int argc, char** argv) {
 
   plat::writeLine(plat::kStdOut, "");
   plat::writeLine(plat::kStdOut,
-                  "  joints members   lines    bytes  convert ms  reader ms   ratio  peak MB  exponent");
+                  "  joints members   lines    bytes  convert ms  (wall ms)  reader ms   ratio  peak MB  exponent");
   double lastRatio = 0.0, lastExponent = 0.0;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const Row& r = rows[k];
     lastRatio = r.convert / std::max(r.pass, 1e-9);
     std::vector<FmtArg> v{r.frame.joints,          r.frame.members(),
                           r.lines,                 static_cast<long long>(r.bytes),
-                          r.convert * 1000.0,      r.pass * 1000.0,
+                          r.convert * 1000.0,      r.wall * 1000.0,
+                          r.pass * 1000.0,
                           lastRatio,               static_cast<double>(r.peakKb) / 1024.0};
     if (k > 0) {
       const Row& q = rows[k - 1];
       lastExponent = std::log(r.convert / q.convert) /
                      std::log(static_cast<double>(r.frame.joints) / q.frame.joints);
       v.push_back(lastExponent);
-      writeFmt(plat::kStdOut, "I8 I8 I8 I9 F12.1 F11.2 F8.1 F9.1 F10.2",
+      writeFmt(plat::kStdOut, R"f(I8 I8 I8 I9 F12.1 2X "(" F8.1 ")" F11.2 F8.1 F9.1 F10.2)f",
                std::span<const FmtArg>(v.data(), v.size()));
     } else {
-      writeFmt(plat::kStdOut, "I8 I8 I8 I9 F12.1 F11.2 F8.1 F9.1",
+      writeFmt(plat::kStdOut, R"f(I8 I8 I8 I9 F12.1 2X "(" F8.1 ")" F11.2 F8.1 F9.1)f",
                std::span<const FmtArg>(v.data(), v.size()));
     }
   }
   plat::writeLine(plat::kStdOut, "");
   if (rows.size() >= 2) {
     bool ratioOk = lastRatio <= kMaxPasses, expOk = lastExponent < kMaxExponent;
-    writeFmt(plat::kStdOut, R"("  ratio at the largest size    " F8.1 "  (target <= 20)   " A)",
+    writeFmt(plat::kStdOut, R"("  ratio at the largest size    " F8.1 "  (target <= 20)    " A)",
              {lastRatio, ratioOk ? "met" : "MISSED"});
     writeFmt(plat::kStdOut, R"("  exponent to the largest size " F8.2 "  (target < 1.15)   " A)",
              {lastExponent, expOk ? "met" : "MISSED"});
