@@ -12,6 +12,7 @@
 #include "staad/scan.h"
 #include "store/ar.h"
 #include "store/dms.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/basics.h"
 #include "support/chars.h"
@@ -39,22 +40,13 @@ int LPU = 17;
 int LPUQEX = 23;
 FixedText<72> TITLE[3];
 
-// Capacities the driver stores for the readers and the writer.
-constexpr int kMXUsrTab = 10000;  // rows of the user section directory
-constexpr int kMxMUSRGE = 13;     // integers per directory row
-constexpr int kMXGEOS = 10000;    // geometries
-constexpr int kMXGEPR = 20;       // reals per geometry row
-constexpr int kMXADPR = 3;        // added-mass reals per element
-
 // The control record MSTRU, fetched by name at each use.
-IntView mstru(IntView IW, int& IERR) {
-  int p = ARGTIP(IW, "MSTRU", LPU, IERR);
-  return p >= 1 ? IW.from(p, 610) : IntView();
-}
+IntView mstru(IntView IW, int& IERR) { return modelControl(IW, LPU, IERR); }
 
-void book(IntView IW, std::string_view name, int len, std::string_view dtype, int& IERR) {
+// Books model array A at the length of its rule for the counts C.
+void book(IntView IW, const ModelArray& A, const ModelCounts& C, int& IERR) {
   int ipos = 0;
-  ARBOOK(IW, name, ipos, len, "STRU", dtype, LPU, IERR);
+  modelBook(IW, A, C, ipos, LPU, IERR);
 }
 
 // The decode-loads and swap questions share one rule; when there is no
@@ -114,19 +106,9 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
   // The conversion.  A failed check jumps to the failure exit.
   bool storeOpen = false;
   do {
-    // The store: 203 array numbers in dirty mode, 200 named arrays, and the
-    // control record, quiet, so that counts nobody stored read as 0.
-    DMSOPN_32(IW, NWIWA, -203, 0, LPU, IERR);
+    modelStoreOpen(IW, NWIWA, LPU, IERR, storeOpen);
     if (IERR != 0) break;
-    storeOpen = true;
-    ARINIT(IW, {}, 6, 200, 1, LPU, IERR);
-    if (IERR != 0) break;
-    book(IW, "MSTRU", 610, "IN", IERR);
-    ARZERO(IW, "MSTRU", LPU, IERR);
-    if (IERR != 0) break;
-    STROPN(mstru(IW, IERR), 610, 1, 1, LPU, IERR);
-    if (IERR != 0) break;
-    PTSTRU(mstru(IW, IERR), "IDPROG", 10, LPU, IERR);
+    PTSTRU(mstru(IW, IERR), ctl::IDPROG, 10, LPU, IERR);
 
     // Title lines: the file's lines 2 and 3, as read, before any rewind.
     FixedText<80> line;
@@ -143,17 +125,14 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     if (IERR != 0) break;
 
     // The user section directory and the geometry list.
-    PTSTRU(mstru(IW, IERR), "MXUsrTab", kMXUsrTab, LPU, IERR);
-    PTSTRU(mstru(IW, IERR), "MxMUSRGE", kMxMUSRGE, LPU, IERR);
-    PTSTRU(mstru(IW, IERR), "MXGEOS", kMXGEOS, LPU, IERR);
-    PTSTRU(mstru(IW, IERR), "MXGEPR", kMXGEPR, LPU, IERR);
+    PTSTRU(mstru(IW, IERR), ctl::MXUsrTab, kMXUsrTab, LPU, IERR);
+    PTSTRU(mstru(IW, IERR), ctl::MxMUSRGE, kMxMUSRGE, LPU, IERR);
+    PTSTRU(mstru(IW, IERR), ctl::MXGEOS, kMXGEOS, LPU, IERR);
+    PTSTRU(mstru(IW, IERR), ctl::MXGEPR, kMXGEPR, LPU, IERR);
     if (IERR != 0) break;
-    book(IW, "MUSRGE", kMXUsrTab * kMxMUSRGE, "IN", IERR);
-    book(IW, "MEXGEO", kMXGEOS, "IN", IERR);
-    book(IW, "MGETYP", kMXGEOS, "IN", IERR);
-    book(IW, "TCRGEO", kMXGEPR * kMXGEOS, "RE", IERR);
+    for (const ModelArray* a : kDriverGeometryArrays) book(IW, *a, {}, IERR);
     if (IERR != 0) break;
-    for (std::string_view a : {"MUSRGE", "MEXGEO", "MGETYP", "TCRGEO"}) ARZERO(IW, a, LPU, IERR);
+    for (const ModelArray* a : kDriverGeometryArrays) ARZERO(IW, *a, LPU, IERR);
 
     // (user-table reader)
 
@@ -167,25 +146,10 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     // reader stored; an array it booked already is found again and zeroed.
     {
       IntView rec = mstru(IW, IERR);
-      int NEL = GTSTRU(rec, "NEL", LPU, IERR);
-      int NNP = GTSTRU(rec, "NNP", LPU, IERR);
-      int NWMNPC = GTSTRU(rec, "NWMNPC", LPU, IERR);
-      int NECC = GTSTRU(rec, "NECC", LPU, IERR);
-      int NLC = GTSTRU(rec, "NLC", LPU, IERR);
-      int NTRANS = GTSTRU(rec, "NTRANS", LPU, IERR);
-      PTSTRU(rec, "MXADPR", kMXADPR, LPU, IERR);
-      struct Later {
-        std::string_view name, dtype;
-        int len;
-      };
-      const Later later[] = {
-          {"MELECC", "IN", NWMNPC}, {"MELLOC", "IN", NEL},         {"ZLOC", "RE", 3 * NLC},
-          {"RNTRAN", "RE", 9 * NTRANS}, {"ECC", "RE", 9 * NECC},  {"TNMASS", "RE", 6 * NNP},
-          {"ADMA", "RE", kMXADPR * NEL}, {"X_ELMASS", "RE", NEL},  {"MEXECC", "IN", NECC},
-          {"MEXLOC", "IN", NLC},        {"MEXTRA", "IN", NTRANS},  {"MELFLD", "IN", NEL},
-      };
-      for (const Later& a : later) book(IW, a.name, a.len, a.dtype, IERR);
-      for (const Later& a : later) ARZERO(IW, a.name, LPU, IERR);
+      const ModelCounts counts = modelCounts(rec, LPU, IERR);
+      PTSTRU(rec, ctl::MXADPR, kMXADPR, LPU, IERR);
+      for (const ModelArray* a : kDriverLaterArrays) book(IW, *a, counts, IERR);
+      for (const ModelArray* a : kDriverLaterArrays) ARZERO(IW, *a, LPU, IERR);
     }
     if (IERR != 0) break;
 
@@ -200,20 +164,20 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     // The output prefix, one character code per word.
     if (MODE == 1 || MODE == 3) {
       int ipos = 0;
-      ARBOOK(IW, "ICRPRE", ipos, 256, "SKIP", "IN", LPU, IERR);
+      modelBook(IW, arr::ICRPRE, {}, ipos, LPU, IERR);
       if (IERR != 0) break;
-      ARZERO(IW, "ICRPRE", LPU, IERR);
+      ARZERO(IW, arr::ICRPRE, LPU, IERR);
       name.blank();
       PROMPT(LTO, "Give QEX result file prefix       :  ");
       line.blank();
       readAnswer(LTI, line);
-      ipos = ARGTIP(IW, "ICRPRE", LPU, IERR);
+      ipos = ARGTIP(IW, arr::ICRPRE, LPU, IERR);
       if (IERR != 0) break;
-      CH2INT(line, IW.from(ipos, 256), 256, 1, LPU, IERR);
+      CH2INT(line, IW.from(ipos, kPrefixWords), kPrefixWords, 1, LPU, IERR);
       if (IERR != 0) break;
     }
 
-    PTSTRU(mstru(IW, IERR), "LPUQEX", LPUQEX, LTO, IERR);
+    PTSTRU(mstru(IW, IERR), ctl::LPUQEX, LPUQEX, LTO, IERR);
     QEXWRI(IW, RW, TITLE, LPU, IERR);
     if (IERR != 0) break;
   } while (false);

@@ -9,6 +9,7 @@
 #include "qex/qwrnod.h"
 #include "qex/util.h"
 #include "store/ar.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/basics.h"
 #include "support/chars.h"
@@ -49,8 +50,8 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
 
   int pSTRU = 0;
   int pPRE = 0;
-  ARPOIN(IW, "MSTRU", pSTRU, LPU, ISTAT);
-  ARPOIN(IW, "ICRPRE", pPRE, LPU, ISTAT);
+  ARPOIN(IW, arr::MSTRU, pSTRU, LPU, ISTAT);
+  ARPOIN(IW, arr::ICRPRE, pPRE, LPU, ISTAT);
   if (ISTAT != 0) return errorExit();
   // MSCRA is always the top-most array, so releasing it moves neither MSTRU
   // nor ICRPRE; the model arrays are still looked up again at every step.
@@ -58,10 +59,10 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
   const IntView ICRPRE = IW.from(pPRE, kNameLen);
   auto value = [&](std::string_view name) { return GTSTRU(MSTRU, name, LPU, ISTAT); };
 
-  const int LPUQEX = value("LPUQEX");
-  const int iXact = value("iXact");
-  const int iOpenQEX = value("iOpenQEX");
-  const int iSkipLOA = value("iSkipLOA");
+  const int LPUQEX = value(ctl::LPUQEX);
+  const int iXact = value(ctl::iXact);
+  const int iOpenQEX = value(ctl::iOpenQEX);
+  const int iSkipLOA = value(ctl::iSkipLOA);
 
   // The structure file.  "UNKNOWN" writes an existing file over from its
   // start.  A host that has the unit open already asks for the HEAD lines
@@ -80,31 +81,31 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
   // Eccentricities whose offsets are all zero are detached from the element
   // nodes before anything refers to them.
   {
-    const int NECC = value("NECC");
-    const int NWMNPC = value("NWMNPC");
+    const int NECC = value(ctl::NECC);
+    const int NWMNPC = value(ctl::NWMNPC);
     int pMELECC = 0;
     int pECC = 0;
-    ARPOIN(IW, "MELECC", pMELECC, LPU, ISTAT);
-    ARPOIN(IW, "ECC", pECC, LPU, ISTAT);
+    ARPOIN(IW, arr::MELECC, pMELECC, LPU, ISTAT);
+    ARPOIN(IW, arr::ECC, pECC, LPU, ISTAT);
     if (ISTAT != 0) return errorExit();
     ECCZRO(RW.from(pECC), 9, NECC, IW.from(pMELECC, NWMNPC), NWMNPC);
   }
 
   // Nodes.
   {
-    const int NNP = value("NNP");
+    const int NNP = value(ctl::NNP);
     int pMNPEX = 0;
     int pTCOORD = 0;
     int pNBOUN = 0;
     int pSCRA = 0;
-    ARPOIN(IW, "MNPEX", pMNPEX, LPU, ISTAT);
-    ARPOIN(IW, "TCOORD", pTCOORD, LPU, ISTAT);
-    ARPOIN(IW, "NBOUN", pNBOUN, LPU, ISTAT);
-    ARBOOK(IW, "MSCRA", pSCRA, NNP, "SKIP", "IN", LPU, ISTAT);
+    ARPOIN(IW, arr::MNPEX, pMNPEX, LPU, ISTAT);
+    ARPOIN(IW, arr::TCOORD, pTCOORD, LPU, ISTAT);
+    ARPOIN(IW, arr::NBOUN, pNBOUN, LPU, ISTAT);
+    ARBOOK(IW, arr::MSCRA, pSCRA, NNP, "SKIP", "IN", LPU, ISTAT);
     if (ISTAT != 0) return errorExit();
     QWRNOD(NNP, IW.from(pMNPEX, NNP), RW.from(pTCOORD, 3 * static_cast<std::int64_t>(NNP)),
            IW.from(pNBOUN, 6 * static_cast<std::int64_t>(NNP)), IW.from(pSCRA, NNP), LPUQEX, ISTAT);
-    ARFREE(IW, "MSCRA", "NOCLEAN", LPU, ISTAT);
+    ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, ISTAT);
     if (ISTAT != 0) return errorExit();
   }
 
@@ -113,38 +114,39 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
 
   // Elements, on MSCRA of 2 x NEL words: the ID list and the order list.
   {
-    const int NEL = value("NEL");
+    const int NEL = value(ctl::NEL);
     auto find = [&](std::string_view name, std::int64_t len) {
       int p = 0;
       ARPOIN(IW, name, p, LPU, ISTAT);
       return p == 0 ? IntView() : IW.from(p, len);
     };
-    const int NWMNPC = value("NWMNPC");
-    const IntView MELTYP = find("MELTYP", NEL + 1);
-    const IntView MELMAT = find("MELMAT", NEL);
-    const IntView MELGEO = find("MELGEO", NEL);
-    const IntView MELECC = find("MELECC", NWMNPC);
-    const IntView MELLOC = find("MELLOC", NEL);
-    const IntView MNPC = find("MNPC", NWMNPC);
-    const IntView MPMNPC = find("MPMNPC", NEL + 1);
-    const IntView MELEX = find("MELEX", NEL);
-    const IntView MNPEX = find("MNPEX", value("NNP"));
-    const IntView MEXGEO = find("MEXGEO", value("NGE"));
+    const ModelCounts C = modelCounts(MSTRU, LPU, ISTAT);
+    auto model = [&](const ModelArray& a) { return find(a, a.len(C)); };
+    const IntView MELTYP = model(arr::MELTYP);
+    const IntView MELMAT = model(arr::MELMAT);
+    const IntView MELGEO = model(arr::MELGEO);
+    const IntView MELECC = model(arr::MELECC);
+    const IntView MELLOC = model(arr::MELLOC);
+    const IntView MNPC = model(arr::MNPC);
+    const IntView MPMNPC = model(arr::MPMNPC);
+    const IntView MELEX = model(arr::MELEX);
+    const IntView MNPEX = model(arr::MNPEX);
+    const IntView MEXGEO = find(arr::MEXGEO, value(ctl::NGE));
     // MEXMAT comes from the material reader; without it every MELMAT is 0
     // and no material ID is looked up.
-    const IntView MEXMAT = AREXIS(IW, "MEXMAT") ? find("MEXMAT", value("NMA")) : IntView();
-    const IntView MEXECC = find("MEXECC", value("NECC"));
-    const IntView MEXLOC = find("MEXLOC", value("NLC"));
-    const IntView MEXTRA = find("MEXTRA", value("NTRANS"));
+    const IntView MEXMAT = AREXIS(IW, arr::MEXMAT) ? find(arr::MEXMAT, value(ctl::NMA)) : IntView();
+    const IntView MEXECC = model(arr::MEXECC);
+    const IntView MEXLOC = model(arr::MEXLOC);
+    const IntView MEXTRA = model(arr::MEXTRA);
     if (ISTAT != 0) return errorExit();
     int pSCRA = 0;
-    ARBOOK(IW, "MSCRA", pSCRA, 2 * NEL, "SKIP", "IN", LPU, ISTAT);
+    ARBOOK(IW, arr::MSCRA, pSCRA, 2 * NEL, "SKIP", "IN", LPU, ISTAT);
     if (ISTAT != 0) return errorExit();
     const IntView SCRA = IW.from(pSCRA, 2 * static_cast<std::int64_t>(NEL));
     QWRELM(NEL, MELTYP, MELMAT, MELGEO, MELECC, MELLOC, MNPC, MPMNPC, MELEX, MNPEX, MEXGEO, MEXMAT,
            MEXECC, MEXLOC, SCRA.from(1, NEL), SCRA.from(NEL + 1, NEL), MEXTRA, LPUQEX, ISTAT);
     if (ISTAT != 0) return errorExit();
-    ARFREE(IW, "MSCRA", "NOCLEAN", LPU, ISTAT);
+    ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, ISTAT);
     if (ISTAT != 0) return errorExit();
   }
 
@@ -154,7 +156,7 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
   // Eccentricities: QWRECC on MSCRA of NECC words, rows of 9.
   // Materials: QWRMAT on MSCRA of 2 x NMA words.
 
-  if (value("IDPROG") == 11) return;  // a structure without masses and loads
+  if (value(ctl::IDPROG) == 11) return;  // a structure without masses and loads
 
   // Masses: QWRMAS on MSCRA of NNP + NEL words.
   // Element transformations: QWR_ElmTr.
@@ -165,7 +167,7 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
 
   // The loads, groups and node sets may go to a file of their own, without
   // HEAD lines; the structure file is complete at this point.
-  if (value("ILOFIL") > 0) {
+  if (value(ctl::ILOFIL) > 0) {
     plat::close(LPUQEX);
     FixedText<kNameLen> loadName;
     qexFileName(ICRPRE, "qex.fem", qexName, LPU, ISTAT);

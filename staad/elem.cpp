@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/ar.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/chars.h"
 #include "support/convert.h"
@@ -397,20 +398,20 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
 
   // Set-up.
   int pSTRU = 0, pNPEX = 0;
-  ARPOIN(IA, "MSTRU", pSTRU, LPU, ierr);
-  ARPOIN(IA, "MNPEX", pNPEX, LPU, ierr);
+  ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
+  ARPOIN(IA, arr::MNPEX, pNPEX, LPU, ierr);
   if (ierr != 0) return errorExit();
-  const int NNP = GTSTRU(IA.from(pSTRU), "NNP", LPU, ierr);
+  const int NNP = GTSTRU(IA.from(pSTRU), ctl::NNP, LPU, ierr);
   if (ierr != 0) return errorExit();
   const IntView MNPEX = IA.from(pNPEX, NNP);
 
   int pSCRA = 0, pMPC = 0, pCMD = 0, NMP = 0, NCMDW = 0;
-  ARBOOK(IA, "MSCRA", pSCRA, kScratchWords, "SCRA", "IN", LPU, ierr);
+  ARBOOK(IA, arr::MSCRA, pSCRA, kScratchWords, "SCRA", "IN", LPU, ierr);
   if (ierr != 0) return errorExit();
   STAD_CMDSIZ(IA, 14 * kElemLimit + 10 * NNP, NMP, NCMDW);
-  ARBOOK(IA, "MPCMDS", pMPC, NMP + 1, "SCRA", "IN", LPU, ierr);
-  ARBOOK(IA, "CMDS", pCMD, NCMDW, "SCRA", "RE", LPU, ierr);
-  ARZERO(IA, "MSCRA", LPU, ierr);
+  ARBOOK(IA, arr::MPCMDS, pMPC, NMP + 1, "SCRA", "IN", LPU, ierr);
+  ARBOOK(IA, arr::CMDS, pCMD, NCMDW, "SCRA", "RE", LPU, ierr);
+  ARZERO(IA, arr::MSCRA, LPU, ierr);
   if (ierr != 0) return errorExit();
   const IntView IDS = IA.from(pSCRA + kAreaIds - 1, kElemLimit);
   const IntView IPTR = IA.from(pSCRA + kAreaPtr - 1, kElemLimit + 1);
@@ -494,23 +495,30 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
   // The element arrays, zeroed for the readers that fill them.
   const int NWMNPC = IPTR(NEL + 1) - 1;
   const int NLC = NEL, NTRANS = 0, NECC = 0;
-  auto book = [&](std::string_view name, int len, std::string_view dtype) {
+  ModelCounts counts;
+  counts.NNP = NNP;
+  counts.NEL = NEL;
+  counts.NWMNPC = NWMNPC;
+  counts.NLC = NLC;
+  counts.NTRANS = NTRANS;
+  counts.NECC = NECC;
+  auto book = [&](const ModelArray& a) {
     int p = 0;
-    ARBOOK(IA, name, p, len, "STRU", dtype, LPU, ierr);
-    ARZERO(IA, name, LPU, ierr);
+    modelBook(IA, a, counts, p, LPU, ierr);
+    ARZERO(IA, a, LPU, ierr);
     return p;
   };
-  const int pELEX = book("MELEX", NEL, "IN");
-  const int pELTYP = book("MELTYP", NEL + 1, "IN");
-  book("MELGEO", NEL, "IN");
-  book("MELMAT", NEL, "IN");
-  const int pMPMNPC = book("MPMNPC", NEL + 1, "IN");
-  const int pMNPC = book("MNPC", NWMNPC, "IN");
-  book("MELECC", NWMNPC, "IN");
-  book("MELLOC", NEL, "IN");
-  book("MELTRANS", NEL, "IN");
-  book("MEXLOC", NLC, "IN");
-  book("MEXTRA", NTRANS, "IN");
+  const int pELEX = book(arr::MELEX);
+  const int pELTYP = book(arr::MELTYP);
+  book(arr::MELGEO);
+  book(arr::MELMAT);
+  const int pMPMNPC = book(arr::MPMNPC);
+  const int pMNPC = book(arr::MNPC);
+  book(arr::MELECC);
+  book(arr::MELLOC);
+  book(arr::MELTRANS);
+  book(arr::MEXLOC);
+  book(arr::MEXTRA);
   if (ierr != 0) return errorExit();
   const IntView MELEX = IA.from(pELEX, NEL);
   const IntView MPMNPC = IA.from(pMPMNPC, NEL + 1);
@@ -520,9 +528,9 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
   ICOPY(IPTR, MPMNPC, NEL + 1);
   ICOPY(NODES, MNPC, NWMNPC);
 
-  book("MEXECC", NECC, "IN");
-  book("ECC", 9 * NECC, "RE");
-  const int pNELNP = book("MNELNP", NNP, "IN");
+  book(arr::MEXECC);
+  book(arr::ECC);
+  const int pNELNP = book(arr::MNELNP);
   if (ierr != 0) return errorExit();
   const IntView MNELNP = IA.from(pNELNP, NNP);
   const int MXELNP = GTMXNP(MNPC, MPMNPC, NEL, NNP, MNELNP, -LPU);
@@ -533,26 +541,27 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
              {static_cast<long long>(nelnp)});
     return errorExit();
   }
-  const int pELNP = book("MELNP", static_cast<int>(nelnp), "IN");
+  counts.MXELNP = MXELNP;
+  const int pELNP = book(arr::MELNP);
   if (ierr != 0) return errorExit();
   // Joints without elements are no error here (the negated unit).
   MKELNP(MNPC, MPMNPC, NEL, NNP, MXELNP, MNELNP, IA.from(pELNP, nelnp), MELEX, MNPEX, -LPU, ierr);
   if (ierr != 0) return errorExit();
 
-  ARFREE(IA, "CMDS", "NOCLEAN", LPU, ierr);
-  ARFREE(IA, "MPCMDS", "NOCLEAN", LPU, ierr);
-  ARFREE(IA, "MSCRA", "NOCLEAN", LPU, ierr);
+  ARFREE(IA, arr::CMDS, "NOCLEAN", LPU, ierr);
+  ARFREE(IA, arr::MPCMDS, "NOCLEAN", LPU, ierr);
+  ARFREE(IA, arr::MSCRA, "NOCLEAN", LPU, ierr);
   if (ierr != 0) return errorExit();
-  ARPOIN(IA, "MSTRU", pSTRU, LPU, ierr);
+  ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
   if (ierr != 0) return errorExit();
   const IntView MSTRU = IA.from(pSTRU);
-  PTSTRU(MSTRU, "NEL", NEL, LPU, ierr);
-  PTSTRU(MSTRU, "NBEAM", NBEAM, LPU, ierr);
-  PTSTRU(MSTRU, "NWMNPC", NWMNPC, LPU, ierr);
-  PTSTRU(MSTRU, "NLC", NLC, LPU, ierr);
-  PTSTRU(MSTRU, "NTRANS", NTRANS, LPU, ierr);
-  PTSTRU(MSTRU, "MXELNP", MXELNP, LPU, ierr);
-  PTSTRU(MSTRU, "NECC", NECC, LPU, ierr);
+  PTSTRU(MSTRU, ctl::NEL, NEL, LPU, ierr);
+  PTSTRU(MSTRU, ctl::NBEAM, NBEAM, LPU, ierr);
+  PTSTRU(MSTRU, ctl::NWMNPC, NWMNPC, LPU, ierr);
+  PTSTRU(MSTRU, ctl::NLC, NLC, LPU, ierr);
+  PTSTRU(MSTRU, ctl::NTRANS, NTRANS, LPU, ierr);
+  PTSTRU(MSTRU, ctl::MXELNP, MXELNP, LPU, ierr);
+  PTSTRU(MSTRU, ctl::NECC, NECC, LPU, ierr);
   if (ierr != 0) return errorExit();
   // The group and property passes follow here, in the same call.
 }

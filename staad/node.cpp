@@ -12,6 +12,7 @@
 
 #include "staad/scan.h"
 #include "store/ar.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/convert.h"
 #include "support/fi.h"
@@ -238,8 +239,8 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
 
   // Scratch arrays at the limit's size and the command store.
   int ipMscra = 0, ipTscra = 0, ipMp = 0, ipCmds = 0;
-  ARBOOK(IW, "MSCRA", ipMscra, kStadMaxJoints, "SCRA", "IN", LPU, st);
-  ARBOOK(IW, "TSCRA", ipTscra, 3 * kStadMaxJoints, "SCRA", "RE", LPU, st);
+  ARBOOK(IW, arr::MSCRA, ipMscra, kStadMaxJoints, "SCRA", "IN", LPU, st);
+  ARBOOK(IW, arr::TSCRA, ipTscra, 3 * kStadMaxJoints, "SCRA", "RE", LPU, st);
   if (st != 0) return fail();
   int nmp = 0, ncmdw = 0;
   STAD_CMDSIZ(IW, kScratchWords, nmp, ncmdw);
@@ -248,10 +249,10 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
              {ARSPAC(IW), kScratchWords});
     return failed();
   }
-  ARBOOK(IW, "MPCMDS", ipMp, nmp + 1, "SCRA", "IN", LPU, st);
-  ARBOOK(IW, "CMDS", ipCmds, ncmdw, "SCRA", "RE", LPU, st);
-  ARZERO(IW, "MSCRA", LPU, st);
-  ARZERO(IW, "TSCRA", LPU, st);
+  ARBOOK(IW, arr::MPCMDS, ipMp, nmp + 1, "SCRA", "IN", LPU, st);
+  ARBOOK(IW, arr::CMDS, ipCmds, ncmdw, "SCRA", "RE", LPU, st);
+  ARZERO(IW, arr::MSCRA, LPU, st);
+  ARZERO(IW, arr::TSCRA, LPU, st);
   if (st != 0) return fail();
 
   IntView MSCRA = IW.from(ipMscra, kStadMaxJoints);
@@ -334,26 +335,28 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
     writeFmt(LTO, R"(/ "   " I5 " *JOINT COORDINATES* lines read." / 8X " Totally" I5 " Nodes Generated." /)",
              {nlines, NNP});
   int ipMnpex = 0, ipNboun = 0, ipTcoord = 0;
-  ARBOOK(IW, "MNPEX", ipMnpex, NNP, "STRU", "IN", LPU, st);
-  ARBOOK(IW, "NBOUN", ipNboun, 6 * NNP, "STRU", "IN", LPU, st);
-  ARBOOK(IW, "TCOORD", ipTcoord, 3 * NNP, "STRU", "RE", LPU, st);
+  ModelCounts counts;
+  counts.NNP = NNP;
+  modelBook(IW, arr::MNPEX, counts, ipMnpex, LPU, st);
+  modelBook(IW, arr::NBOUN, counts, ipNboun, LPU, st);
+  modelBook(IW, arr::TCOORD, counts, ipTcoord, LPU, st);
   if (st != 0) return fail();
   ICOPY(MSCRA, IW.from(ipMnpex, NNP), NNP);
   RealView TCOORD = RW.from(ipTcoord, 3 * NNP);
   for (int i = 1; i <= 3 * NNP; ++i) TCOORD(i) = lf * TSCRA(i);
 
-  ARFREE(IW, "CMDS", "NOCLEAN", LPU, st);
-  ARFREE(IW, "MPCMDS", "NOCLEAN", LPU, st);
-  ARFREE(IW, "TSCRA", "NOCLEAN", LPU, st);
-  ARFREE(IW, "MSCRA", "NOCLEAN", LPU, st);
+  ARFREE(IW, arr::CMDS, "NOCLEAN", LPU, st);
+  ARFREE(IW, arr::MPCMDS, "NOCLEAN", LPU, st);
+  ARFREE(IW, arr::TSCRA, "NOCLEAN", LPU, st);
+  ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
   if (st != 0) return fail();
-  const int ipMstru = ARGTIP(IW, "MSTRU", LPU, st);
+  const int ipMstru = ARGTIP(IW, arr::MSTRU, LPU, st);
   if (st != 0) return fail();
-  PTSTRU(IW.from(ipMstru), "NNP", NNP, LPU, st);
-  ARBOOK(IW, "MSCRA", ipMscra, NNP, "SCRA", "IN", LPU, st);
-  ARZERO(IW, "NBOUN", LPU, st);
-  ipNboun = ARGTIP(IW, "NBOUN", LPU, st);
-  ipMnpex = ARGTIP(IW, "MNPEX", LPU, st);
+  PTSTRU(IW.from(ipMstru), ctl::NNP, NNP, LPU, st);
+  ARBOOK(IW, arr::MSCRA, ipMscra, NNP, "SCRA", "IN", LPU, st);
+  ARZERO(IW, arr::NBOUN, LPU, st);
+  ipNboun = ARGTIP(IW, arr::NBOUN, LPU, st);
+  ipMnpex = ARGTIP(IW, arr::MNPEX, LPU, st);
   if (st != 0) return fail();
   IntView NBOUN = IW.from(ipNboun, 6 * NNP);
   IntView MNPEX = IW.from(ipMnpex, NNP);
@@ -432,7 +435,7 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
     }
   }
 
-  ARFREE(IW, "MSCRA", "NOCLEAN", LPU, st);
+  ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
   if (st != 0) return fail();
   if (LTO > 0) writeFmt(LTO, R"(/ "   " I5 " lines with boundary data read " /)", {nsup});
 }

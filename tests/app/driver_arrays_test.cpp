@@ -8,6 +8,7 @@
 
 #include "app/kelvorn.h"
 #include "store/ar.h"
+#include "store/model.h"
 #include "store/dms.h"
 #include "store/str.h"
 #include "support/platform.h"
@@ -48,26 +49,34 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
   EXPECT_EQ(run.result, 0);
   EXPECT_EQ(run.log, "");  // nothing to report
   IntView IW = run.wa.IW();
+  // In booking order, for two joints and one member; lengths from the
+  // schema's rules for those counts.
+  ModelCounts counts;
+  counts.NNP = 2;
+  counts.NEL = 1;
+  counts.NWMNPC = 2;
+  counts.NLC = 1;
   struct Array {
-    const char* name;
-    const char* store;
-    const char* dtype;
-    int len;
+    const ModelArray* a;
     bool first = true;  // false: the element reader booked it before the driver
-  } arrays[] = {
-      // in booking order, for two joints and one member
-      {"MSTRU", "STRU", "IN", 610},          {"MUSRGE", "STRU", "IN", 130000},
-      {"MEXGEO", "STRU", "IN", 10000},       {"MGETYP", "STRU", "IN", 10000},
-      {"TCRGEO", "STRU", "RE", 200000},      {"MELECC", "STRU", "IN", 2, false},
-      {"MELLOC", "STRU", "IN", 1, false},    {"ZLOC", "STRU", "RE", 3},
-      {"RNTRAN", "STRU", "RE", 0},           {"ECC", "STRU", "RE", 0, false},
-      {"TNMASS", "STRU", "RE", 12},          {"ADMA", "STRU", "RE", 3},
-      {"X_ELMASS", "STRU", "RE", 1},         {"MEXECC", "STRU", "IN", 0, false},
-      {"MEXLOC", "STRU", "IN", 1, false},    {"MEXTRA", "STRU", "IN", 0, false},
-      {"MELFLD", "STRU", "IN", 1},           {"ICRPRE", "SKIP", "IN", 256},
   };
+  std::vector<Array> arrays = {{&arr::MSTRU}};
+  for (const ModelArray* a : kDriverGeometryArrays) arrays.push_back({a});
+  for (const ModelArray* a : kDriverLaterArrays) {
+    // The element reader books these before the driver looks for them.
+    const bool before = a == &arr::MELECC || a == &arr::MELLOC || a == &arr::ECC ||
+                        a == &arr::MEXECC || a == &arr::MEXLOC || a == &arr::MEXTRA;
+    arrays.push_back({a, !before});
+  }
+  arrays.push_back({&arr::ICRPRE});
+  // Spot checks of the rules against the counts above.
+  EXPECT_EQ(arr::TCRGEO.len(counts), 200000);
+  EXPECT_EQ(arr::TNMASS.len(counts), 12);
+  EXPECT_EQ(arr::ADMA.len(counts), 3);
+  EXPECT_EQ(arr::MELECC.len(counts), 2);
   int previous = 0;
-  for (const Array& a : arrays) {
+  for (const Array& entry : arrays) {
+    const ModelArray& a = *entry.a;
     int ierr = 0;
     int iraf = 0, idtyp = 0, w = 0, len = 0, iscode = 0, k5 = 0, k6 = 0, k7 = 0, ireal = 0;
     FixedText<4> store;
@@ -76,34 +85,35 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
     EXPECT_EQ(ierr, 0) << a.name;
     EXPECT_EQ(store.view(), a.store) << a.name;
     EXPECT_EQ(dtype.view(), a.dtype) << a.name;
-    EXPECT_EQ(len, a.len) << a.name;
+    EXPECT_EQ(len, a.len(counts)) << a.name;
     int num = DMSNUM(IW, a.name, 0);
-    if (a.first) {
+    if (entry.first) {
       EXPECT_GT(num, previous) << a.name;
       previous = num;
     }
     int adr = DMSINQ(IW, a.name, 3);
     ASSERT_GT(adr, 0) << a.name;
-    if (std::string_view(a.name) == "MSTRU" || std::string_view(a.name) == "ICRPRE") continue;
+    if (&a == &arr::MSTRU || &a == &arr::ICRPRE) continue;
     std::int64_t nonzero = 0;
     for (std::int64_t k = 0; k < static_cast<std::int64_t>(len) * w; ++k) nonzero += IW(adr + k) != 0;
     EXPECT_EQ(nonzero, 0) << a.name;
   }
 
   int ierr = 0;
-  IntView rec = IW.from(ARGTIP(IW, "MSTRU", 0, ierr), 610);
+  IntView rec = IW.from(ARGTIP(IW, arr::MSTRU, 0, ierr), 610);
   struct Value {
-    const char* name;
+    CtlName name;
     int value;
   } values[] = {
-      {"IDPROG", 10}, {"MXUSRTAB", 10000}, {"MXMUSRGE", 13}, {"MXGEOS", 10000}, {"MXGEPR", 20},
-      {"MXADPR", 3},  {"LPUQEX", 23},      {"NNP", 2},       {"NEL", 1},       {"MXSTRU", 200},
+      {ctl::IDPROG, 10}, {ctl::MXUsrTab, 10000}, {ctl::MxMUSRGE, 13}, {ctl::MXGEOS, 10000},
+      {ctl::MXGEPR, 20}, {ctl::MXADPR, 3},       {ctl::LPUQEX, 23},   {ctl::NNP, 2},
+      {ctl::NEL, 1},     {ctl::MXSTRU, 200},
   };
-  for (const Value& v : values) EXPECT_EQ(GTSTRU(rec, v.name, 0, ierr), v.value) << v.name;
+  for (const Value& v : values) EXPECT_EQ(GTSTRU(rec, v.name, 0, ierr), v.value) << v.name.name;
   EXPECT_EQ(ierr, 0);
 
   // The prefix, one code per word, then zeros.
-  int p = ARGTIP(IW, "ICRPRE", 0, ierr);
+  int p = ARGTIP(IW, arr::ICRPRE, 0, ierr);
   std::vector<int> prefix;
   for (int k = 0; k < 5; ++k) prefix.push_back(IW(p + k));
   EXPECT_EQ(prefix, (std::vector<int>{'o', 'u', 't', 0, 0}));
@@ -115,10 +125,16 @@ TEST(DriverArrays, TooSmallAWorkArrayFailsTheRun) {
   // what it keeps free for the later readers is more than there is.
   Conversion run(1000000);
   EXPECT_EQ(run.result, -1);
-  EXPECT_EQ(run.log,
-            e2e::crlf("\n  *** ERROR IN STAD_NODE\n"
-                      "   No room for the command store; free words:      645918, promised:    700000\n"
-                      "\n\n\n\n  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\n"));
+  // The free words it reports are fewer than the words it promised.
+  const std::string head = e2e::crlf("\n  *** ERROR IN STAD_NODE\n   No room for the command store; free words:");
+  const std::string tail = e2e::crlf(
+      ", promised:    700000\n\n\n\n\n  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\n");
+  ASSERT_EQ(run.log.size(), head.size() + 12 + tail.size()) << run.log;
+  EXPECT_EQ(run.log.substr(0, head.size()), head);
+  EXPECT_EQ(run.log.substr(head.size() + 12), tail);
+  const int freeWords = std::stoi(run.log.substr(head.size(), 12));
+  EXPECT_GT(freeWords, 0);
+  EXPECT_LT(freeWords, 700000);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "store/ar.h"
 #include "store/dms.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/platform.h"
 #include "tests/e2e/harness.h"
@@ -52,29 +53,25 @@ class Writer : public ::testing::Test {
     IW = wa_.IW();
     RW = wa_.RW();
     int ierr = 0;
-    DMSOPN_32(IW, kWords, -203, 0, kLog, ierr);
-    ARINIT(IW, {}, 6, 200, 1, kLog, ierr);
-    int p = 0;
-    ARBOOK(IW, "MSTRU", p, 610, "STRU", "IN", kLog, ierr);
-    ARZERO(IW, "MSTRU", kLog, ierr);
-    STROPN(IW.from(p), 610, 1, 1, kLog, ierr);
+    bool open = false;
+    modelStoreOpen(IW, kWords, kLog, ierr, open);
     ASSERT_EQ(ierr, 0);
-    put("IDPROG", 10);
-    put("LPUQEX", kQex);
-    put("NNP", 3);
-    put("NECC", 2);
-    put("NWMNPC", 4);
-    book("MNPEX", 3, "IN", {1, 2, -3});
-    bookReal("TCOORD", {0, 0, 0, 4, 0, -1.25, 0, 3.5, 0});
-    book("NBOUN", 18, "IN", {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0});
-    book("MELECC", 4, "IN", {1, 2, 0, 1});
-    bookReal("ECC", {0, 0, 1e-11, 9, 9, 9, 9, 9, 9, 0, 0, 0.5, 0, 0, 0, 0, 0, 0});
+    put(ctl::IDPROG, 10);
+    put(ctl::LPUQEX, kQex);
+    put(ctl::NNP, 3);
+    put(ctl::NECC, 2);
+    put(ctl::NWMNPC, 4);
+    book(arr::MNPEX, 3, "IN", {1, 2, -3});
+    bookReal(arr::TCOORD, {0, 0, 0, 4, 0, -1.25, 0, 3.5, 0});
+    book(arr::NBOUN, 18, "IN", {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0});
+    book(arr::MELECC, 4, "IN", {1, 2, 0, 1});
+    bookReal(arr::ECC, {0, 0, 1e-11, 9, 9, 9, 9, 9, 9, 0, 0, 0.5, 0, 0, 0, 0, 0, 0});
     // No elements: the element arrays as the readers leave them for NEL = 0.
-    book("MELTYP", 1, "IN", {0});
-    book("MPMNPC", 1, "IN", {1});
-    for (const char* name : {"MELMAT", "MELGEO", "MELLOC", "MNPC", "MELEX", "MEXGEO", "MEXECC",
-                             "MEXLOC", "MEXTRA"}) {
-      book(name, 0, "IN", {});
+    book(arr::MELTYP, 1, "IN", {0});
+    book(arr::MPMNPC, 1, "IN", {1});
+    for (const ModelArray* a : {&arr::MELMAT, &arr::MELGEO, &arr::MELLOC, &arr::MNPC, &arr::MELEX,
+                                &arr::MEXGEO, &arr::MEXECC, &arr::MEXLOC, &arr::MEXTRA}) {
+      book(*a, 0, "IN", {});
     }
     setPrefix("model");
     titles_[0] = kTitle1;
@@ -91,23 +88,23 @@ class Writer : public ::testing::Test {
     }
   }
 
-  void put(const char* name, int value) {
+  void put(CtlName name, int value) {
     int ierr = 0;
-    PTSTRU(IW.from(ARGTIP(IW, "MSTRU", kLog, ierr)), name, value, kLog, ierr);
+    PTSTRU(IW.from(ARGTIP(IW, arr::MSTRU, kLog, ierr)), name, value, kLog, ierr);
     ASSERT_EQ(ierr, 0);
   }
-  int pointer(const char* name) {
+  int pointer(std::string_view name) {
     int ierr = 0;
     return ARGTIP(IW, name, kLog, ierr);
   }
-  void book(const char* name, int len, const char* dtype, const std::vector<int>& values) {
+  void book(std::string_view name, int len, const char* dtype, const std::vector<int>& values) {
     int ierr = 0;
     int p = 0;
     ARBOOK(IW, name, p, len, "STRU", dtype, kLog, ierr);
     ASSERT_EQ(ierr, 0) << name;
     for (std::size_t k = 0; k < values.size(); ++k) IW(p + static_cast<int>(k)) = values[k];
   }
-  void bookReal(const char* name, const std::vector<double>& values) {
+  void bookReal(std::string_view name, const std::vector<double>& values) {
     int ierr = 0;
     int p = 0;
     ARBOOK(IW, name, p, static_cast<int>(values.size()), "STRU", "RE", kLog, ierr);
@@ -118,7 +115,7 @@ class Writer : public ::testing::Test {
   void setPrefix(const std::string& prefix) {
     int ierr = 0;
     int p = 0;
-    ARBOOK(IW, "ICRPRE", p, 256, "SKIP", "IN", kLog, ierr);
+    ARBOOK(IW, arr::ICRPRE, p, 256, "SKIP", "IN", kLog, ierr);
     ASSERT_EQ(ierr, 0);
     for (int k = 0; k < 256; ++k) {
       IW(p + k) = k < static_cast<int>(prefix.size()) ? static_cast<unsigned char>(prefix[k]) : 0;
@@ -156,7 +153,7 @@ TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
   // words keeps the one word a length-0 array takes.
   EXPECT_EQ(ARSPAC(IW), freeBefore - 1);
   // The eccentricity row (0, 0, 1e-11) is detached from its element nodes.
-  const int p = pointer("MELECC");
+  const int p = pointer(arr::MELECC);
   EXPECT_EQ(std::vector<int>({IW(p), IW(p + 1), IW(p + 2), IW(p + 3)}), std::vector<int>({0, 2, 0, 0}));
 }
 
@@ -189,11 +186,11 @@ TEST_F(Writer, SwitchesChooseFilesAndHeadLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    put("iXact", c.iXact);
-    put("iOpenQEX", c.iOpenQEX);
-    put("iSkipLOA", c.iSkipLOA);
-    put("IDPROG", c.IDPROG);
-    put("ILOFIL", c.ILOFIL);
+    put(ctl::iXact, c.iXact);
+    put(ctl::iOpenQEX, c.iOpenQEX);
+    put(ctl::iSkipLOA, c.iSkipLOA);
+    put(ctl::IDPROG, c.IDPROG);
+    put(ctl::ILOFIL, c.ILOFIL);
     if (c.hostUnit) {
       ASSERT_EQ(plat::open(kQex, "host.fem", plat::Status::Unknown), 0);
     }
@@ -237,7 +234,7 @@ TEST_F(Writer, LoadFileNameEqualToStructureNameIsAFailedOpen) {
     const std::string prefix = folders + std::string(static_cast<std::size_t>(c.length) - folders.size(), 'p');
     fs::create_directories(folders);
     setPrefix(prefix);
-    put("ILOFIL", 1);
+    put(ctl::ILOFIL, 1);
     EXPECT_EQ(run(), c.ierr);
     const std::string structure = (prefix + "_qex.fem").substr(0, 256);
     const std::string load = (prefix + "_qex_load.fem").substr(0, 256);
@@ -275,20 +272,20 @@ TEST_F(Writer, ElementSectionAndItsErrorExit) {
   for (const Case& c : cases) {
     SetUp();
     int ierr = 0;
-    for (const char* name : {"MELTYP", "MPMNPC", "MELMAT", "MELGEO", "MELLOC", "MNPC", "MELEX",
-                             "MEXECC"}) {
-      ARFREE(IW, name, "NOCLEAN", kLog, ierr);
+    for (const ModelArray* a : {&arr::MELTYP, &arr::MPMNPC, &arr::MELMAT, &arr::MELGEO,
+                                &arr::MELLOC, &arr::MNPC, &arr::MELEX, &arr::MEXECC}) {
+      ARFREE(IW, *a, "NOCLEAN", kLog, ierr);
     }
     ASSERT_EQ(ierr, 0);
-    put("NEL", 2);
-    book("MELTYP", 3, "IN", {15, 15, 0});
-    book("MPMNPC", 3, "IN", {1, 3, 5});
-    book("MELMAT", 2, "IN", {0, 0});
-    book("MELGEO", 2, "IN", {0, 0});
-    book("MELLOC", 2, "IN", {0, 0});
-    book("MNPC", 4, "IN", {1, 2, 2, 3});
-    book("MELEX", 2, "IN", c.ids);
-    book("MEXECC", 2, "IN", {11, 12});
+    put(ctl::NEL, 2);
+    book(arr::MELTYP, 3, "IN", {15, 15, 0});
+    book(arr::MPMNPC, 3, "IN", {1, 3, 5});
+    book(arr::MELMAT, 2, "IN", {0, 0});
+    book(arr::MELGEO, 2, "IN", {0, 0});
+    book(arr::MELLOC, 2, "IN", {0, 0});
+    book(arr::MNPC, 4, "IN", {1, 2, 2, 3});
+    book(arr::MELEX, 2, "IN", c.ids);
+    book(arr::MEXECC, 2, "IN", {11, 12});
     EXPECT_EQ(run(), c.result);
     EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(c.elements));
     EXPECT_EQ(log(), c.result == 0 ? std::string() : kErrorExit);
@@ -299,7 +296,7 @@ TEST_F(Writer, ElementSectionAndItsErrorExit) {
 TEST_F(Writer, MissingArrayTakesTheErrorExit) {
   // A store without ICRPRE: nothing is opened.
   int ierr = 0;
-  ARFREE(IW, "ICRPRE", "NOCLEAN", kLog, ierr);
+  ARFREE(IW, arr::ICRPRE, "NOCLEAN", kLog, ierr);
   ASSERT_EQ(ierr, 0);
   EXPECT_EQ(run(), -1);
   EXPECT_FALSE(fs::exists("model_qex.fem"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/ar.h"
+#include "store/model.h"
 #include "store/dms.h"
 #include "store/str.h"
 #include "tests/staad/staad_fixture.h"
@@ -69,15 +70,15 @@ struct Incidences {
       : files(text), store(words) {
     int e = 0, p = 0;
     const int n = static_cast<int>(joints.size());
-    ARBOOK(store.IW(), "MNPEX", p, n, "STRU", "IN", kLogUnit, e);
+    ARBOOK(store.IW(), arr::MNPEX, p, n, "STRU", "IN", kLogUnit, e);
     for (int k = 0; k < n; ++k) store.IW()(p + k) = joints[static_cast<std::size_t>(k)];
-    PTSTRU(store.ints("MSTRU"), "NNP", n, kLogUnit, e);
+    PTSTRU(store.ints(arr::MSTRU), ctl::NNP, n, kLogUnit, e);
     EXPECT_EQ(e, 0);
     STAD_OPEN(kStaadUnit, kConsoleUnit, e);
     Stad_Elem(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
   }
 
-  int control(std::string_view name) { return store.control(name); }
+  int control(CtlName name) { return store.control(name); }
   std::vector<int> array(std::string_view name, int len) {
     const IntView a = store.ints(name);
     std::vector<int> v;
@@ -85,10 +86,10 @@ struct Incidences {
     return v;
   }
   std::vector<Element> elements() {
-    const int nel = control("NEL");
-    const std::vector<int> ex = array("MELEX", nel), typ = array("MELTYP", nel + 1),
-                           mp = array("MPMNPC", nel + 1), npx = array("MNPEX", control("NNP"));
-    const std::vector<int> npc = array("MNPC", mp.back() - 1);
+    const int nel = control(ctl::NEL);
+    const std::vector<int> ex = array(arr::MELEX, nel), typ = array(arr::MELTYP, nel + 1),
+                           mp = array(arr::MPMNPC, nel + 1), npx = array(arr::MNPEX, control(ctl::NNP));
+    const std::vector<int> npc = array(arr::MNPC, mp.back() - 1);
     std::vector<Element> els;
     for (int e = 0; e < nel; ++e) {
       Element el{ex[e], typ[e], {}};
@@ -199,26 +200,27 @@ TEST(Incidences, MembersFirstAndTheArrays) {
                                                    {100, 24, {10, 20, 30, 40}},
                                                    {101, 25, {20, 30, 50}}}));
   struct Value {
-    const char* name;
+    CtlName name;
     int value;
   };
-  for (const Value& v : {Value{"NEL", 5}, {"NBEAM", 3}, {"NWMNPC", 13}, {"NLC", 5}, {"NTRANS", 0},
-                         {"NECC", 0}, {"MXELNP", 4}}) {  // joint 20: members 1, 2 and both plates
-    EXPECT_EQ(run.control(v.name), v.value) << v.name;
+  for (const Value& v : {Value{ctl::NEL, 5}, {ctl::NBEAM, 3}, {ctl::NWMNPC, 13}, {ctl::NLC, 5},
+                         {ctl::NTRANS, 0}, {ctl::NECC, 0},
+                         {ctl::MXELNP, 4}}) {  // joint 20: members 1, 2 and both plates
+    EXPECT_EQ(run.control(v.name), v.value) << v.name.name;
   }
-  EXPECT_EQ(run.array("MPMNPC", 6), (std::vector<int>{1, 3, 5, 7, 11, 14}));
-  EXPECT_EQ(run.array("MNPC", 13), (std::vector<int>{1, 2, 2, 3, 3, 4, 1, 2, 3, 4, 2, 3, 5}));
-  EXPECT_EQ(run.array("MELTYP", 6), (std::vector<int>{15, 15, 15, 24, 25, 0}));
-  for (const char* zeroed : {"MELGEO", "MELMAT", "MELLOC", "MELTRANS", "MEXLOC"}) {
-    EXPECT_EQ(run.array(zeroed, 5), std::vector<int>(5, 0)) << zeroed;
+  EXPECT_EQ(run.array(arr::MPMNPC, 6), (std::vector<int>{1, 3, 5, 7, 11, 14}));
+  EXPECT_EQ(run.array(arr::MNPC, 13), (std::vector<int>{1, 2, 2, 3, 3, 4, 1, 2, 3, 4, 2, 3, 5}));
+  EXPECT_EQ(run.array(arr::MELTYP, 6), (std::vector<int>{15, 15, 15, 24, 25, 0}));
+  for (const ModelArray* zeroed : {&arr::MELGEO, &arr::MELMAT, &arr::MELLOC, &arr::MELTRANS, &arr::MEXLOC}) {
+    EXPECT_EQ(run.array(*zeroed, 5), std::vector<int>(5, 0)) << zeroed->name;
   }
-  EXPECT_EQ(run.array("MELECC", 13), std::vector<int>(13, 0));
+  EXPECT_EQ(run.array(arr::MELECC, 13), std::vector<int>(13, 0));
   // Joint 99 has no element: no error, an empty row.
-  EXPECT_EQ(run.array("MNELNP", 6), (std::vector<int>{2, 4, 4, 2, 1, 0}));
-  EXPECT_EQ(run.array("MELNP", 24), (std::vector<int>{1, 4, 0, 0, 1, 2, 4, 5, 2, 3, 4, 5,
+  EXPECT_EQ(run.array(arr::MNELNP, 6), (std::vector<int>{2, 4, 4, 2, 1, 0}));
+  EXPECT_EQ(run.array(arr::MELNP, 24), (std::vector<int>{1, 4, 0, 0, 1, 2, 4, 5, 2, 3, 4, 5,
                                                       3, 4, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0}));
-  for (const char* scratch : {"MSCRA", "MPCMDS", "CMDS"}) {
-    EXPECT_EQ(DMSINQ(run.store.IW(), scratch, 3), 0) << scratch << " still holds storage";
+  for (const ModelArray* scratch : {&arr::MSCRA, &arr::MPCMDS, &arr::CMDS}) {
+    EXPECT_EQ(DMSINQ(run.store.IW(), *scratch, 3), 0) << scratch->name << " still holds storage";
   }
   EXPECT_EQ(run.files.log(), "");
   EXPECT_EQ(run.files.console(),
@@ -298,8 +300,8 @@ TEST(Incidences, FiftyThousandMembers) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(run.ierr, 0) << run.files.log();
-  EXPECT_EQ(run.control("NEL"), kElemLimit);
-  EXPECT_EQ(run.control("MXELNP"), 2);
+  EXPECT_EQ(run.control(ctl::NEL), kElemLimit);
+  EXPECT_EQ(run.control(ctl::MXELNP), 2);
   EXPECT_LT(seconds, 60.0);
 }
 

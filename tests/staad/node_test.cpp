@@ -49,10 +49,10 @@ Read readJoints(const std::string& staad) {
   r.log = files.log();
   r.console = files.console();
   if (r.ierr != 0) return r;
-  r.nnp = store.control("NNP");
-  IntView mnpex = store.ints("MNPEX");
-  RealView tcoord = store.reals("TCOORD");
-  IntView nboun = store.ints("NBOUN");
+  r.nnp = store.control(ctl::NNP);
+  IntView mnpex = store.ints(arr::MNPEX);
+  RealView tcoord = store.reals(arr::TCOORD);
+  IntView nboun = store.ints(arr::NBOUN);
   for (int i = 1; i <= r.nnp; ++i) {
     r.joints.push_back({mnpex(i), tcoord(3 * i - 2), tcoord(3 * i - 1), tcoord(3 * i)});
     std::vector<int> c;
@@ -305,7 +305,7 @@ TEST(StadNode, NothingWithoutAStaadFile) {
   int ierr = 0;
   STAD_NODE(store.IW(), store.RW(), 0, kConsoleUnit, kLogUnit, ierr);
   EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(store.control("NNP"), 0);
+  EXPECT_EQ(store.control(ctl::NNP), 0);
 }
 
 TEST(StadNode, TooSmallAWorkArrayFailsCleanly) {

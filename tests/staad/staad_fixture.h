@@ -16,6 +16,7 @@
 
 #include "store/ar.h"
 #include "store/dms.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/platform.h"
 #include "support/workarray.h"
@@ -73,19 +74,14 @@ class StaadFiles {
   std::filesystem::path dir_;
 };
 
-// A store as the driver makes it: 203 array numbers, 200 named arrays, the
-// control record MSTRU of 610 words opened upper-case and quiet.
+// A store as the driver makes it (modelStoreOpen).
 class StaadStore {
  public:
   explicit StaadStore(int nwiwa = 4000000) {
     EXPECT_TRUE(wa_.allocate(nwiwa));
     int ierr = 0;
-    DMSOPN_32(IW(), nwiwa, -203, 0, kLogUnit, ierr);
-    ARINIT(IW(), {}, 6, 200, 1, kLogUnit, ierr);
-    int ip = 0;
-    ARBOOK(IW(), "MSTRU", ip, 610, "STRU", "IN", kLogUnit, ierr);
-    ARZERO(IW(), "MSTRU", kLogUnit, ierr);
-    STROPN(IW().from(ip, 610), 610, 1, 1, kLogUnit, ierr);
+    bool open = false;
+    modelStoreOpen(IW(), nwiwa, kLogUnit, ierr, open);
     EXPECT_EQ(ierr, 0);
   }
   IntView IW() const { return wa_.IW(); }
@@ -102,9 +98,9 @@ class StaadStore {
     EXPECT_EQ(ierr, 0) << name;
     return RW().from(ip);
   }
-  int control(std::string_view name) {
+  int control(CtlName name) {
     int ierr = 0;
-    return GTSTRU(ints("MSTRU"), name, kLogUnit, ierr);
+    return GTSTRU(ints(arr::MSTRU), name, kLogUnit, ierr);
   }
 
  private:

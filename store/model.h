@@ -1,0 +1,162 @@
+// The model schema: every named array of the model and every name of the
+// control record MSTRU, in one place.  Code books, finds and reads through
+// these constants, never through string literals, so a misspelt name is a
+// compile error instead of a control value that silently reads 0, and the
+// length of an array is worked out once, here.
+//
+// To add a control name: one line `inline constexpr CtlName NAME{"NAME"};`
+// in namespace ctl below, spelt as the control record knows it.
+// To add a named array: one `inline constexpr ModelArray NAME{...}` in
+// namespace arr (name, data type, store class, length rule from the counts;
+// a new count goes into ModelCounts and modelCounts()), and, when the driver
+// books it, its place in the booking list of app/kelvorn.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "support/workarray.h"
+
+namespace kelvorn {
+
+// A name of the control record.
+struct CtlName {
+  std::string_view name;
+  constexpr operator std::string_view() const { return name; }
+};
+
+namespace ctl {
+inline constexpr CtlName IDPROG{"IDPROG"};
+inline constexpr CtlName LPUQEX{"LPUQEX"};
+inline constexpr CtlName NNP{"NNP"};
+inline constexpr CtlName NEL{"NEL"};
+inline constexpr CtlName NBEAM{"NBEAM"};
+inline constexpr CtlName NWMNPC{"NWMNPC"};
+inline constexpr CtlName NLC{"NLC"};
+inline constexpr CtlName NTRANS{"NTRANS"};
+inline constexpr CtlName MXELNP{"MXELNP"};
+inline constexpr CtlName NECC{"NECC"};
+inline constexpr CtlName NGE{"NGE"};
+inline constexpr CtlName NMA{"NMA"};
+inline constexpr CtlName MXUsrTab{"MXUsrTab"};
+inline constexpr CtlName MxMUSRGE{"MxMUSRGE"};
+inline constexpr CtlName MXGEOS{"MXGEOS"};
+inline constexpr CtlName MXGEPR{"MXGEPR"};
+inline constexpr CtlName MXADPR{"MXADPR"};
+inline constexpr CtlName iXact{"iXact"};
+inline constexpr CtlName iOpenQEX{"iOpenQEX"};
+inline constexpr CtlName iSkipLOA{"iSkipLOA"};
+inline constexpr CtlName ILOFIL{"ILOFIL"};
+// The record's own header slot that tells its capacity.
+inline constexpr CtlName MXSTRU{"MXSTRU"};
+}  // namespace ctl
+
+// Capacities the driver stores in the control record for the readers and
+// the writer.
+inline constexpr int kMXUsrTab = 10000;  // rows of the user section directory
+inline constexpr int kMxMUSRGE = 13;     // integers per directory row
+inline constexpr int kMXGEOS = 10000;    // geometries
+inline constexpr int kMXGEPR = 20;       // reals per geometry row
+inline constexpr int kMXADPR = 3;        // added-mass reals per element
+
+// Words of the control record and of the output prefix.
+inline constexpr int kMstruWords = 610;
+inline constexpr int kPrefixWords = 256;
+
+// The counts that array lengths are given in.
+struct ModelCounts {
+  std::int64_t NNP = 0, NEL = 0, NWMNPC = 0, NECC = 0, NLC = 0, NTRANS = 0, MXELNP = 0;
+};
+
+// A named array: its name, data type ("IN" or "RE"), store class ("STRU",
+// "SCRA", "SKIP") and its length in terms of the counts.  Scratch arrays
+// whose length their booker chooses have no rule (length == nullptr).
+struct ModelArray {
+  std::string_view name;
+  std::string_view dtype;
+  std::string_view store;
+  std::int64_t (*length)(const ModelCounts&) = nullptr;
+  constexpr operator std::string_view() const { return name; }
+  // The length for the counts C; only for arrays with a rule.
+  constexpr std::int64_t len(const ModelCounts& C) const { return length(C); }
+};
+
+namespace arr {
+using C = ModelCounts;
+// The control record.
+inline constexpr ModelArray MSTRU{"MSTRU", "IN", "STRU", [](const C&) -> std::int64_t { return kMstruWords; }};
+// Joints.
+inline constexpr ModelArray MNPEX{"MNPEX", "IN", "STRU", [](const C& c) { return c.NNP; }};
+inline constexpr ModelArray NBOUN{"NBOUN", "IN", "STRU", [](const C& c) { return 6 * c.NNP; }};
+inline constexpr ModelArray TCOORD{"TCOORD", "RE", "STRU", [](const C& c) { return 3 * c.NNP; }};
+// The user section directory and the geometry list.
+inline constexpr ModelArray MUSRGE{"MUSRGE", "IN", "STRU",
+                                   [](const C&) -> std::int64_t { return kMXUsrTab * kMxMUSRGE; }};
+inline constexpr ModelArray MEXGEO{"MEXGEO", "IN", "STRU", [](const C&) -> std::int64_t { return kMXGEOS; }};
+inline constexpr ModelArray MGETYP{"MGETYP", "IN", "STRU", [](const C&) -> std::int64_t { return kMXGEOS; }};
+inline constexpr ModelArray TCRGEO{"TCRGEO", "RE", "STRU",
+                                   [](const C&) -> std::int64_t { return kMXGEPR * kMXGEOS; }};
+// Elements.
+inline constexpr ModelArray MELEX{"MELEX", "IN", "STRU", [](const C& c) { return c.NEL; }};
+inline constexpr ModelArray MELTYP{"MELTYP", "IN", "STRU", [](const C& c) { return c.NEL + 1; }};
+inline constexpr ModelArray MELGEO{"MELGEO", "IN", "STRU", [](const C& c) { return c.NEL; }};
+inline constexpr ModelArray MELMAT{"MELMAT", "IN", "STRU", [](const C& c) { return c.NEL; }};
+inline constexpr ModelArray MPMNPC{"MPMNPC", "IN", "STRU", [](const C& c) { return c.NEL + 1; }};
+inline constexpr ModelArray MNPC{"MNPC", "IN", "STRU", [](const C& c) { return c.NWMNPC; }};
+inline constexpr ModelArray MELECC{"MELECC", "IN", "STRU", [](const C& c) { return c.NWMNPC; }};
+inline constexpr ModelArray MELLOC{"MELLOC", "IN", "STRU", [](const C& c) { return c.NEL; }};
+inline constexpr ModelArray MELTRANS{"MELTRANS", "IN", "STRU", [](const C& c) { return c.NEL; }};
+inline constexpr ModelArray MEXLOC{"MEXLOC", "IN", "STRU", [](const C& c) { return c.NLC; }};
+inline constexpr ModelArray MEXTRA{"MEXTRA", "IN", "STRU", [](const C& c) { return c.NTRANS; }};
+inline constexpr ModelArray MEXECC{"MEXECC", "IN", "STRU", [](const C& c) { return c.NECC; }};
+inline constexpr ModelArray ECC{"ECC", "RE", "STRU", [](const C& c) { return 9 * c.NECC; }};
+inline constexpr ModelArray MNELNP{"MNELNP", "IN", "STRU", [](const C& c) { return c.NNP; }};
+inline constexpr ModelArray MELNP{"MELNP", "IN", "STRU", [](const C& c) { return c.MXELNP * c.NNP; }};
+// Arrays of the later readers and the writer.
+inline constexpr ModelArray ZLOC{"ZLOC", "RE", "STRU", [](const C& c) { return 3 * c.NLC; }};
+inline constexpr ModelArray RNTRAN{"RNTRAN", "RE", "STRU", [](const C& c) { return 9 * c.NTRANS; }};
+inline constexpr ModelArray TNMASS{"TNMASS", "RE", "STRU", [](const C& c) { return 6 * c.NNP; }};
+inline constexpr ModelArray ADMA{"ADMA", "RE", "STRU", [](const C& c) { return kMXADPR * c.NEL; }};
+inline constexpr ModelArray X_ELMASS{"X_ELMASS", "RE", "STRU", [](const C& c) { return c.NEL; }};
+inline constexpr ModelArray MELFLD{"MELFLD", "IN", "STRU", [](const C& c) { return c.NEL; }};
+// Materials (booked by the material reader).
+inline constexpr ModelArray MEXMAT{"MEXMAT", "IN", "STRU"};
+// The output prefix, one character code per word.
+inline constexpr ModelArray ICRPRE{"ICRPRE", "IN", "SKIP", [](const C&) -> std::int64_t { return kPrefixWords; }};
+// Scratch arrays; their bookers choose the lengths.
+inline constexpr ModelArray MSCRA{"MSCRA", "IN", "SCRA"};
+inline constexpr ModelArray TSCRA{"TSCRA", "RE", "SCRA"};
+inline constexpr ModelArray MPCMDS{"MPCMDS", "IN", "SCRA"};
+inline constexpr ModelArray CMDS{"CMDS", "RE", "SCRA"};
+}  // namespace arr
+
+// The arrays the driver books itself, each list in its booking order:
+// after the joint reader, and after the element reader (an array the
+// element reader booked already is found again and zeroed).
+inline constexpr const ModelArray* kDriverGeometryArrays[] = {&arr::MUSRGE, &arr::MEXGEO,
+                                                              &arr::MGETYP, &arr::TCRGEO};
+inline constexpr const ModelArray* kDriverLaterArrays[] = {
+    &arr::MELECC, &arr::MELLOC, &arr::ZLOC,   &arr::RNTRAN, &arr::ECC,    &arr::TNMASS,
+    &arr::ADMA,   &arr::X_ELMASS, &arr::MEXECC, &arr::MEXLOC, &arr::MEXTRA, &arr::MELFLD,
+};
+
+// The counts as the control record REC holds them.
+ModelCounts modelCounts(IntView REC, int LUN, int& IERR);
+
+// The store as every run sets it up in the work array IW of NWIWA words:
+// 203 array numbers in dirty mode, 200 named arrays, and the control record
+// MSTRU of 610 words, zeroed, upper-case and quiet (so counts nobody stored
+// read as 0).  Messages go to LUN; a failure lowers IERR.  STOREOPEN tells
+// whether the store's book-keeping got as far as being opened.
+void modelStoreOpen(IntView IW, int NWIWA, int LUN, int& IERR, bool& STOREOPEN);
+
+// The control record, fetched by name; empty when it is not booked.
+IntView modelControl(IntView IW, int LUN, int& IERR);
+
+// Books the model array A with the length of its rule for the counts C
+// (store class and data type from the schema); the pointer goes to IPOS.
+// A length outside the integer range is an error (message, IERR - 1).
+void modelBook(IntView IW, const ModelArray& A, const ModelCounts& C, int& IPOS, int LUN,
+               int& IERR);
+
+}  // namespace kelvorn
