@@ -11,7 +11,7 @@
 
 #include "qex/util.h"
 #include "support/format.h"
-#include "staad/idindex.h"
+#include "support/idindex.h"
 #include "support/vec.h"
 
 namespace kelvorn {

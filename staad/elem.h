@@ -31,7 +31,7 @@
 #include <string_view>
 
 #include "staad/scan.h"
-#include "staad/idindex.h"
+#include "support/idindex.h"
 #include "support/text.h"
 #include "support/workarray.h"
 

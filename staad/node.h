@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "staad/idindex.h"
+#include "support/idindex.h"
 #include "staad/scan.h"
 #include "support/workarray.h"
 

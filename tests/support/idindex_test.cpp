@@ -1,5 +1,5 @@
 // The ID index must answer exactly what a first-match linear search answers.
-#include "staad/idindex.h"
+#include "support/idindex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Index of integer IDs by their first position (see idindex.h).
-#include "staad/idindex.h"
+#include "support/idindex.h"
 
 #include <algorithm>
 

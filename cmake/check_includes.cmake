@@ -1,0 +1,32 @@
+# Fails when a source includes a header of a folder it may not depend on.
+# The folders depend in one direction only:
+#   support <- store <- sections <- staad <- app,   sections <- qex <- app
+# Run as: cmake -DROOT=<source dir> -DSTAMP=<file> -P check_includes.cmake
+set(allowed_support support)
+set(allowed_store support store)
+set(allowed_sections support store sections)
+set(allowed_staad support store sections staad)
+set(allowed_qex support store sections qex)
+set(allowed_app support store sections staad qex app)
+set(folders support store sections staad qex app)
+
+set(bad "")
+foreach(folder IN LISTS folders)
+  file(GLOB files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" target "${line}")
+      list(FIND folders ${target} known)
+      list(FIND allowed_${folder} ${target} ok)
+      if(known GREATER_EQUAL 0 AND ok LESS 0)
+        file(RELATIVE_PATH rel ${ROOT} ${f})
+        string(APPEND bad "  ${rel}: ${line}  (${folder}/ may not include ${target}/)\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Includes against the folder dependencies:\n${bad}")
+endif()
+file(WRITE ${STAMP} "ok\n")
