@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "staad/generate.h"
 #include "store/ar.h"
 #include "store/model.h"
 #include "store/str.h"
@@ -247,30 +248,27 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
     return ierr == 0;
   };
 
-  std::int64_t pass = 0;  // k: the REPEAT ALL passes done so far
-  int idoff = 0, ndoff = 0;
-  for (int m = 1; m <= NCMD; ++m) {
-    const RealView cmd = command(m);
-    const int kind = word(cmd, 1);
-    if (kind == kStadCmdRepeatAll) {
-      if (m != NCMD) return fail();
-      // A batch of nothing but the REPEAT ALL builds nothing in any pass.
-      if (pass + 1 > word(cmd, 2) || NCMD == 1) return;
-      ++pass;
-      if (!product(pass, word(cmd, 3), idoff) || !product(pass, word(cmd, 4), ndoff)) return;
-      m = 0;  // the whole batch again
-    } else if (kind == kStadCmdRepeat) {
-      if (m == 1) return fail();  // nothing to repeat
-      const int count = word(cmd, 2);
-      for (int i = 1; i <= count; ++i) {
-        int idrep = 0, ndrep = 0;
-        if (!product(i, word(cmd, 3), idrep) || !product(i, word(cmd, 4), ndrep)) return;
-        if (!run(m - 1, idoff, ndoff, idrep, ndrep)) return;
-      }
-    } else if (!run(m, idoff, ndoff, 0, 0)) {
-      return;
+  // IDs and nodes are shifted by k times the REPEAT ALL increments in pass
+  // k, and by r times the REPEAT increments in its r-th replay.
+  struct Reader {
+    decltype(product)& times;
+    decltype(run)& build;
+    decltype(fail)& failed;
+    RealView CMDS;
+    int idoff = 0, ndoff = 0;
+    bool data(int m) { return build(m, idoff, ndoff, 0, 0); }
+    bool pass(int p, std::int64_t k) {
+      return times(p, word(CMDS.from(k), 3), idoff) && times(p, word(CMDS.from(k), 4), ndoff);
     }
-  }
+    bool repeat(int m, int r, std::int64_t k) {
+      int idrep = 0, ndrep = 0;
+      const RealView cmd = CMDS.from(k);
+      return times(r, word(cmd, 3), idrep) && times(r, word(cmd, 4), ndrep) &&
+             build(m, idoff, ndoff, idrep, ndrep);
+    }
+    void misplaced() { failed(); }
+  } reader{product, run, fail, CMDS};
+  stadGenerate(NCMD, MPCMDS, CMDS, reader);
 }
 
 void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_view WORD2,

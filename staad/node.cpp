@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "staad/generate.h"
 #include "staad/scan.h"
 #include "store/ar.h"
 #include "store/model.h"
@@ -94,8 +95,6 @@ const char* storeJoint(int s, int n, IntView MPCMDS, RealView CMDS, int& NCMDS, 
   return nullptr;
 }
 
-int kindOf(IntView MPCMDS, RealView CMDS, int m) { return static_cast<int>(CMDS(MPCMDS(m))); }
-
 // Joints in the order made; the numbers also go to the index.
 void appendJoint(int& NJ, IntView MNP, RealView XYZ, IdIndex& INDEX, int num, const double p[3]) {
   ++NJ;
@@ -171,54 +170,57 @@ void Stad_Node03(int& NJ, IntView MNP, RealView XYZ, int LIMIT, RealView CMD, Re
 
 void Stad_Node01(int& NJ, IntView MNP, RealView XYZ, int LIMIT, int NCMDS, IntView MPCMDS,
                  RealView CMDS, int LPU, int& IERR, IdIndex& INDEX) {
-  auto fail = [&](std::string_view detail) {
-    if (!detail.empty()) writeFmt(LPU, R"(/ A)", {detail});
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Node01 ***")");
-    IERR -= 1;
-  };
-  const int g0 = NJ;
-  int pass = 0;
-  std::int64_t passNo = 0;
-  double passXYZ[3] = {0.0, 0.0, 0.0};
-  double none[3] = {0.0, 0.0, 0.0};
-  int made = 0;  // joints the command just before made in this pass
-  for (int m = 1; m <= NCMDS; ++m) {
-    const std::int64_t k = MPCMDS(m);
-    const int kind = kindOf(MPCMDS, CMDS, m);
-    if (kind == kStadCmdRepeatAll) {
-      if (m != NCMDS) return fail("");
-      const int c = static_cast<int>(CMDS(k + 1));
-      ++pass;
-      if (pass > c) return;
-      for (int t = 0; t < 3; ++t) passXYZ[t] = CMDS(k + 2 + 3 * (pass - 1) + t);
+  // A joint record is shifted by the REPEAT ALL pass (the joints made in
+  // the batch so far, the pass's triple) and by the REPEAT (r times the
+  // joints its record made, the r-th triple).
+  struct Reader {
+    int& NJ;
+    IntView MNP;
+    RealView XYZ;
+    int LIMIT;
+    IntView MPCMDS;
+    RealView CMDS;
+    int LPU;
+    IdIndex& INDEX;
+    int g0 = NJ;
+    std::int64_t passNo = 0;
+    double passXYZ[3] = {0.0, 0.0, 0.0};
+    double none[3] = {0.0, 0.0, 0.0};
+    int made = 0;  // joints the command just before made in this pass
+
+    bool fail(std::string_view detail) {
+      if (!detail.empty()) writeFmt(LPU, R"(/ A)", {detail});
+      writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Node01 ***")");
+      return false;
+    }
+    bool data(int m) {
+      const int before = NJ;
+      int status = 0;
+      Stad_Node03(NJ, MNP, XYZ, LIMIT, CMDS.from(MPCMDS(m) + 1, 9), RealView(passXYZ, 3),
+                  RealView(none, 3), passNo, 0, LPU, status, INDEX);
+      if (status != 0) return fail("");
+      made = NJ - before;
+      return true;
+    }
+    bool pass(int p, std::int64_t k) {
+      for (int t = 0; t < 3; ++t) passXYZ[t] = CMDS(k + 2 + 3 * (p - 1) + t);
       passNo = NJ - g0;
-      m = 0;  // the next pass starts again at the first command
       made = 0;
-      continue;
+      return true;
     }
-    if (kind == kStadCmdRepeat) {
-      if (m == 1) return fail("");
+    bool repeat(int m, int r, std::int64_t k) {
       // A REPEAT replays one joint record, never another REPEAT.
-      if (kindOf(MPCMDS, CMDS, m - 1) != kStadCmdData)
+      if (stadCmdKind(MPCMDS, CMDS, m) != kStadCmdData)
         return fail("   REPEAT Must Follow a Joint Record");
-      const int c = static_cast<int>(CMDS(k + 1));
-      const RealView prev = CMDS.from(MPCMDS(m - 1) + 1, 9);
-      for (int r = 1; r <= c; ++r) {
-        int status = 0;
-        Stad_Node03(NJ, MNP, XYZ, LIMIT, prev, RealView(passXYZ, 3),
-                    CMDS.from(k + 2 + 3 * (r - 1), 3), passNo,
-                    static_cast<std::int64_t>(r) * made, LPU, status, INDEX);
-        if (status != 0) return fail("");
-      }
-      continue;
+      int status = 0;
+      Stad_Node03(NJ, MNP, XYZ, LIMIT, CMDS.from(MPCMDS(m) + 1, 9), RealView(passXYZ, 3),
+                  CMDS.from(k + 2 + 3 * (r - 1), 3), passNo, static_cast<std::int64_t>(r) * made,
+                  LPU, status, INDEX);
+      return status == 0 || fail("");
     }
-    const int before = NJ;
-    int status = 0;
-    Stad_Node03(NJ, MNP, XYZ, LIMIT, CMDS.from(k + 1, 9), RealView(passXYZ, 3),
-                RealView(none, 3), passNo, 0, LPU, status, INDEX);
-    if (status != 0) return fail("");
-    made = NJ - before;
-  }
+    void misplaced() { fail(""); }
+  } reader{NJ, MNP, XYZ, LIMIT, MPCMDS, CMDS, LPU, INDEX};
+  if (!stadGenerate(NCMDS, MPCMDS, CMDS, reader)) IERR -= 1;
 }
 
 void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) {
