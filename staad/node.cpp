@@ -1,10 +1,6 @@
-// The joint reader: JOINT COORDINATES with generation, then SUPPORTS.
-//
-// The joint lines of the block are parsed into the command store first and
-// executed batch by batch, so that a REPEAT can replay the record before it
-// and a REPEAT ALL every record of its batch.  Joints are made in scratch
-// arrays at the limit's size (MSCRA numbers, TSCRA coordinates in the
-// input's unit) and copied into the model arrays once the block is over.
+// The joint reader: the scratch arrays and the command store, the joint
+// block (staad/joints.cpp), the model's joint arrays copied from the scratch
+// arrays, then the boundary blocks (staad/boundary.cpp).
 #include "staad/node.h"
 
 #include <array>
@@ -29,199 +25,9 @@ namespace {
 constexpr int kTokenItems = 10000;
 constexpr int kScratchWords = 14 * kStadMaxJoints;  // promised to the later readers
 
-std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
-
-bool begins(std::string_view text, std::string_view key) {
-  return text.substr(0, key.size()) == key;
-}
-
 void nodeError(int LPU) { writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_NODE" /)"); }
 
-// A joint line that cannot be taken: the "Error during read" lines with the
-// detail of what is wrong and the line's number.  FIRST is the line's first
-// word (blank for a joint line).
-void readError(int LPU, std::string_view FIRST, std::string_view detail, int line) {
-  writeFmt(LPU, R"(/ / "   Error during read of *" A16 "*  input: " / A I10)",
-           {FIRST, detail, line});
-}
-
-// The joints made so far and where they go.
-struct Joints {
-  IntView MNP;
-  RealView XYZ;
-};
-
-// Integer from an item's value, halves away from zero.
-bool itemInt(RealView RVALS, int i, int& out) { return nearestInt(RVALS(i), out); }
-
-// Parses record S..S+n-1 of a line that begins with REPEAT (or REPEAT ALL)
-// into the command store: kind, count c, then c triples, triple j being j
-// times the first triple given, overwritten in order by the values given.
-// Returns 0 when stored, else the detail of the failure.
-const char* storeRepeat(bool all, int s, int n, IntView MPCMDS, RealView CMDS, int& NCMDS,
-                        RealView RVALS) {
-  const int first = all ? s + 3 : s + 2;  // first value of the triples
-  int c = 0;
-  if (!itemInt(RVALS, first - 1, c)) return "   Number Out of Range on Line     : ";
-  if (c < 1) return "   Repeat Count Below 1 on Line    : ";
-  const std::int64_t nw = 2 + 3 * static_cast<std::int64_t>(c);
-  const std::int64_t k = stadCmdAdd(MPCMDS, CMDS, NCMDS, nw);
-  if (k == 0) return "   Command Store Full on Line      : ";
-  CMDS(k) = all ? kStadCmdRepeatAll : kStadCmdRepeat;
-  CMDS(k + 1) = c;
-  for (std::int64_t j = 1; j <= c; ++j)
-    for (int t = 0; t < 3; ++t) CMDS(k + 2 + 3 * (j - 1) + t) = static_cast<double>(j) * RVALS(first + t);
-  const std::int64_t given = std::min<std::int64_t>(s + n - first, 3 * static_cast<std::int64_t>(c));
-  for (std::int64_t q = 0; q < given; ++q) CMDS(k + 2 + q) = RVALS(first + static_cast<int>(q));
-  return nullptr;
-}
-
-// Parses joint record S..S+n-1 (n >= 4): I1 X1 Y1 Z1 [I2 [X2 [Y2 [Z2 [INC]]]]].
-const char* storeJoint(int s, int n, IntView MPCMDS, RealView CMDS, int& NCMDS, RealView RVALS) {
-  int i1 = 0, i2 = 0, inc = 1;
-  if (!itemInt(RVALS, s, i1)) return "   Number Out of Range on Line     : ";
-  i2 = i1;
-  if (n >= 5 && !itemInt(RVALS, s + 4, i2)) return "   Number Out of Range on Line     : ";
-  if (n >= 9 && !itemInt(RVALS, s + 8, inc)) return "   Number Out of Range on Line     : ";
-  if (inc == 0) return "   Increment 0 Given on Line       : ";
-  const std::int64_t k = stadCmdAdd(MPCMDS, CMDS, NCMDS, 10);
-  if (k == 0) return "   Command Store Full on Line      : ";
-  CMDS(k) = kStadCmdData;
-  CMDS(k + 1) = i1;
-  for (int t = 0; t < 3; ++t) CMDS(k + 2 + t) = RVALS(s + 1 + t);
-  CMDS(k + 5) = i2;
-  for (int t = 0; t < 3; ++t) CMDS(k + 6 + t) = n >= 6 + t ? RVALS(s + 5 + t) : CMDS(k + 2 + t);
-  CMDS(k + 9) = inc;
-  return nullptr;
-}
-
-// Joints in the order made; the numbers also go to the index.
-void appendJoint(int& NJ, IntView MNP, RealView XYZ, IdIndex& INDEX, int num, const double p[3]) {
-  ++NJ;
-  MNP(NJ) = num;
-  for (int c = 0; c < 3; ++c) XYZ(3 * (NJ - 1) + 1 + c) = p[c];
-  INDEX.add(num, NJ);
-}
-
-void node02Error(int LPU, std::string_view detail, int value) {
-  writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Node02 ***")");
-  writeFmt(LPU, R"(/ / "   Error during read of JOINT input: " / A I10)", {detail, value});
-}
-
 }  // namespace
-
-void Stad_Node02(int I1, RealView P1, int I2, RealView P2, int INC, int& NJ, IntView MNP,
-                 RealView XYZ, int LIMIT, int LPU, int& IERR, IdIndex& INDEX) {
-  auto make = [&](int num, const double p[3]) {
-    if (INDEX.find(num) != 0) {
-      node02Error(LPU, "   Doubly defined node number: ", num);
-      IERR -= 1;
-      return false;
-    }
-    if (NJ + 1 > LIMIT) {
-      node02Error(LPU, "   Nodes Exceeds Maximum of  : ", LIMIT);
-      IERR -= 1;
-      return false;
-    }
-    appendJoint(NJ, MNP, XYZ, INDEX, num, p);
-    return true;
-  };
-  const double p1[3] = {P1(1), P1(2), P1(3)};
-  if (!make(I1, p1)) return;
-  if (INC == 0) return;
-  const std::int64_t steps = (static_cast<std::int64_t>(I2) - I1) / INC;
-  if (steps < 1) return;
-  double d[3];
-  for (int c = 0; c < 3; ++c) d[c] = (P2(c + 1) - P1(c + 1)) / static_cast<double>(steps);
-  // Each number stays between I1 and I2, so it fits in 32 bits.
-  int num = I1;
-  for (std::int64_t k = 1; k <= steps; ++k) {
-    num += INC;
-    double p[3];
-    for (int c = 0; c < 3; ++c) p[c] = d[c] * static_cast<double>(k) + p1[c];
-    if (!make(num, p)) return;
-  }
-}
-
-void Stad_Node03(int& NJ, IntView MNP, RealView XYZ, int LIMIT, RealView CMD, RealView PASSXYZ,
-                 RealView REPXYZ, std::int64_t PASSNO, std::int64_t REPNO, int LPU, int& IERR,
-                 IdIndex& INDEX) {
-  const std::int64_t i1 = static_cast<std::int64_t>(CMD(1)) + PASSNO + REPNO;
-  const std::int64_t i2 = static_cast<std::int64_t>(CMD(5)) + PASSNO + REPNO;
-  int status = 0;
-  if (i1 < INT32_MIN || i1 > INT32_MAX || i2 < INT32_MIN || i2 > INT32_MAX) {
-    writeFmt(LPU, R"(/ / "   Error during read of JOINT input: " / "   Node number out of range  : " I20)",
-             {i1 < INT32_MIN || i1 > INT32_MAX ? i1 : i2});
-    status = -1;
-  } else {
-    double p1[3], p2[3];
-    for (int c = 0; c < 3; ++c) {
-      p1[c] = (CMD(2 + c) + PASSXYZ(c + 1)) + REPXYZ(c + 1);
-      p2[c] = (CMD(6 + c) + PASSXYZ(c + 1)) + REPXYZ(c + 1);
-    }
-    Stad_Node02(static_cast<int>(i1), RealView(p1, 3), static_cast<int>(i2), RealView(p2, 3),
-                static_cast<int>(CMD(9)), NJ, MNP, XYZ, LIMIT, LPU, status, INDEX);
-  }
-  if (status != 0) {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Node03 ***")");
-    IERR -= 1;
-  }
-}
-
-void Stad_Node01(int& NJ, IntView MNP, RealView XYZ, int LIMIT, int NCMDS, IntView MPCMDS,
-                 RealView CMDS, int LPU, int& IERR, IdIndex& INDEX) {
-  // A joint record is shifted by the REPEAT ALL pass (the joints made in
-  // the batch so far, the pass's triple) and by the REPEAT (r times the
-  // joints its record made, the r-th triple).
-  struct Reader {
-    int& NJ;
-    IntView MNP;
-    RealView XYZ;
-    int LIMIT;
-    IntView MPCMDS;
-    RealView CMDS;
-    int LPU;
-    IdIndex& INDEX;
-    int g0 = NJ;
-    std::int64_t passNo = 0;
-    double passXYZ[3] = {0.0, 0.0, 0.0};
-    double none[3] = {0.0, 0.0, 0.0};
-    int made = 0;  // joints the command just before made in this pass
-
-    bool fail(std::string_view detail) {
-      if (!detail.empty()) writeFmt(LPU, R"(/ A)", {detail});
-      writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Node01 ***")");
-      return false;
-    }
-    bool data(int m) {
-      const int before = NJ;
-      int status = 0;
-      Stad_Node03(NJ, MNP, XYZ, LIMIT, CMDS.from(MPCMDS(m) + 1, 9), RealView(passXYZ, 3),
-                  RealView(none, 3), passNo, 0, LPU, status, INDEX);
-      if (status != 0) return fail("");
-      made = NJ - before;
-      return true;
-    }
-    bool pass(int p, std::int64_t k) {
-      for (int t = 0; t < 3; ++t) passXYZ[t] = CMDS(k + 2 + 3 * (p - 1) + t);
-      passNo = NJ - g0;
-      made = 0;
-      return true;
-    }
-    bool repeat(int m, int r, std::int64_t k) {
-      // A REPEAT replays one joint record, never another REPEAT.
-      if (stadCmdKind(MPCMDS, CMDS, m) != kStadCmdData)
-        return fail("   REPEAT Must Follow a Joint Record");
-      int status = 0;
-      Stad_Node03(NJ, MNP, XYZ, LIMIT, CMDS.from(MPCMDS(m) + 1, 9), RealView(passXYZ, 3),
-                  CMDS.from(k + 2 + 3 * (r - 1), 3), passNo, static_cast<std::int64_t>(r) * made,
-                  LPU, status, INDEX);
-      return status == 0 || fail("");
-    }
-    void misplaced() { fail(""); }
-  } reader{NJ, MNP, XYZ, LIMIT, MPCMDS, CMDS, LPU, INDEX};
-  if (!stadGenerate(NCMDS, MPCMDS, CMDS, reader)) IERR -= 1;
-}
 
 void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) {
   StadUnits UNITS;
@@ -263,9 +69,6 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   RealView CMDS = RW.from(ipCmds, ncmdw);
 
   StadTokens tok(kTokenItems);
-  IntView ITYPES = tok.ITYPES();
-  RealView RVALS = tok.RVALS();
-  TextArray WORDS = tok.WORDS();
   std::vector<std::int32_t> recBuf(kTokenItems + 1);
   IntView RECSTART(recBuf.data(), std::ssize(recBuf));
   IdIndex index;
@@ -275,61 +78,10 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   FIREWD();
 
   // ---- JOINT COORDINATES (the first block only) --------------------------
-  int n1 = 5;
-  STAD_SEARCH("JOINT", n1, "COORDINATES", 3, UNITS, "Forward", LRUSTD, LTO, st, LPU);
-  if (st != 0) return fail();
-  double lf = 1.0, ff = 1.0, tf = 1.0;
-  STAD_UNITFAC(UNITS, lf, ff, tf);  // the unit in force at the header
-
-  if (n1 > 0) {
-    int ncmds = 0;
-    stadCmdClear(MPCMDS, ncmds);
-    auto runBatch = [&] {
-      if (ncmds == 0) return true;
-      int status = 0;
-      Stad_Node01(nj, MSCRA, TSCRA, kStadMaxJoints, ncmds, MPCMDS, CMDS, LPU, status, index);
-      stadCmdClear(MPCMDS, ncmds);
-      return status == 0;
-    };
-    for (;;) {
-      int n = 0, nrec = 0;
-      do {
-        STAD_RDPACK(n, ITYPES, RVALS, WORDS, nrec, RECSTART, LRUSTD, LTO, st);
-        if (st != 0) return fail();
-      } while (n == 0);
-      if (n < 0) break;
-      StadWord w1, w2;
-      if (ITYPES(1) == kStadWord) {
-        w1 = sv(WORDS(1));
-        if (n >= 2 && ITYPES(2) == kStadWord) w2 = sv(WORDS(2));
-        if (!begins(w1.view(), "REP")) break;
-      }
-      ++nlines;
-      // The line's first word decides the kind of all its records.
-      const bool repeat = w1[0] == 'R';
-      const bool repeatAll = repeat && w2[0] == 'A';
-      for (int r = 1; r <= nrec; ++r) {
-        const int s = RECSTART(r);
-        const int cnt = RECSTART(r + 1) - 1 - s;
-        if (cnt < (repeatAll ? 6 : repeat ? 5 : 4)) {
-          readError(LPU, w1.view(), "   Too Few Parameters Given on Line: ", nlines);
-          return failed();
-        }
-        const char* bad = repeat ? storeRepeat(repeatAll, s, cnt, MPCMDS, CMDS, ncmds, RVALS)
-                                 : storeJoint(s, cnt, MPCMDS, CMDS, ncmds, RVALS);
-        if (bad != nullptr) {
-          readError(LPU, w1.view(), bad, nlines);
-          return fail();
-        }
-        if (repeatAll) {
-          // The batch ends here; records after it on the line are not read.
-          if (!runBatch()) return fail();
-          break;
-        }
-      }
-    }
-    if (!runBatch()) return fail();
-  }
+  double lf = 1.0;
+  if (!Stad_Joints(LRUSTD, LTO, LPU, UNITS, tok, RECSTART, MSCRA, TSCRA, MPCMDS, CMDS, index, nj,
+                   nlines, lf, IERR))
+    return;
 
   // ---- The model's joint arrays --------------------------------------------
   const int NNP = nj;
@@ -366,76 +118,9 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   index.build(MNPEX, NNP);
 
   // ---- SUPPORTS (every block) -----------------------------------------------
-  STAD_OPEN(LRUSTD, LTO, st);
-  if (st != 0) return fail();
-  FIREWD();
   int nsup = 0;
-  // Search for a header, read it again as a logical line (the first line of
-  // exactly one item), check it, then read its support lines.
-  enum class Step { Search, Header, Check, Data, End };
-  Step step = Step::Search;
-  int n = 0;
-  while (step != Step::End) {
-    switch (step) {
-      case Step::Search: {
-        int ns = 7;
-        STAD_SEARCH("SUPPORT", ns, "", 0, UNITS, "Forward", LRUSTD, LTO, st, LPU);
-        if (st != 0) return fail();
-        if (ns == 0) {
-          step = Step::End;
-        } else {
-          if (plat::backspace(LRUSTD) != 0) return fail();
-          step = Step::Header;
-        }
-        break;
-      }
-      case Step::Header:
-        do {
-          STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LTO, st);
-          if (st != 0) return fail();
-        } while (n >= 0 && n != 1);
-        step = n < 0 ? Step::End : Step::Check;
-        break;
-      case Step::Check:
-        step = ITYPES(1) == kStadWord && !begins(sv(WORDS(1)), "SUP") ? Step::Search : Step::Data;
-        break;
-      case Step::Data: {
-        do {
-          STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LTO, st);
-          if (st != 0) return fail();
-        } while (n == 0);
-        if (n < 0) {
-          step = Step::End;
-          break;
-        }
-        if (ITYPES(1) == kStadWord) {
-          // A SUPPORTS line that ends a block is the next block's header.
-          if (begins(sv(WORDS(1)), "SUPPORT"))
-            step = n == 1 ? Step::Check : Step::Header;
-          else
-            step = Step::Search;
-          break;
-        }
-        ++nsup;
-        int k = 0;
-        for (int i = 1; i <= n && k == 0; ++i) {
-          if (ITYPES(i) != kStadWord) continue;
-          std::string_view w = sv(WORDS(i));
-          if (begins(w, "PIN") || begins(w, "FIX") || begins(w, "ENF")) k = i;
-        }
-        if (k == 0) return fail();
-        int nids = 0;
-        Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, LIST, LPU, st);
-        if (st != 0 || nids == 0) return fail();
-        Stad_Support(NBOUN, LIST, nids, MNPEX, NNP, n - k + 1, tok.ITYPES(k), tok.RVALS(k),
-                     tok.WORDS(k), LPU, st, index);
-        if (st != 0) return fail();
-        break;
-      }
-      case Step::End:
-        break;
-    }
-  }
+  if (!Stad_Supports(LRUSTD, LTO, LPU, UNITS, tok, NBOUN, MNPEX, NNP, LIST, index, nsup, IERR))
+    return;
 
   ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
   if (st != 0) return fail();

@@ -26,6 +26,23 @@ constexpr int kStadMaxJoints = 50000;
 // nothing is done.
 void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR);
 
+// The blocks STAAD_NODE reads, in its order; each returns false after a
+// failure (IERR lowered by exactly 1, the reader's lines on LPU).  UNITS and
+// tok are the reader's unit names and token arrays.
+//
+// The first JOINT COORDINATES block (staad/joints.cpp): NJ joints made into
+// MSCRA (numbers) and TSCRA (coordinates in the unit LF metres in force at
+// the header) through the command store MPCMDS / CMDS; NLINES lines read.
+bool Stad_Joints(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok, IntView RECSTART,
+                 IntView MSCRA, RealView TSCRA, IntView MPCMDS, RealView CMDS, IdIndex& index,
+                 int& nj, int& nlines, double& lf, int& IERR);
+
+// Every SUPPORTS block (staad/boundary.cpp): codes into NBOUN for the joints
+// MNPEX(1..NNP) that index finds; LIST holds NNP words for the ID lists;
+// NSUP support lines read.
+bool Stad_Supports(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok, IntView NBOUN,
+                   IntView MNPEX, int NNP, IntView LIST, const IdIndex& index, int& nsup, int& IERR);
+
 // The joints made so far: NJ of them, numbers in MNP(1..NJ), coordinates in
 // XYZ (3 per joint), at most LIMIT; INDEX finds a joint number's position.
 // Each routine below lowers IERR by 1 on its own failure, after its lines on

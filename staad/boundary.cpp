@@ -1,0 +1,154 @@
+// The boundary blocks: every SUPPORTS block, and the codes of one support
+// line (the kind word PINNED, FIXED or ENFORCED, the releases after FIXED
+// BUT, the joints they apply to).
+#include <string_view>
+
+#include "staad/node.h"
+#include "staad/scan.h"
+#include "support/fi.h"
+#include "support/format.h"
+#include "support/platform.h"
+
+namespace kelvorn {
+
+namespace {
+
+std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
+
+bool begins(std::string_view text, std::string_view key) {
+  return text.substr(0, key.size()) == key;
+}
+
+void nodeError(int LPU) { writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_NODE" /)"); }
+
+}  // namespace
+
+void Stad_Support(IntView NBOUN, IntView LIST, int NLIST, IntView /*MNPEX*/, int /*NNP*/, int N,
+                  IntView ITYPES, RealView /*RVALS*/, TextArray WORDS, int LPU, int& IERR,
+                  const IdIndex& INDEX) {
+  auto word = [&](int i) { return std::string_view(WORDS(i).data(), WORDS(i).size()); };
+  auto begins = [&](int i, std::string_view key) { return word(i).substr(0, key.size()) == key; };
+
+  // Codes FX FY FZ MX MY MZ: PINNED holds the translations, FIXED and
+  // ENFORCED all six, less the releases named after BUT.
+  int code[6] = {1, 1, 1, 1, 1, 1};
+  if (begins(1, "PIN")) {
+    code[3] = code[4] = code[5] = 0;
+  } else if (N >= 3 && begins(2, "BUT")) {
+    static constexpr std::string_view kRelease[6] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
+    for (int i = 3; i <= N; ++i) {
+      if (ITYPES(i) != kStadWord) continue;
+      if (word(i)[0] == 'K') {
+        // Spring supports are not converted; the user is told.
+        writeFmt(plat::kStdOut, R"("**SpringSuppNot Implemented!")");
+        continue;
+      }
+      for (int c = 0; c < 6; ++c)
+        if (begins(i, kRelease[c])) code[c] = 0;
+    }
+  }
+
+  for (int j = 1; j <= NLIST; ++j) {
+    const int k = INDEX.find(LIST(j));
+    if (k == 0) {
+      writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Support ***")");
+      writeFmt(LPU, R"(/ / "   Error during read of *Support*  input: " / "   Nonexistent Joint ID       : " I10)",
+               {LIST(j)});
+      IERR -= 1;
+      return;
+    }
+    for (int c = 0; c < 6; ++c) NBOUN(6 * (k - 1) + 1 + c) = code[c];
+  }
+}
+
+bool Stad_Supports(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok, IntView NBOUN,
+                   IntView MNPEX, int NNP, IntView LIST, const IdIndex& index, int& nsup, int& IERR) {
+  // Every failure lowers IERR by exactly 1; most add the reader's own line.
+  auto failed = [&] {
+    IERR -= 1;
+    return false;
+  };
+  auto fail = [&] {
+    nodeError(LPU);
+    IERR -= 1;
+    return false;
+  };
+  int st = 0;
+  IntView ITYPES = tok.ITYPES();
+  RealView RVALS = tok.RVALS();
+  TextArray WORDS = tok.WORDS();
+  (void)failed;
+  STAD_OPEN(LRUSTD, LTO, st);
+  if (st != 0) return fail();
+  FIREWD();
+  nsup = 0;
+  // Search for a header, read it again as a logical line (the first line of
+  // exactly one item), check it, then read its support lines.
+  enum class Step { Search, Header, Check, Data, End };
+  Step step = Step::Search;
+  int n = 0;
+  while (step != Step::End) {
+    switch (step) {
+      case Step::Search: {
+        int ns = 7;
+        STAD_SEARCH("SUPPORT", ns, "", 0, UNITS, "Forward", LRUSTD, LTO, st, LPU);
+        if (st != 0) return fail();
+        if (ns == 0) {
+          step = Step::End;
+        } else {
+          if (plat::backspace(LRUSTD) != 0) return fail();
+          step = Step::Header;
+        }
+        break;
+      }
+      case Step::Header:
+        do {
+          STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LTO, st);
+          if (st != 0) return fail();
+        } while (n >= 0 && n != 1);
+        step = n < 0 ? Step::End : Step::Check;
+        break;
+      case Step::Check:
+        step = ITYPES(1) == kStadWord && !begins(sv(WORDS(1)), "SUP") ? Step::Search : Step::Data;
+        break;
+      case Step::Data: {
+        do {
+          STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LTO, st);
+          if (st != 0) return fail();
+        } while (n == 0);
+        if (n < 0) {
+          step = Step::End;
+          break;
+        }
+        if (ITYPES(1) == kStadWord) {
+          // A SUPPORTS line that ends a block is the next block's header.
+          if (begins(sv(WORDS(1)), "SUPPORT"))
+            step = n == 1 ? Step::Check : Step::Header;
+          else
+            step = Step::Search;
+          break;
+        }
+        ++nsup;
+        int k = 0;
+        for (int i = 1; i <= n && k == 0; ++i) {
+          if (ITYPES(i) != kStadWord) continue;
+          std::string_view w = sv(WORDS(i));
+          if (begins(w, "PIN") || begins(w, "FIX") || begins(w, "ENF")) k = i;
+        }
+        if (k == 0) return fail();
+        int nids = 0;
+        Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, LIST, LPU, st);
+        if (st != 0 || nids == 0) return fail();
+        Stad_Support(NBOUN, LIST, nids, MNPEX, NNP, n - k + 1, tok.ITYPES(k), tok.RVALS(k),
+                     tok.WORDS(k), LPU, st, index);
+        if (st != 0) return fail();
+        break;
+      }
+      case Step::End:
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace kelvorn

@@ -1,0 +1,287 @@
+// The joint block: JOINT COORDINATES with generation.
+//
+// The joint lines of the block are parsed into the command store first and
+// executed batch by batch through the generation engine, so that a REPEAT
+// can replay the record before it and a REPEAT ALL every record of its
+// batch.  Joints are made in scratch arrays at the limit's size (MSCRA
+// numbers, TSCRA coordinates in the input's unit).
+#include <array>
+#include <vector>
+
+#include "staad/generate.h"
+#include "staad/node.h"
+#include "staad/scan.h"
+#include "support/convert.h"
+#include "support/fi.h"
+#include "support/format.h"
+#include "support/text.h"
+
+namespace kelvorn {
+
+namespace {
+
+
+std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
+
+bool begins(std::string_view text, std::string_view key) {
+  return text.substr(0, key.size()) == key;
+}
+
+void nodeError(int LPU) { writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_NODE" /)"); }
+
+// A joint line that cannot be taken: the "Error during read" lines with the
+// detail of what is wrong and the line's number.  FIRST is the line's first
+// word (blank for a joint line).
+void readError(int LPU, std::string_view FIRST, std::string_view detail, int line) {
+  writeFmt(LPU, R"(/ / "   Error during read of *" A16 "*  input: " / A I10)",
+           {FIRST, detail, line});
+}
+
+// Integer from an item's value, halves away from zero.
+bool itemInt(RealView RVALS, int i, int& out) { return nearestInt(RVALS(i), out); }
+
+// Parses record S..S+n-1 of a line that begins with REPEAT (or REPEAT ALL)
+// into the command store: kind, count c, then c triples, triple j being j
+// times the first triple given, overwritten in order by the values given.
+// Returns 0 when stored, else the detail of the failure.
+const char* storeRepeat(bool all, int s, int n, IntView MPCMDS, RealView CMDS, int& NCMDS,
+                        RealView RVALS) {
+  const int first = all ? s + 3 : s + 2;  // first value of the triples
+  int c = 0;
+  if (!itemInt(RVALS, first - 1, c)) return "   Number Out of Range on Line     : ";
+  if (c < 1) return "   Repeat Count Below 1 on Line    : ";
+  const std::int64_t nw = 2 + 3 * static_cast<std::int64_t>(c);
+  const std::int64_t k = stadCmdAdd(MPCMDS, CMDS, NCMDS, nw);
+  if (k == 0) return "   Command Store Full on Line      : ";
+  CMDS(k) = all ? kStadCmdRepeatAll : kStadCmdRepeat;
+  CMDS(k + 1) = c;
+  for (std::int64_t j = 1; j <= c; ++j)
+    for (int t = 0; t < 3; ++t) CMDS(k + 2 + 3 * (j - 1) + t) = static_cast<double>(j) * RVALS(first + t);
+  const std::int64_t given = std::min<std::int64_t>(s + n - first, 3 * static_cast<std::int64_t>(c));
+  for (std::int64_t q = 0; q < given; ++q) CMDS(k + 2 + q) = RVALS(first + static_cast<int>(q));
+  return nullptr;
+}
+
+// Parses joint record S..S+n-1 (n >= 4): I1 X1 Y1 Z1 [I2 [X2 [Y2 [Z2 [INC]]]]].
+const char* storeJoint(int s, int n, IntView MPCMDS, RealView CMDS, int& NCMDS, RealView RVALS) {
+  int i1 = 0, i2 = 0, inc = 1;
+  if (!itemInt(RVALS, s, i1)) return "   Number Out of Range on Line     : ";
+  i2 = i1;
+  if (n >= 5 && !itemInt(RVALS, s + 4, i2)) return "   Number Out of Range on Line     : ";
+  if (n >= 9 && !itemInt(RVALS, s + 8, inc)) return "   Number Out of Range on Line     : ";
+  if (inc == 0) return "   Increment 0 Given on Line       : ";
+  const std::int64_t k = stadCmdAdd(MPCMDS, CMDS, NCMDS, 10);
+  if (k == 0) return "   Command Store Full on Line      : ";
+  CMDS(k) = kStadCmdData;
+  CMDS(k + 1) = i1;
+  for (int t = 0; t < 3; ++t) CMDS(k + 2 + t) = RVALS(s + 1 + t);
+  CMDS(k + 5) = i2;
+  for (int t = 0; t < 3; ++t) CMDS(k + 6 + t) = n >= 6 + t ? RVALS(s + 5 + t) : CMDS(k + 2 + t);
+  CMDS(k + 9) = inc;
+  return nullptr;
+}
+
+// Joints in the order made; the numbers also go to the index.
+void appendJoint(int& NJ, IntView MNP, RealView XYZ, IdIndex& INDEX, int num, const double p[3]) {
+  ++NJ;
+  MNP(NJ) = num;
+  for (int c = 0; c < 3; ++c) XYZ(3 * (NJ - 1) + 1 + c) = p[c];
+  INDEX.add(num, NJ);
+}
+
+void node02Error(int LPU, std::string_view detail, int value) {
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Node02 ***")");
+  writeFmt(LPU, R"(/ / "   Error during read of JOINT input: " / A I10)", {detail, value});
+}
+}  // namespace
+
+void Stad_Node02(int I1, RealView P1, int I2, RealView P2, int INC, int& NJ, IntView MNP,
+                 RealView XYZ, int LIMIT, int LPU, int& IERR, IdIndex& INDEX) {
+  auto make = [&](int num, const double p[3]) {
+    if (INDEX.find(num) != 0) {
+      node02Error(LPU, "   Doubly defined node number: ", num);
+      IERR -= 1;
+      return false;
+    }
+    if (NJ + 1 > LIMIT) {
+      node02Error(LPU, "   Nodes Exceeds Maximum of  : ", LIMIT);
+      IERR -= 1;
+      return false;
+    }
+    appendJoint(NJ, MNP, XYZ, INDEX, num, p);
+    return true;
+  };
+  const double p1[3] = {P1(1), P1(2), P1(3)};
+  if (!make(I1, p1)) return;
+  if (INC == 0) return;
+  const std::int64_t steps = (static_cast<std::int64_t>(I2) - I1) / INC;
+  if (steps < 1) return;
+  double d[3];
+  for (int c = 0; c < 3; ++c) d[c] = (P2(c + 1) - P1(c + 1)) / static_cast<double>(steps);
+  // Each number stays between I1 and I2, so it fits in 32 bits.
+  int num = I1;
+  for (std::int64_t k = 1; k <= steps; ++k) {
+    num += INC;
+    double p[3];
+    for (int c = 0; c < 3; ++c) p[c] = d[c] * static_cast<double>(k) + p1[c];
+    if (!make(num, p)) return;
+  }
+}
+
+void Stad_Node03(int& NJ, IntView MNP, RealView XYZ, int LIMIT, RealView CMD, RealView PASSXYZ,
+                 RealView REPXYZ, std::int64_t PASSNO, std::int64_t REPNO, int LPU, int& IERR,
+                 IdIndex& INDEX) {
+  const std::int64_t i1 = static_cast<std::int64_t>(CMD(1)) + PASSNO + REPNO;
+  const std::int64_t i2 = static_cast<std::int64_t>(CMD(5)) + PASSNO + REPNO;
+  int status = 0;
+  if (i1 < INT32_MIN || i1 > INT32_MAX || i2 < INT32_MIN || i2 > INT32_MAX) {
+    writeFmt(LPU, R"(/ / "   Error during read of JOINT input: " / "   Node number out of range  : " I20)",
+             {i1 < INT32_MIN || i1 > INT32_MAX ? i1 : i2});
+    status = -1;
+  } else {
+    double p1[3], p2[3];
+    for (int c = 0; c < 3; ++c) {
+      p1[c] = (CMD(2 + c) + PASSXYZ(c + 1)) + REPXYZ(c + 1);
+      p2[c] = (CMD(6 + c) + PASSXYZ(c + 1)) + REPXYZ(c + 1);
+    }
+    Stad_Node02(static_cast<int>(i1), RealView(p1, 3), static_cast<int>(i2), RealView(p2, 3),
+                static_cast<int>(CMD(9)), NJ, MNP, XYZ, LIMIT, LPU, status, INDEX);
+  }
+  if (status != 0) {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Node03 ***")");
+    IERR -= 1;
+  }
+}
+
+void Stad_Node01(int& NJ, IntView MNP, RealView XYZ, int LIMIT, int NCMDS, IntView MPCMDS,
+                 RealView CMDS, int LPU, int& IERR, IdIndex& INDEX) {
+  // A joint record is shifted by the REPEAT ALL pass (the joints made in
+  // the batch so far, the pass's triple) and by the REPEAT (r times the
+  // joints its record made, the r-th triple).
+  struct Reader {
+    int& NJ;
+    IntView MNP;
+    RealView XYZ;
+    int LIMIT;
+    IntView MPCMDS;
+    RealView CMDS;
+    int LPU;
+    IdIndex& INDEX;
+    int g0 = NJ;
+    std::int64_t passNo = 0;
+    double passXYZ[3] = {0.0, 0.0, 0.0};
+    double none[3] = {0.0, 0.0, 0.0};
+    int made = 0;  // joints the command just before made in this pass
+
+    bool fail(std::string_view detail) {
+      if (!detail.empty()) writeFmt(LPU, R"(/ A)", {detail});
+      writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Node01 ***")");
+      return false;
+    }
+    bool data(int m) {
+      const int before = NJ;
+      int status = 0;
+      Stad_Node03(NJ, MNP, XYZ, LIMIT, CMDS.from(MPCMDS(m) + 1, 9), RealView(passXYZ, 3),
+                  RealView(none, 3), passNo, 0, LPU, status, INDEX);
+      if (status != 0) return fail("");
+      made = NJ - before;
+      return true;
+    }
+    bool pass(int p, std::int64_t k) {
+      for (int t = 0; t < 3; ++t) passXYZ[t] = CMDS(k + 2 + 3 * (p - 1) + t);
+      passNo = NJ - g0;
+      made = 0;
+      return true;
+    }
+    bool repeat(int m, int r, std::int64_t k) {
+      // A REPEAT replays one joint record, never another REPEAT.
+      if (stadCmdKind(MPCMDS, CMDS, m) != kStadCmdData)
+        return fail("   REPEAT Must Follow a Joint Record");
+      int status = 0;
+      Stad_Node03(NJ, MNP, XYZ, LIMIT, CMDS.from(MPCMDS(m) + 1, 9), RealView(passXYZ, 3),
+                  CMDS.from(k + 2 + 3 * (r - 1), 3), passNo, static_cast<std::int64_t>(r) * made,
+                  LPU, status, INDEX);
+      return status == 0 || fail("");
+    }
+    void misplaced() { fail(""); }
+  } reader{NJ, MNP, XYZ, LIMIT, MPCMDS, CMDS, LPU, INDEX};
+  if (!stadGenerate(NCMDS, MPCMDS, CMDS, reader)) IERR -= 1;
+}
+bool Stad_Joints(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok, IntView RECSTART,
+                 IntView MSCRA, RealView TSCRA, IntView MPCMDS, RealView CMDS, IdIndex& index,
+                 int& nj, int& nlines, double& lf, int& IERR) {
+  // Every failure lowers IERR by exactly 1; most add the reader's own line.
+  auto failed = [&] {
+    IERR -= 1;
+    return false;
+  };
+  auto fail = [&] {
+    nodeError(LPU);
+    IERR -= 1;
+    return false;
+  };
+  int st = 0;
+  IntView ITYPES = tok.ITYPES();
+  RealView RVALS = tok.RVALS();
+  TextArray WORDS = tok.WORDS();
+  (void)failed;
+  int n1 = 5;
+  STAD_SEARCH("JOINT", n1, "COORDINATES", 3, UNITS, "Forward", LRUSTD, LTO, st, LPU);
+  if (st != 0) return fail();
+  double ff = 1.0, tf = 1.0;
+  lf = 1.0;
+  STAD_UNITFAC(UNITS, lf, ff, tf);  // the unit in force at the header
+
+  if (n1 > 0) {
+    int ncmds = 0;
+    stadCmdClear(MPCMDS, ncmds);
+    auto runBatch = [&] {
+      if (ncmds == 0) return true;
+      int status = 0;
+      Stad_Node01(nj, MSCRA, TSCRA, kStadMaxJoints, ncmds, MPCMDS, CMDS, LPU, status, index);
+      stadCmdClear(MPCMDS, ncmds);
+      return status == 0;
+    };
+    for (;;) {
+      int n = 0, nrec = 0;
+      do {
+        STAD_RDPACK(n, ITYPES, RVALS, WORDS, nrec, RECSTART, LRUSTD, LTO, st);
+        if (st != 0) return fail();
+      } while (n == 0);
+      if (n < 0) break;
+      StadWord w1, w2;
+      if (ITYPES(1) == kStadWord) {
+        w1 = sv(WORDS(1));
+        if (n >= 2 && ITYPES(2) == kStadWord) w2 = sv(WORDS(2));
+        if (!begins(w1.view(), "REP")) break;
+      }
+      ++nlines;
+      // The line's first word decides the kind of all its records.
+      const bool repeat = w1[0] == 'R';
+      const bool repeatAll = repeat && w2[0] == 'A';
+      for (int r = 1; r <= nrec; ++r) {
+        const int s = RECSTART(r);
+        const int cnt = RECSTART(r + 1) - 1 - s;
+        if (cnt < (repeatAll ? 6 : repeat ? 5 : 4)) {
+          readError(LPU, w1.view(), "   Too Few Parameters Given on Line: ", nlines);
+          return failed();
+        }
+        const char* bad = repeat ? storeRepeat(repeatAll, s, cnt, MPCMDS, CMDS, ncmds, RVALS)
+                                 : storeJoint(s, cnt, MPCMDS, CMDS, ncmds, RVALS);
+        if (bad != nullptr) {
+          readError(LPU, w1.view(), bad, nlines);
+          return fail();
+        }
+        if (repeatAll) {
+          // The batch ends here; records after it on the line are not read.
+          if (!runBatch()) return fail();
+          break;
+        }
+      }
+    }
+    if (!runBatch()) return fail();
+  }
+  return true;
+}
+
+}  // namespace kelvorn
