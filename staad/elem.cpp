@@ -385,6 +385,74 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
   }
 }
 
+namespace {
+
+// The scratch areas the incidence pass builds into.
+struct ElemScratch {
+  IntView IDS, IPTR, NODES, ITYP, MPCMDS;
+  RealView CMDS;
+  int NMP;
+};
+
+// The incidence pass: the first MEMBER INCIDENCES block, then the first
+// ELEMENT INCIDENCES block, into the scratch areas; NEL elements, the
+// first NBEAM of them members, from LINES lines.  False after a failure
+// (its lines written, ierr set).
+bool elemIncidences(const ElemScratch& S, IntView MNPEX, int NNP, StadTokens& tok, IntView RECSTART,
+                    StadUnits& units, ElemLookup& lookup, int LRUSTD, int LTO, int LPU, int& ierr,
+                    int& NEL, int& NBEAM, int& lines) {
+  const IntView IDS = S.IDS, IPTR = S.IPTR, NODES = S.NODES, ITYP = S.ITYP, MPCMDS = S.MPCMDS;
+  const RealView CMDS = S.CMDS;
+  const int NMP = S.NMP;
+  for (const int kind : {kElemMembers, kElemPlates}) {
+    STAD_OPEN(LRUSTD, LTO, ierr);
+    FIREWD();
+    if (ierr != 0) return false;
+    const FixedText<16> key1(kind == kElemMembers ? "MEMBER" : "ELEMENT");
+    int n1 = kind == kElemMembers ? 3 : 7;
+    STAD_SEARCH(key1, n1, FixedText<16>("INCIDENCES"), 3, units, "Forward", LRUSTD, LPU, ierr, LPU);
+    if (ierr != 0) return false;
+
+    // Only the first block of each kind is read.
+    int ncmd = 0;
+    stadCmdClear(MPCMDS, ncmd);
+    auto execute = [&] {
+      Stad_Elem01(NEL, IDS, MNPEX, NNP, IPTR, NODES, ITYP, kElemLimit, ncmd, MPCMDS, CMDS, kind, LPU,
+                  ierr, &lookup);
+      stadCmdClear(MPCMDS, ncmd);
+      return ierr == 0;
+    };
+    while (n1 > 0) {
+      FixedText<16> word1, word2;
+      int n = 0, nrec = 0;
+      STAD_RDPACK(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), nrec, RECSTART, LRUSTD, LPU, ierr);
+      if (ierr != 0) return false;
+      // No end-of-file test: a block that runs to the end of the file reads
+      // through it, and the reader ends the run.
+      if (n < 1) continue;
+      if (tok.ITYPES()(1) == kStadWord) {
+        word1 = std::string_view(tok.WORDS()(1).data(), kStadWordLen);
+        if (n >= 2 && tok.ITYPES()(2) == kStadWord) {
+          word2 = std::string_view(tok.WORDS()(2).data(), kStadWordLen);
+        }
+        if (word1.view().substr(0, 3) != "REP") break;  // the next command
+      }
+      ++lines;
+      int repeatAll = 0;
+      Stad_ElmPack01(ncmd, NMP, word1, word2, tok.ITYPES(), tok.WORDS(), tok.RVALS(), nrec,
+                     RECSTART, MPCMDS, CMDS, repeatAll, kind, LPU, ierr);
+      if (ierr != 0) return false;
+      if (repeatAll == 1 && !execute()) return false;
+    }
+    if (ncmd > 0 && !execute()) return false;
+    if (kind == kElemMembers) NBEAM = NEL;
+  }
+
+  return true;
+}
+
+}  // namespace
+
 void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
   if (LRUSTD < 1) return;
   int ierr = 0;
@@ -433,51 +501,12 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
   lookup.nodes.build(MNPEX, NNP);
   lookup.elements.reserve(kElemLimit);
 
+  // The passes over the file and the store.  The group and property
+  // passes of later readers go in this sequence, after the node table.
   int NEL = 0, NBEAM = 0, lines = 0;
-  for (const int kind : {kElemMembers, kElemPlates}) {
-    STAD_OPEN(LRUSTD, LTO, ierr);
-    FIREWD();
-    if (ierr != 0) return errorExit();
-    const FixedText<16> key1(kind == kElemMembers ? "MEMBER" : "ELEMENT");
-    int n1 = kind == kElemMembers ? 3 : 7;
-    STAD_SEARCH(key1, n1, FixedText<16>("INCIDENCES"), 3, units, "Forward", LRUSTD, LPU, ierr, LPU);
-    if (ierr != 0) return errorExit();
-
-    // Only the first block of each kind is read.
-    int ncmd = 0;
-    stadCmdClear(MPCMDS, ncmd);
-    auto execute = [&] {
-      Stad_Elem01(NEL, IDS, MNPEX, NNP, IPTR, NODES, ITYP, kElemLimit, ncmd, MPCMDS, CMDS, kind, LPU,
-                  ierr, &lookup);
-      stadCmdClear(MPCMDS, ncmd);
-      return ierr == 0;
-    };
-    while (n1 > 0) {
-      FixedText<16> word1, word2;
-      int n = 0, nrec = 0;
-      STAD_RDPACK(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), nrec, RECSTART, LRUSTD, LPU, ierr);
-      if (ierr != 0) return errorExit();
-      // No end-of-file test: a block that runs to the end of the file reads
-      // through it, and the reader ends the run.
-      if (n < 1) continue;
-      if (tok.ITYPES()(1) == kStadWord) {
-        word1 = std::string_view(tok.WORDS()(1).data(), kStadWordLen);
-        if (n >= 2 && tok.ITYPES()(2) == kStadWord) {
-          word2 = std::string_view(tok.WORDS()(2).data(), kStadWordLen);
-        }
-        if (word1.view().substr(0, 3) != "REP") break;  // the next command
-      }
-      ++lines;
-      int repeatAll = 0;
-      Stad_ElmPack01(ncmd, NMP, word1, word2, tok.ITYPES(), tok.WORDS(), tok.RVALS(), nrec,
-                     RECSTART, MPCMDS, CMDS, repeatAll, kind, LPU, ierr);
-      if (ierr != 0) return errorExit();
-      if (repeatAll == 1 && !execute()) return errorExit();
-    }
-    if (ncmd > 0 && !execute()) return errorExit();
-    if (kind == kElemMembers) NBEAM = NEL;
-  }
-
+  if (!elemIncidences({IDS, IPTR, NODES, ITYP, MPCMDS, CMDS, NMP}, MNPEX, NNP, tok, RECSTART, units,
+                      lookup, LRUSTD, LTO, LPU, ierr, NEL, NBEAM, lines))
+    return errorExit();
   if (NEL == 0) {
     writeFmt(LPU, R"(/ "  *** No Element data found ***" /)");
     IERR -= 1;
