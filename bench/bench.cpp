@@ -43,13 +43,13 @@ constexpr double kMaxPasses = 20.0;
 constexpr double kMaxExponent = 1.15;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; }
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
 // Processor time of this process so far.
 double cpuNow() {
   timespec t{};
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // One pass of the line reader over PATH, set up as the STAAD readers set it

@@ -62,7 +62,7 @@ TEST_P(Case, RunsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(E2E, Case, ::testing::ValuesIn(caseNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& param) { return param.param; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Case);
 
 }  // namespace

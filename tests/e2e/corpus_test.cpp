@@ -51,7 +51,7 @@ TEST_P(Corpus, EndsInABannerWithItsStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, Corpus, ::testing::ValuesIn(corpusFiles()),
-                         [](const auto& info) { return testName(info.param); });
+                         [](const auto& param) { return testName(param.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Corpus);
 
 }  // namespace

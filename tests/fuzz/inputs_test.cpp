@@ -50,7 +50,7 @@ TEST_P(FuzzInput, EndsSoundly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzInput, ::testing::ValuesIn(inputs()),
-                         [](const auto& info) { return testName(info.param); });
+                         [](const auto& param) { return testName(param.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FuzzInput);
 
 }  // namespace
