@@ -69,6 +69,42 @@ TEST_F(Platform, ReadsLinesIntoFixedFields) {
   }
 }
 
+// What a cut line lost, and where the reader stands: the text length ends at
+// the last character that is not a blank or tab, and the line number follows
+// reads, BACKSPACE and REWIND.
+TEST_F(Platform, TextLengthAndLineNumberOfTheLineRead) {
+  writeFile(dir / "in.txt", "abcdefgh  \r\nab \t x\n   \n\n");
+  ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+  const std::uint64_t first = connection(16);
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(lineNumber(16), 0);
+  FixedText<4> f;
+  struct Expect {
+    std::int64_t len, text, line;
+  } cases[] = {{10, 8, 1}, {6, 6, 2}, {3, 0, 3}, {0, 0, 4}};
+  for (const Expect& e : cases) {
+    std::int64_t len = -1, text = -1;
+    ASSERT_EQ(readLine(16, f, &len, &text), 0);
+    EXPECT_EQ(len, e.len) << e.line;
+    EXPECT_EQ(text, e.text) << e.line;
+    EXPECT_EQ(lineNumber(16), e.line);
+  }
+  ASSERT_EQ(backspace(16), 0);
+  EXPECT_EQ(lineNumber(16), 3);
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(lineNumber(16), 4);
+  EXPECT_EQ(readLine(16, f), kEnd);
+  EXPECT_EQ(lineNumber(16), 4);
+  ASSERT_EQ(rewind(16), 0);
+  EXPECT_EQ(lineNumber(16), 0);
+  EXPECT_EQ(connection(16), first);  // a rewind is the same connection
+  ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+  EXPECT_NE(connection(16), first);
+  close(16);
+  EXPECT_EQ(connection(16), 0u);
+  EXPECT_EQ(lineNumber(16), 0);
+}
+
 TEST_F(Platform, ACrNotBeforeLfIsKept) {
   writeFile(dir / "in.txt", "a\rb\r\n");
   ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
