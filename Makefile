@@ -12,8 +12,14 @@ FUZZ_TIME ?= 300
 
 all: build
 
+# What scripts/deps.sh installs: the build's needs, more for fuzz and test
+# (target-specific, so the builds that test and fuzz depend on see it too).
+DEPS_FOR ?= build
+fuzz fuzz-build: DEPS_FOR = fuzz
+test: DEPS_FOR = test
+
 deps:
-	@bash scripts/deps.sh
+	@bash scripts/deps.sh $(DEPS_FOR)
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

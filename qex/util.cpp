@@ -15,13 +15,14 @@ namespace {
 // Within a block of ORDER sorted so that equal IDs stand together, ordered
 // by position, the last (largest) position of each run of equal IDs takes
 // the run's first slot and the other slots of the run become 0.
-void keepLastOfEqual(IntView IDS, std::int32_t* first, std::int32_t* last) {
-  std::int32_t* s = first;
-  while (s != last) {
-    std::int32_t* e = s + 1;
-    while (e != last && IDS(*e) == IDS(*s)) ++e;
-    *s = *(e - 1);
-    std::fill(s + 1, e, 0);
+void keepLastOfEqual(IntView IDS, IntView block) {
+  const std::int64_t n = block.size();
+  std::int64_t s = 1;
+  while (s <= n) {
+    std::int64_t e = s + 1;
+    while (e <= n && IDS(block(e)) == IDS(block(s))) ++e;
+    block(s) = block(e - 1);
+    for (std::int64_t k = s + 1; k < e; ++k) block(k) = 0;
     s = e;
   }
 }
@@ -35,27 +36,30 @@ void keepLastOfEqual(IntView IDS, std::int32_t* first, std::int32_t* last) {
 // starts at N - NNEG + 1.
 void IDSORT(int N, int NNEG, IntView IDS, IntView ORDER) {
   if (N <= 0) return;
-  std::int32_t* ord = ORDER.from(1, N).data();
+  const IntView ord = ORDER.from(1, N);
   int npos = 0;
-  int back = N;  // the negative positions fill ORDER from the end
+  int back = N + 1;  // the negative positions fill ORDER from the end
   for (int i = 1; i <= N; ++i) {
     if (IDS(i) > 0) {
-      ord[npos++] = i;
+      ord(++npos) = i;
     } else if (IDS(i) < 0) {
-      ord[--back] = i;
+      ord(--back) = i;
     }
   }
-  std::fill(ord + npos, ord + back, 0);
-  const int nneg = N - back;
+  for (int k = npos + 1; k < back; ++k) ord(k) = 0;
+  const int nneg = N + 1 - back;
+  const IntView positives = ord.from(1, npos);
+  const IntView negatives = ord.from(back, nneg);
 
-  std::sort(ord, ord + npos, [&](std::int32_t a, std::int32_t b) {
+  const std::span<std::int32_t> pos = positives.span(), neg = negatives.span();
+  std::sort(pos.begin(), pos.end(), [&](std::int32_t a, std::int32_t b) {
     return IDS(a) != IDS(b) ? IDS(a) < IDS(b) : a < b;
   });
-  std::sort(ord + back, ord + N, [&](std::int32_t a, std::int32_t b) {
+  std::sort(neg.begin(), neg.end(), [&](std::int32_t a, std::int32_t b) {
     return IDS(a) != IDS(b) ? IDS(a) > IDS(b) : a < b;
   });
-  keepLastOfEqual(IDS, ord, ord + npos);
-  keepLastOfEqual(IDS, ord + back, ord + N);
+  keepLastOfEqual(IDS, positives);
+  keepLastOfEqual(IDS, negatives);
 
   // A caller whose NNEG is not the true count of negative IDs moves the
   // negative block: slots that fall outside 1..N are dropped, and where a
@@ -63,17 +67,17 @@ void IDSORT(int N, int NNEG, IntView IDS, IntView ORDER) {
   // among equal IDs.
   const int shift = nneg - NNEG;
   if (shift > 0) {
-    for (int k = N - 1; k >= back; --k) {
-      std::int32_t v = ord[k];
-      ord[k] = 0;
-      if (static_cast<std::int64_t>(k) + shift < N && v != 0) ord[k + shift] = v;
+    for (int k = N; k >= back; --k) {
+      const std::int32_t v = ord(k);
+      ord(k) = 0;
+      if (static_cast<std::int64_t>(k) + shift <= N && v != 0) ord(k + shift) = v;
     }
   } else if (shift < 0) {
-    for (int k = back; k < N; ++k) {
-      std::int32_t v = ord[k];
-      ord[k] = 0;
-      std::int64_t t = static_cast<std::int64_t>(k) + shift;
-      if (t >= 0 && v != 0) ord[t] = std::max(ord[t], v);
+    for (int k = back; k <= N; ++k) {
+      const std::int32_t v = ord(k);
+      ord(k) = 0;
+      const std::int64_t t = static_cast<std::int64_t>(k) + shift;
+      if (t >= 1 && v != 0) ord(t) = std::max(ord(t), v);
     }
   }
 }

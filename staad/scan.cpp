@@ -5,6 +5,8 @@
 #include "staad/scan.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "store/ar.h"
 #include "support/convert.h"
@@ -57,6 +59,52 @@ void overLimit(int LUNMSG, std::string_view routine, std::string_view what, std:
 
 void unknownIdentificator(std::string_view KEY1, int LUNMSG) {
   writeFmt(LUNMSG, R"(/ "  *** Unknown identificator: " A)", {trimRight(KEY1)});
+}
+
+// What the scanner has told the log in this run, by line of the STAAD file.
+// Every reader rewinds the file and scans it again; a line cut at the line
+// length, or a UNIT line with a word not known, is still reported once.  A
+// new connection of the file (a new run) starts the record afresh.
+constexpr std::uint8_t kCutReported = 1;
+constexpr std::uint8_t kUnitReported = 2;
+
+struct Reported {
+  std::uint64_t file = 0;            // plat::connection of the STAAD file
+  int log = -1;                      // the log the latest search named
+  std::vector<std::uint8_t> lines;   // by line number: what was reported
+};
+
+Reported& reported(int LUN) {
+  static Reported& r = *new Reported;
+  const std::uint64_t file = plat::connection(LUN);
+  if (file != r.file) {
+    r.file = file;
+    r.lines.clear();
+  }
+  return r;
+}
+
+// True the first time WHAT is noted for LINE of the file on LUN in this run.
+bool firstReport(int LUN, std::int64_t line, std::uint8_t what) {
+  Reported& r = reported(LUN);
+  if (line < 1) return true;
+  const auto k = static_cast<std::size_t>(line);
+  if (k >= r.lines.size()) r.lines.resize(std::max(k + 1, 2 * r.lines.size()), 0);
+  if ((r.lines[k] & what) != 0) return false;
+  r.lines[k] = static_cast<std::uint8_t>(r.lines[k] | what);
+  return true;
+}
+
+// After a line was read: when the cut at the line length lost text, the log
+// is told once which line it was.
+void noteCutLine(int LUN, std::string_view routine) {
+  const int width = FIGETO(2);
+  if (FIGETO(11) <= width) return;
+  const std::int64_t line = plat::lineNumber(LUN);
+  if (!firstReport(LUN, line, kCutReported)) return;
+  writeFmt(reported(LUN).log,
+           R"(2X "*** Warning in " A ": line" I7 " is longer than" I4 " characters; what stands past column" I4 " was not read")",
+           {routine, line, width, width});
 }
 
 // Unit words by their first two letters: the name stored in UNITS.
@@ -126,6 +174,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
   if (LUN < 1) return;
   // The search's own token arrays for UNIT lines, kept for the whole run.
   static StadTokens unitTokens(1000);
+  reported(LUN).log = LUNLOG;
   const int n1 = std::max(N1, 0);
   StadWord w;
   for (;;) {
@@ -139,6 +188,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
       N1 = 0;
       return;
     }
+    noteCutLine(LUN, "STAD_SEARCH");
     if (FIEOL()) continue;
     if (!takeName(w.span())) continue;
 
@@ -148,6 +198,8 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
     int nunit = 0;
     if (beginsWith(w.view(), "UNIT", 4)) {
       int status = 0;
+      // Its warnings go to the log the first time this run decodes it.
+      const int unitLog = firstReport(LUN, plat::lineNumber(LUN), kUnitReported) ? LUNLOG : -1;
       if (plat::backspace(LUN) != 0) {
         status = -1;
       } else {
@@ -158,7 +210,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
           N1 = 0;
           return;
         }
-        if (status == 0) Stad_Units(nunit, unitTokens.WORDS(), UNITS, LUNLOG, status);
+        if (status == 0) Stad_Units(nunit, unitTokens.WORDS(), UNITS, unitLog, status);
       }
       if (status != 0) {
         unknownIdentificator(KEY1, LUNMSG);
@@ -199,6 +251,7 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
       N = -1;
       return;
     }
+    noteCutLine(LUN, "STAD_RDMIX");
     bool continued = false;
     while (!FIEOL()) {
       int kind = kStadWord;

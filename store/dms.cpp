@@ -171,8 +171,8 @@ void DMSOPN_32(IntView IW, int NWIWA, int NLA, int ISEC, int IWR, int& IERR) {
     }
     return;
   }
-  std::int32_t* w = IW.data();
-  std::fill(w, w + (NLA < 0 ? END : static_cast<std::int64_t>(NWIWA)), 0);
+  const IntView cleared = IW.from(1, NLA < 0 ? END : static_cast<std::int64_t>(NWIWA));
+  std::fill(cleared.span().begin(), cleared.span().end(), 0);
 
   const int mag = static_cast<int>(MAG);
   const int ntab = ISEC != 0 ? 5 : 3;
@@ -324,12 +324,14 @@ void MCMSHR(IntView IW, int N, int NEWLEN, int LABEL, int& IERR) {
     }
     c.adr(M) = static_cast<std::int32_t>(V);
     // Source and target overlap when the gap is shorter than the array.
-    std::memmove(&IW(V), &IW(A), static_cast<std::size_t>(words) * sizeof(std::int32_t));
+    std::memmove(IW.from(V, words).data(), IW.from(A, words).data(),
+                 static_cast<std::size_t>(words) * sizeof(std::int32_t));
     T = V + words;
   }
   if (!inPlace) {
     if (IW(5) == 0 && T < F) {
-      std::fill(&IW(T), &IW(T) + (F - T), 0);
+      const IntView gap = IW.from(T, F - T);
+      std::fill(gap.span().begin(), gap.span().end(), 0);
     }
     c.adr(1) = static_cast<std::int32_t>(T);
   }

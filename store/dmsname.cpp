@@ -89,7 +89,7 @@ void DMSANN(IntView IW, int NUMMOD, int IFOLD, int LABEL) {
   DMSPTE(IW, 8, 1, static_cast<int>(next + 2 * mag));
   IW(2) += static_cast<int>(2 * mag);
   IntView tab = IW.from(next, 2 * mag);
-  std::fill(tab.data(), tab.data() + tab.size(), 0);
+  std::fill(tab.span().begin(), tab.span().end(), 0);
   tab(1) = NUMMOD == 1 ? 11 : 0;
   tab(2) = IFOLD;
   tab(3) = 10;

@@ -4,6 +4,7 @@
 #include "support/fi.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "support/fistate.h"
@@ -40,6 +41,8 @@ void FIECHO() {
   writeFmt(lun, R"(1X A)", {std::string_view(&g.raw[1], static_cast<std::size_t>(g.NCHLIN))});
 }
 
+bool isWhite(char c) { return c == ' ' || c == '\t'; }
+
 // Next line of the in-memory source into LINE (blank first); kEnd when the
 // buffer holds no further line.
 int FIMEML(std::span<char> line) {
@@ -49,13 +52,14 @@ int FIMEML(std::span<char> line) {
   while (end < g.memLen && g.memBuf[end] != '\n') ++end;
   std::size_t n = std::min(line.size(), static_cast<std::size_t>(end - g.memPos));
   std::memcpy(line.data(), g.memBuf + g.memPos, n);
+  int text = end;
+  while (text > g.memPos && isWhite(g.memBuf[text - 1])) --text;
+  g.textLen = text - g.memPos;
   g.memPos = end + 1;
   return 0;
 }
 
 void FIRSTM() { g.memPos = 0; }
-
-bool isWhite(char c) { return c == ' ' || c == '\t'; }
 
 // The end-of-file steps.  Returns with the line state untouched, or ends the
 // run when the end of file was met more often than allowed.
@@ -86,7 +90,7 @@ void readSignificantLine(bool spread) {
   std::span<char> line(inbuf, static_cast<std::size_t>(nch));
   for (;;) {
     ++g.lineCount;
-    int ios = g.LUNRD < 0 ? FIMEML(line) : plat::readLine(readUnit(g.LUNRD), line);
+    int ios = g.LUNRD < 0 ? FIMEML(line) : plat::readLine(readUnit(g.LUNRD), line, nullptr, &g.textLen);
     if (ios == plat::kEnd) {
       endOfFile(spread);
       return;
@@ -198,6 +202,7 @@ int FIGETO(int ITEM) {
     case 8: return g.eofAllowed;
     case 9: return g.lineCount;
     case 10: return g.L;
+    case 11: return static_cast<int>(std::min<std::int64_t>(g.textLen, INT32_MAX));
     default: return 0;
   }
 }

@@ -36,7 +36,9 @@ void FIIOPN(int NCHLIN, int NCMTCH, int LUNRD, int LUNMSG, int LUNECH, int& IERR
 void FISETO(int VALUE, int OPTION);
 
 // 1 P, 2 NCHLIN, 3 NCMTCH, 4 upper-case option, 5 LUNRD, 6 LUNMSG, 7 LUNECH,
-// 8 end-of-file reads allowed, 9 line counter, 10 L; anything else 0.
+// 8 end-of-file reads allowed, 9 line counter, 10 L, 11 the length of the
+// last line as read up to its last non-blank character (above NCHLIN when
+// the cut at NCHLIN lost text); anything else 0.
 int FIGETO(int ITEM);
 
 // The column-1 comment character becomes CH(1:1).

@@ -36,6 +36,9 @@ struct State {
   int NCHRAW = 0;
   int P = 1;
   int L = 0;
+  // The last line as read, up to its last character that is not blank: more
+  // than NCHLIN when cutting the line lost some of its text.
+  std::int64_t textLen = 0;
 
   char word[kWordLen] = {};
   int wordLen = 0;

@@ -27,10 +27,13 @@ struct Unit {
   int failWriteIn = 0;
   dev_t dev = 0;
   ino_t ino = 0;
+  std::int64_t lineNo = 0;    // the line read last, 1-based
+  std::uint64_t serial = 0;   // which open this is
 };
 
 Unit units[kMaxUnit + 1];
 bool initialised = false;
+std::uint64_t lastSerial = 0;
 DateTime fixedClock{0, 0, 0, 0, 0, 0};
 ExitHandler exitHandler = nullptr;
 
@@ -65,31 +68,52 @@ std::string lower(std::string_view s) {
   return r;
 }
 
-// The platform the converter comes from has case-insensitive file names:
-// when NAME does not exist as written, take the one entry of its folder whose
-// name matches regardless of case.
+// The platform the converter comes from has case-insensitive file names, and
+// the reader upper-cases the names it takes from the model file.  A name to
+// be read that does not exist as written is resolved one path component at a
+// time: a component that exists as written is taken, otherwise the one entry
+// of its folder whose name matches regardless of case (none, or more than
+// one, and there is no such file).  Only reading opens come here: a write
+// must never land on a file of another spelling.
 bool caseInsensitiveMatch(const std::string& name, std::string& found) {
-  std::string dir = ".", base = name;
-  std::size_t slash = name.rfind('/');
-  if (slash != std::string::npos) {
-    dir = slash == 0 ? "/" : name.substr(0, slash);
-    base = name.substr(slash + 1);
+  std::string resolved;  // the folders resolved so far, ending in '/' or empty
+  std::size_t pos = 0;
+  if (!name.empty() && name[0] == '/') {
+    resolved = "/";
+    pos = 1;
   }
-  if (base.empty()) return false;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return false;
-  std::string want = lower(base);
-  int matches = 0;
-  std::string hit;
-  while (dirent* e = readdir(d)) {
-    if (lower(e->d_name) == want) {
-      ++matches;
-      hit = e->d_name;
+  while (pos <= name.size()) {
+    std::size_t slash = name.find('/', pos);
+    if (slash == std::string::npos) slash = name.size();
+    const std::string part = name.substr(pos, slash - pos);
+    const bool last = slash == name.size();
+    pos = slash + 1;
+    if (part.empty() || part == "." || part == "..") {
+      if (last) return false;  // a name ending in '/' names no file
+      resolved += part + "/";
+      continue;
     }
+    struct stat st {};
+    std::string hit = part;
+    if (::stat((resolved + part).c_str(), &st) != 0) {
+      DIR* d = opendir(resolved.empty() ? "." : resolved.c_str());
+      if (d == nullptr) return false;
+      const std::string want = lower(part);
+      int matches = 0;
+      while (dirent* e = readdir(d)) {
+        if (lower(e->d_name) == want) {
+          ++matches;
+          hit = e->d_name;
+        }
+      }
+      closedir(d);
+      if (matches != 1) return false;
+    }
+    resolved += hit;
+    if (last) break;
+    resolved += "/";
   }
-  closedir(d);
-  if (matches != 1) return false;
-  found = slash == std::string::npos ? hit : name.substr(0, slash + 1) + hit;
+  found = resolved;
   return true;
 }
 
@@ -122,6 +146,7 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
     u.f = std::tmpfile();
     if (u.f == nullptr) return errno > 0 ? errno : 5;
     u.readable = u.writable = true;
+    u.serial = ++lastSerial;
     units[lun] = u;
     return 0;
   }
@@ -129,7 +154,7 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
   if (path.empty()) return kErrName;
   struct stat st {};
   bool exists = ::stat(path.c_str(), &st) == 0;
-  if (!exists) {
+  if (!exists && status == Status::Old) {
     std::string alt;
     if (caseInsensitiveMatch(path, alt) && ::stat(alt.c_str(), &st) == 0) {
       path = alt;
@@ -164,6 +189,7 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
     u.dev = now.st_dev;
     u.ino = now.st_ino;
   }
+  u.serial = ++lastSerial;
   units[lun] = u;
   return 0;
 }
@@ -184,8 +210,9 @@ void close(int lun) {
 
 bool isOpen(int lun) { return unitOf(lun) != nullptr; }
 
-int readLine(int lun, std::span<char> field, std::int64_t* len) {
+int readLine(int lun, std::span<char> field, std::int64_t* len, std::int64_t* textLen) {
   if (len != nullptr) *len = 0;
+  if (textLen != nullptr) *textLen = 0;
   Unit* u = unitOf(lun);
   if (u == nullptr || !u->readable) return kErrNotOpen;
   if (u->failReadIn > 0 && --u->failReadIn == 0) return EIO;
@@ -193,6 +220,7 @@ int readLine(int lun, std::span<char> field, std::int64_t* len) {
   if (!u->console) u->lastLineStart = std::ftell(f);
   std::size_t n = 0;
   std::int64_t total = 0;
+  std::int64_t text = 0;  // up to the last character that is not blank
   bool pendingCR = false;
   int c;
   while ((c = getc_unlocked(f)) != EOF) {
@@ -200,12 +228,13 @@ int readLine(int lun, std::span<char> field, std::int64_t* len) {
     // A CR is kept back until we know whether LF follows it.
     if (pendingCR) {
       if (n < field.size()) field[n++] = '\r';
-      ++total;
+      text = ++total;
     }
     pendingCR = c == '\r';
     if (pendingCR) continue;
     if (n < field.size()) field[n++] = static_cast<char>(c);
     ++total;
+    if (c != ' ' && c != '\t') text = total;
   }
   if (c == EOF) {
     if (std::ferror(f)) {
@@ -216,11 +245,13 @@ int readLine(int lun, std::span<char> field, std::int64_t* len) {
     if (total == 0 && !pendingCR) return kEnd;  // nothing before the end
     if (pendingCR) {  // a lone CR at the very end is text
       if (n < field.size()) field[n++] = '\r';
-      ++total;
+      text = ++total;
     }
   }
   std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
   if (len != nullptr) *len = total;
+  if (textLen != nullptr) *textLen = text;
+  if (!u->console) ++u->lineNo;
   return 0;
 }
 
@@ -250,6 +281,7 @@ int rewind(int lun) {
   if (std::fseek(u->f, 0, SEEK_SET) != 0) return errno > 0 ? errno : EIO;
   std::clearerr(u->f);
   u->lastLineStart = -1;
+  u->lineNo = 0;
   return 0;
 }
 
@@ -275,7 +307,18 @@ int backspace(int lun) {
   if (std::fseek(f, target, SEEK_SET) != 0) return errno > 0 ? errno : EIO;
   std::clearerr(f);
   u->lastLineStart = -1;
+  if (u->lineNo > 0) --u->lineNo;
   return 0;
+}
+
+std::int64_t lineNumber(int lun) {
+  Unit* u = unitOf(lun);
+  return u == nullptr ? 0 : u->lineNo;
+}
+
+std::uint64_t connection(int lun) {
+  Unit* u = unitOf(lun);
+  return u == nullptr ? 0 : u->serial;
 }
 
 void flush(int lun) {

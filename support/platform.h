@@ -34,8 +34,10 @@ constexpr int kErrName = 1003;      // empty file name
 
 // Opens NAME on unit LUN.  Returns 0 or a positive error status; after a
 // failure the unit is not open.  UNKNOWN creates or truncates; an existing
-// file that is open on another unit is refused; a name that does not exist as
-// written is tried case-insensitively in its folder (one unique match).
+// file that is open on another unit is refused.  For OLD only, a name that
+// does not exist as written is tried case-insensitively, one path component
+// at a time (one unique match per folder); NEW, UNKNOWN and SCRATCH use
+// exactly the name given.
 int open(int lun, std::string_view name, Status status, Access access = Access::Sequential,
          Form form = Form::Formatted, Blank blank = Blank::Null, int recl = 0);
 void close(int lun);
@@ -43,8 +45,18 @@ bool isOpen(int lun);
 
 // Reads the next line into FIELD, blank-padded; the rest of a longer line is
 // skipped.  Returns 0, kEnd or a positive error.  *LEN, when given, receives
-// the length of the line as read (before padding and cutting).
-int readLine(int lun, std::span<char> field, std::int64_t* len = nullptr);
+// the length of the line as read (before padding and cutting); *TEXTLEN the
+// length up to its last character that is neither a blank nor a tab, so a
+// caller can tell whether cutting lost anything.
+int readLine(int lun, std::span<char> field, std::int64_t* len = nullptr,
+             std::int64_t* textLen = nullptr);
+
+// The number of the line LUN read last: lines read since the open or the
+// last rewind, less those gone back over; 0 for a unit that is not open.
+std::int64_t lineNumber(int lun);
+// A number that changes with every successful open of LUN (0 when it is not
+// open), so that a reader can tell a new file from a rewound one.
+std::uint64_t connection(int lun);
 
 // Writes one line (with its line end).
 void writeLine(int lun, std::string_view text);

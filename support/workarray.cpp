@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace kelvorn {
@@ -26,6 +27,14 @@ void preferHugePages(void* p, std::size_t bytes) {
 }
 
 }  // namespace
+
+void sliceFault(std::int64_t k, std::int64_t n, std::int64_t size) {
+  std::fprintf(stderr, "kelvorn: program fault: work-array slice from word %lld, %lld words long, "
+               "outside a view of %lld words\n",
+               static_cast<long long>(k), static_cast<long long>(n), static_cast<long long>(size));
+  std::fflush(stderr);
+  std::abort();
+}
 
 bool WorkArray::allocate(std::int64_t nwiwa) {
   if (nwiwa <= 0) return false;

@@ -13,8 +13,14 @@
 
 namespace kelvorn {
 
+// A slice outside its view is a fault of the program, not of the input:
+// one line on standard error, then abort.
+[[noreturn]] void sliceFault(std::int64_t k, std::int64_t n, std::int64_t size);
+
 // A 1-based view of words of type T: v(1) is the first element.  Slices
-// share the storage; they are cheap to copy and checked in debug builds.
+// share the storage and are cheap to copy.  Element access is checked in
+// debug builds; every slice is checked in every build (one compare per
+// slice, far from the inner loops).
 template <typename T>
 class OneBasedView {
  public:
@@ -24,13 +30,21 @@ class OneBasedView {
     assert(k >= 1 && k <= n_);
     return p_[k - 1];
   }
-  // The view starting at element k (1-based) and running n elements
-  // (to the end when n < 0).
-  OneBasedView from(std::int64_t k, std::int64_t n = -1) const {
-    assert(k >= 1 && k <= n_ + 1);
-    std::int64_t rest = n_ - (k - 1);
-    assert(n <= rest);
-    return OneBasedView(p_ + (k - 1), n < 0 ? rest : n);
+  // The view starting at element k (1-based) and running n >= 0 elements;
+  // k may be one past the end when n is 0.
+  OneBasedView from(std::int64_t k, std::int64_t n) const {
+    // Unsigned, so that k < 1 and n < 0 wrap to huge values and fail too.
+    const std::uint64_t off = static_cast<std::uint64_t>(k) - 1u;
+    const std::uint64_t len = static_cast<std::uint64_t>(n);
+    const std::uint64_t size = static_cast<std::uint64_t>(n_);
+    if (off > size || len > size - off) sliceFault(k, n, n_);
+    return OneBasedView(p_ + off, n);
+  }
+  // The view from element k (1-based) to the end.
+  OneBasedView from(std::int64_t k) const {
+    const std::uint64_t off = static_cast<std::uint64_t>(k) - 1u;
+    if (off > static_cast<std::uint64_t>(n_)) sliceFault(k, 0, n_);
+    return OneBasedView(p_ + off, n_ - static_cast<std::int64_t>(off));
   }
   std::int64_t size() const { return n_; }
   T* data() const { return p_; }

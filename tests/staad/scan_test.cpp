@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,76 @@ TEST(StadRdmix, ALineLongerThanTheArraysIsAnError) {
   EXPECT_EQ(sc.rdmix(kLogUnit), 1);  // "6"
   EXPECT_EQ(sc.rdmix(kLogUnit), -1);
   EXPECT_EQ(sc.ierr, 0);
+}
+
+std::string cutWarning(const char* routine, int line) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%7d", line);
+  return std::string("  *** Warning in ") + routine + ": line" + number +
+         " is longer than 132 characters; what stands past column 132 was not read\n";
+}
+
+// A line is still cut at column 132, but the log names every line whose cut
+// lost text, once in a run however often the readers scan the file.
+TEST(StadScan, LinesCutAtColumn132AreReportedOnce) {
+  const std::string pad(120, ' ');
+  struct Case {
+    std::string text;
+    std::vector<int> counts;  // items of each logical line read after the header
+    std::string log;          // after two passes over the file
+  };
+  const Case cases[] = {
+      // 132 characters: nothing is lost.
+      {"JOINT COORDINATES\n1 0 0 0" + std::string(132 - 7 - 2, ' ') + " 5\n", {5}, ""},
+      // The increment at column 133 is lost, and the log says so.
+      {"JOINT COORDINATES\n1 0 0 0" + std::string(132 - 7, ' ') + "5\n", {4},
+       cutWarning("STAD_RDMIX", 2)},
+      // Blanks and tabs past column 132 lose nothing.
+      {"JOINT COORDINATES\n1 0 0 0" + std::string(132 - 7, ' ') + "  \t \r\n", {4}, ""},
+      // Line numbers count comment and blank lines, and a UNIT line read twice
+      // by the search counts once.
+      {"* a remark\nUNIT METER KN\n\nJOINT COORDINATES\n1 0 -\n 0 0" + pad + "      9 9\n2 1 0 0\n",
+       {5, 4}, cutWarning("STAD_RDMIX", 6)},
+      // A cut header line is reported by the search that met it.
+      {"JOINT COORDINATES" + std::string(132 - 17, ' ') + "X\n3 0 0 0\n", {4},
+       cutWarning("STAD_SEARCH", 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Scanner sc(c.text);
+    for (int pass = 1; pass <= 2; ++pass) {
+      STAD_OPEN(kStaadUnit, kConsoleUnit, sc.ierr);
+      StadUnits units = startUnits("METER", "KN");
+      ASSERT_EQ(sc.search("JOINT", 5, "COORDINATES", 3, units), 5);
+      for (int want : c.counts) EXPECT_EQ(sc.rdmix(), want);
+      EXPECT_EQ(sc.rdmix(), -1);
+    }
+    EXPECT_EQ(sc.ierr, 0);
+    EXPECT_EQ(sc.files.log(), c.log);
+  }
+}
+
+// Every reader scans the whole file and decodes each UNIT line it passes:
+// a word not known is still reported once for each UNIT line of the file in
+// a run, and again in the next run.
+TEST(StadScan, AnUnknownUnitWordIsReportedOncePerUnitLine) {
+  const std::string text =
+      "STAAD SPACE\nUNIT CENTIMETER KN\nJOINT COORDINATES\n1 0 0 0\nUNIT CENTIMETER KN\n"
+      "MEMBER INCIDENCES\n1 1 2\nFINISH\n";
+  const std::string once = "  *** Warning in Stad_Units: unit word not known, units unchanged: CENTIMETER\n";
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    Scanner sc(text);
+    for (int pass = 1; pass <= 4; ++pass) {
+      STAD_OPEN(kStaadUnit, kConsoleUnit, sc.ierr);
+      StadUnits units = startUnits("METER", "KN");
+      EXPECT_EQ(sc.search("JOINT", 5, "COORDINATES", 3, units), 5);
+      EXPECT_EQ(sc.search("ZZZZ", 4, "", 0, units), 0);  // on to the end of the file
+      EXPECT_EQ(trimRight(units(1).view()), "METER");
+    }
+    EXPECT_EQ(sc.ierr, 0);
+    EXPECT_EQ(sc.files.log(), once + once);
+  }
 }
 
 TEST(StadRdpack, RecordsOfALine) {

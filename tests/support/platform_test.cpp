@@ -69,6 +69,42 @@ TEST_F(Platform, ReadsLinesIntoFixedFields) {
   }
 }
 
+// What a cut line lost, and where the reader stands: the text length ends at
+// the last character that is not a blank or tab, and the line number follows
+// reads, BACKSPACE and REWIND.
+TEST_F(Platform, TextLengthAndLineNumberOfTheLineRead) {
+  writeFile(dir / "in.txt", "abcdefgh  \r\nab \t x\n   \n\n");
+  ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+  const std::uint64_t first = connection(16);
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(lineNumber(16), 0);
+  FixedText<4> f;
+  struct Expect {
+    std::int64_t len, text, line;
+  } cases[] = {{10, 8, 1}, {6, 6, 2}, {3, 0, 3}, {0, 0, 4}};
+  for (const Expect& e : cases) {
+    std::int64_t len = -1, text = -1;
+    ASSERT_EQ(readLine(16, f, &len, &text), 0);
+    EXPECT_EQ(len, e.len) << e.line;
+    EXPECT_EQ(text, e.text) << e.line;
+    EXPECT_EQ(lineNumber(16), e.line);
+  }
+  ASSERT_EQ(backspace(16), 0);
+  EXPECT_EQ(lineNumber(16), 3);
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(lineNumber(16), 4);
+  EXPECT_EQ(readLine(16, f), kEnd);
+  EXPECT_EQ(lineNumber(16), 4);
+  ASSERT_EQ(rewind(16), 0);
+  EXPECT_EQ(lineNumber(16), 0);
+  EXPECT_EQ(connection(16), first);  // a rewind is the same connection
+  ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+  EXPECT_NE(connection(16), first);
+  close(16);
+  EXPECT_EQ(connection(16), 0u);
+  EXPECT_EQ(lineNumber(16), 0);
+}
+
 TEST_F(Platform, ACrNotBeforeLfIsKept) {
   writeFile(dir / "in.txt", "a\rb\r\n");
   ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
@@ -113,7 +149,7 @@ TEST_F(Platform, OpenRules) {
   // The name as the reader upper-cases it still finds the file on disk.
   ASSERT_EQ(open(16, path("MODEL.STD"), Status::Old), 0);
   // The file being read cannot be opened on a second unit, for writing or not.
-  EXPECT_EQ(open(23, path("model.std"), Status::Unknown), kErrInUse);
+  EXPECT_EQ(open(23, path("Model.STD"), Status::Unknown), kErrInUse);
   EXPECT_EQ(open(24, path("Model.STD"), Status::Old), kErrInUse);
   EXPECT_EQ(readFile(dir / "Model.STD"), "x\r\n");
   // Reopening on the same unit is allowed.
@@ -125,6 +161,81 @@ TEST_F(Platform, AmbiguousCaseMatchIsNotTaken) {
   writeFile(dir / "a.std", "");
   writeFile(dir / "A.std", "");
   EXPECT_EQ(open(16, path("a.STD"), Status::Old), kErrNotFound);
+}
+
+// Only reading follows another spelling: writes create exactly the name
+// given and leave the file of the other spelling as it was.
+TEST_F(Platform, WritesNeverFollowAnotherSpelling) {
+  const std::string old = "older run\r\n";
+  struct Case {
+    Status status;
+    int unit;
+  } cases[] = {{Status::Unknown, 20}, {Status::New, 21}};
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    writeFile(dir / "FRAME_QEX.FEM", old);
+    ASSERT_EQ(open(c.unit, path("frame_qex.fem"), c.status), 0);
+    writeLine(c.unit, "new");
+    close(c.unit);
+    EXPECT_EQ(readFile(dir / "frame_qex.fem"), "new\r\n");
+    EXPECT_EQ(readFile(dir / "FRAME_QEX.FEM"), old);
+  }
+  // Scratch files have no name at all and touch nothing.
+  ASSERT_EQ(open(22, path("FRAME_QEX.FEM"), Status::Scratch), 0);
+  writeLine(22, "scratch");
+  close(22);
+  EXPECT_EQ(readFile(dir / "FRAME_QEX.FEM"), old);
+}
+
+TEST_F(Platform, ReadingResolvesEachComponentOfThePath) {
+  fs::create_directories(dir / "tables" / "Steel");
+  writeFile(dir / "tables" / "Steel" / "sec.txt", "found\n");
+  writeFile(dir / "tables" / "sec.txt", "top\n");
+  writeFile(dir / "tables" / "x.txt", "");
+  writeFile(dir / "tables" / "X.TXT", "");
+  fs::create_directories(dir / "two");
+  fs::create_directories(dir / "TWO");
+  writeFile(dir / "two" / "a.txt", "");
+  fs::create_directories(dir / "Exact");
+  fs::create_directories(dir / "EXACT");
+  writeFile(dir / "EXACT" / "e.txt", "exact\n");
+  struct Case {
+    const char* name;
+    int status;
+    const char* first;  // first line read when the open succeeds
+  } cases[] = {
+      {"TABLES/SEC.TXT", 0, "top"},                 // two components of another case
+      {"TABLES/STEEL/SEC.TXT", 0, "found"},         // three
+      {"tables/STEEL/sec.txt", 0, "found"},         // only the middle one
+      {"TABLES/./steel/../Steel/SEC.TXT", 0, "found"},
+      {"tables/x.txt", 0, ""},                      // as written wins over ambiguity
+      {"tables/x.Txt", kErrNotFound, ""},           // two matches: none taken
+      {"Two/a.txt", kErrNotFound, ""},              // two folders match
+      {"EXACT/E.TXT", 0, "exact"},                  // as written, then the file
+      {"TABLES/STEEL/NONE.TXT", kErrNotFound, ""},
+      {"TABLES/STEEL/", kErrNotFound, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int s = open(16, path(c.name), Status::Old);
+    if (c.status == 0) {
+      ASSERT_EQ(s, 0);
+      FixedText<5> f;
+      std::int64_t len = 0;
+      int r = readLine(16, f, &len);
+      if (*c.first != 0) {
+        ASSERT_EQ(r, 0);
+        EXPECT_EQ(f.view().substr(0, static_cast<std::size_t>(len)), c.first);
+      } else {
+        EXPECT_EQ(r, kEnd);
+      }
+      close(16);
+    } else {
+      EXPECT_GT(s, 0);
+      EXPECT_FALSE(isOpen(16));
+    }
+  }
 }
 
 TEST_F(Platform, WritesToAClosedUnitAreDiscarded) {
