@@ -9,6 +9,7 @@
 // what the plain lookup gives.
 #include "sections/geolist.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/format.h"
@@ -20,12 +21,16 @@ constexpr std::int64_t kIntMax = 2147483647;
 
 bool sameWord(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
+// Word J of the producer's row; a row shorter than MXGEPR reads as 0 behind
+// its end.
+double rowWord(RealView ROW, int j) { return j <= ROW.size() ? ROW(j) : 0.0; }
+
 // Entry K holds ITYPE and the MXGEPR words of ROW.
 bool sameSection(int k, int ITYPE, RealView ROW, RealView TCRGEO, IntView MGETYP, int MXGEPR) {
   if (MGETYP(k) != ITYPE) return false;
   const std::int64_t base = static_cast<std::int64_t>(k - 1) * MXGEPR;
   for (int j = 1; j <= MXGEPR; ++j)
-    if (!sameWord(TCRGEO(base + j), ROW(j))) return false;
+    if (!sameWord(TCRGEO(base + j), rowWord(ROW, j))) return false;
   return true;
 }
 
@@ -94,9 +99,11 @@ void Stad_GeoFind(int ID, int ITYPE, RealView ROW, int& NGE, IntView MEXGEO, Rea
     }
   }
 
-  // Step 3: a new entry.
-  if (NGE >= MXGEOS) {
-    failure(LPU, R"("   More geometries than the limit of" I10)", MXGEOS, IERR);
+  // Step 3: a new entry, never beyond the capacity nor beyond the arrays.
+  std::int64_t room = std::min<std::int64_t>({MXGEOS, MEXGEO.size(), MGETYP.size(),
+                                              MXGEPR > 0 ? TCRGEO.size() / MXGEPR : 0});
+  if (NGE >= room) {
+    failure(LPU, R"("   More geometries than the limit of" I10)", room, IERR);
     return;
   }
   const int k = NGE + 1;
@@ -130,7 +137,7 @@ void Stad_GeoFind(int ID, int ITYPE, RealView ROW, int& NGE, IntView MEXGEO, Rea
   MEXGEO(k) = static_cast<std::int32_t>(id);
   MGETYP(k) = ITYPE;
   const std::int64_t base = static_cast<std::int64_t>(k - 1) * MXGEPR;
-  for (int j = 1; j <= MXGEPR; ++j) TCRGEO(base + j) = ROW(j);
+  for (int j = 1; j <= MXGEPR; ++j) TCRGEO(base + j) = rowWord(ROW, j);
   INDEX.byId_.try_emplace(static_cast<std::int32_t>(id), k);
   if (movedFromKey) INDEX.moved_[key].push_back(k);
   INDEX.maxId_ = std::max(INDEX.maxId_, id);

@@ -231,21 +231,29 @@ TEST(StadGeoFind, CapacityAndIdRangeAreChecked) {
   EXPECT_EQ(m.nge, 0);
 }
 
-TEST(StadGeoFind, ManyLookupsOverAFullListStayFast) {
+// 50,000 lookups over N entries; the time of the lookups alone.
+double lookupSeconds(int n) {
   GeoList g;
   std::vector<Section> secs;
-  for (int k = 1; k <= kGeoCapacity; ++k) {
+  for (int k = 1; k <= n; ++k) {
     Section s{kGeoBox, 3000000 + k, {0.1, 0.01, 0.01, 0.01, 0.1}};
     secs.push_back(s);
-    ASSERT_EQ(g.add(s.id, s.type, s.row), k);
+    EXPECT_EQ(g.add(s.id, s.type, s.row), k);
   }
   const auto start = std::chrono::steady_clock::now();
-  for (int n = 0; n < 50000; ++n) {
-    const Section& s = secs[static_cast<std::size_t>((n * 7919) % kGeoCapacity)];
-    ASSERT_EQ(g.add(s.id, s.type, s.row), s.id - 3000000);
+  for (int m = 0; m < 50000; ++m) {
+    const Section& s = secs[static_cast<std::size_t>((m * 7919) % n)];
+    EXPECT_EQ(g.add(s.id, s.type, s.row), s.id - 3000000);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 2.0);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(StadGeoFind, LookupsDoNotSlowWithTheListLength) {
+  // A search through the list would make the full list about 100 times
+  // slower than the short one; a hashed one keeps them alike.
+  const double shortList = lookupSeconds(100);
+  const double fullList = lookupSeconds(kGeoCapacity);
+  EXPECT_LT(fullList, 10 * shortList + 0.05) << shortList << " s vs " << fullList << " s";
 }
 
 }  // namespace
