@@ -2,7 +2,7 @@
 // conversion, run in this process.  Each input is written to model.std in a
 // private temporary folder; the dialogue (file name, decode loads, swap,
 // prefix) comes from a fixed answers file on unit 5 and the console goes to
-// /dev/null.  Every reader and the writer that the driver calls are reached
+// /dev/null; a small user_prof.txt stands beside the model.  Every reader and the writer that the driver calls are reached
 // without changes here.
 //
 // A run may end in three ways: KELVORN returns 0 or -1; the free-format
@@ -37,6 +37,17 @@ constexpr std::int64_t kWords = 4'000'000;
 constexpr std::size_t kPage = 4096;
 
 constexpr std::string_view kAnswers = "model.std\nY\nY\nqex\n";
+
+// A user profile file beside the model, so that the lookup of sections that
+// no table resolves is reached: comments, data lines, a line that does not
+// read and a type of no section row.
+constexpr std::string_view kUserProf =
+    "! user sections\n"
+    "IPE999          2 999 10 300 20\n"
+    "BADLINE         2 100 abc\n"
+    "he300a          2, 290, 8.5, 300, 14\n"
+    "ODD7            7 1 1 1 1\n"
+    "PIPE60          1 60.3 4 0 0\n";
 
 struct RunEnded {
   int status;
@@ -105,6 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::remove_all(folder, ec);
   });
   writeWhole("answers", kAnswers.data(), kAnswers.size());
+  writeWhole("user_prof.txt", kUserProf.data(), kUserProf.size());
   mapWorkArray();
   plat::setExitHandler(unwind);
   return 0;

@@ -194,6 +194,17 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
   return 0;
 }
 
+bool isRegularFile(std::string_view name) {
+  std::string path(name);
+  if (path.empty()) return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    std::string alt;
+    if (!caseInsensitiveMatch(path, alt) || ::stat(alt.c_str(), &st) != 0) return false;
+  }
+  return S_ISREG(st.st_mode);
+}
+
 void close(int lun) {
   Unit* u = unitOf(lun);
   if (u == nullptr) return;

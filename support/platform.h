@@ -43,6 +43,11 @@ int open(int lun, std::string_view name, Status status, Access access = Access::
 void close(int lun);
 bool isOpen(int lun);
 
+// NAME (as open() would find it, the case-insensitive match included) is a
+// regular file, not a folder, a device or a FIFO.  For files whose open
+// could block or read forever.
+bool isRegularFile(std::string_view name);
+
 // Reads the next line into FIELD, blank-padded; the rest of a longer line is
 // skipped.  Returns 0, kEnd or a positive error.  *LEN, when given, receives
 // the length of the line as read (before padding and cutting); *TEXTLEN the
