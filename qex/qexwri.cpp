@@ -5,7 +5,9 @@
 // written by each writer in its own record layouts.
 #include "qex/qexwri.h"
 
+#include "qex/geonames.h"
 #include "qex/qwrelm.h"
+#include "qex/qwrgeo.h"
 #include "qex/qwrnod.h"
 #include "qex/util.h"
 #include "store/ar.h"
@@ -148,8 +150,51 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
     if (ISTAT != 0) return errorExit();
   }
 
-  // Geometries: QWRGEO on MSCRA of 2 x NGE words, iGeoForm in its first word.
-  // Blade elements when nBlade > 0: qwrbladelm.
+  // ---- Geometries and blade elements ------------------------------------
+  // QWRGEO on MSCRA of 2 x NGE words: the ID list and the order list, the
+  // fine-form switch iGeoForm in the first word (an array of 0 words has
+  // none, and then there is nothing to write).
+  {
+    namespace gn = geonames;
+    const int NGE = value(gn::kNGE);
+    const int MXGEPR = value(gn::kMXGEPR);
+    const int iGeoForm = value(gn::kIGeoForm);
+    int pMGETYP = 0;
+    int pMEXGEO = 0;
+    int pTCRGEO = 0;
+    ARPOIN(IW, gn::kMGETYP, pMGETYP, LPU, ISTAT);
+    ARPOIN(IW, gn::kMEXGEO, pMEXGEO, LPU, ISTAT);
+    ARPOIN(IW, gn::kTCRGEO, pTCRGEO, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    const std::int64_t rowWords = static_cast<std::int64_t>(MXGEPR) * NGE;
+    int pSCRA = 0;
+    ARBOOK(IW, gn::kMSCRA, pSCRA, 2 * NGE, "SKIP", "IN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    const IntView SCRA = IW.from(pSCRA, 2 * static_cast<std::int64_t>(NGE));
+    if (SCRA.size() >= 1) SCRA(1) = iGeoForm;
+    QWRGEO(NGE, MXGEPR, IW.from(pMEXGEO, NGE), IW.from(pMGETYP, NGE), RW.from(pTCRGEO, rowWords),
+           SCRA.from(1, NGE), SCRA.from(NGE + 1, NGE), LPUQEX, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARFREE(IW, gn::kMSCRA, "NOCLEAN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+
+    if (value(gn::kNBlade) > 0) {
+      const int NEL = value(gn::kNEL);
+      int pMELEX = 0;
+      int pMELTYP = 0;
+      int pMELGEO = 0;
+      ARPOIN(IW, gn::kMELEX, pMELEX, LPU, ISTAT);
+      ARPOIN(IW, gn::kMELTYP, pMELTYP, LPU, ISTAT);
+      ARPOIN(IW, gn::kMELGEO, pMELGEO, LPU, ISTAT);
+      ARPOIN(IW, gn::kMGETYP, pMGETYP, LPU, ISTAT);
+      ARPOIN(IW, gn::kTCRGEO, pTCRGEO, LPU, ISTAT);
+      if (ISTAT != 0) return errorExit();
+      qwrbladelm(NEL, IW.from(pMELEX, NEL), IW.from(pMELTYP, NEL), IW.from(pMELGEO, NEL), NGE, MXGEPR,
+                 IW.from(pMGETYP, NGE), RW.from(pTCRGEO, rowWords), LPUQEX);
+    }
+  }
+  // ---- end of geometries and blade elements ------------------------------
+
   // Local systems and node transformations: QWRTRA on MSCRA of NLC words.
   // Eccentricities: QWRECC on MSCRA of NECC words, rows of 9.
   // Materials: QWRMAT on MSCRA of 2 x NMA words.

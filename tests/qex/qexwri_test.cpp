@@ -73,9 +73,10 @@ class Writer : public ::testing::Test {
     book("MELTYP", 1, "IN", {0});
     book("MPMNPC", 1, "IN", {1});
     for (const char* name : {"MELMAT", "MELGEO", "MELLOC", "MNPC", "MELEX", "MEXGEO", "MEXECC",
-                             "MEXLOC", "MEXTRA"}) {
+                             "MEXLOC", "MEXTRA", "MGETYP"}) {
       book(name, 0, "IN", {});
     }
+    bookReal("TCRGEO", {});
     setPrefix("model");
     titles_[0] = kTitle1;
     titles_[1] = "STAAD SPACE";
@@ -152,9 +153,9 @@ TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
   EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
   EXPECT_FALSE(fs::exists("model_qex_load.fem"));
   EXPECT_EQ(log(), "");
-  // MSCRA is released again after each writer; the element writer's of 0
-  // words keeps the one word a length-0 array takes.
-  EXPECT_EQ(ARSPAC(IW), freeBefore - 1);
+  // MSCRA is released again after each writer; the element and geometry
+  // writers' of 0 words each keep the one word a length-0 array takes.
+  EXPECT_EQ(ARSPAC(IW), freeBefore - 2);
   // The eccentricity row (0, 0, 1e-11) is detached from its element nodes.
   const int p = pointer("MELECC");
   EXPECT_EQ(std::vector<int>({IW(p), IW(p + 1), IW(p + 2), IW(p + 3)}), std::vector<int>({0, 2, 0, 0}));
