@@ -5,6 +5,7 @@
 // use them and the section order is part of the format.
 #include "qex/qwrgeo.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -206,7 +207,8 @@ void writeWing(int lun, int id, const Rows& r, int i) {
   }
   // The tail line follows every wing profile, of whatever kind; word NP+4
   // is not written.
-  const long long np = rowInt(r.P(i, 1));
+  // Any start beyond the row reads zeros; the bound keeps NP+9 in range.
+  const long long np = std::clamp(rowInt(r.P(i, 1)), -16LL, 1LL << 20);
   writeFmt(lun, "9X 1P9E10.3",
            {r.P(i, np), r.P(i, np + 1), r.P(i, np + 2), r.P(i, np + 3), r.P(i, np + 5), r.P(i, np + 6),
             r.P(i, np + 7), r.P(i, np + 8), r.P(i, np + 9)});
