@@ -6,6 +6,7 @@
 #include "qex/qexwri.h"
 
 #include "qex/qwrelm.h"
+#include "qex/qwrgeo.h"
 #include "qex/qwrnod.h"
 #include "qex/util.h"
 #include "store/ar.h"
@@ -150,8 +151,50 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
     if (ISTAT != 0) return errorExit();
   }
 
-  // Geometries: QWRGEO on MSCRA of 2 x NGE words, iGeoForm in its first word.
-  // Blade elements when nBlade > 0: qwrbladelm.
+  // ---- Geometries and blade elements ------------------------------------
+  // QWRGEO on MSCRA of 2 x NGE words: the ID list and the order list, the
+  // fine-form switch iGeoForm in the first word (an array of 0 words has
+  // none, and then there is nothing to write).
+  {
+    const int NGE = value(ctl::NGE);
+    const int MXGEPR = value(ctl::MXGEPR);
+    const int iGeoForm = value(ctl::iGeoForm);
+    int pMGETYP = 0;
+    int pMEXGEO = 0;
+    int pTCRGEO = 0;
+    ARPOIN(IW, arr::MGETYP, pMGETYP, LPU, ISTAT);
+    ARPOIN(IW, arr::MEXGEO, pMEXGEO, LPU, ISTAT);
+    ARPOIN(IW, arr::TCRGEO, pTCRGEO, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    const std::int64_t rowWords = static_cast<std::int64_t>(MXGEPR) * NGE;
+    int pSCRA = 0;
+    ARBOOK(IW, arr::MSCRA, pSCRA, 2 * NGE, "SKIP", "IN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    const IntView SCRA = IW.from(pSCRA, 2 * static_cast<std::int64_t>(NGE));
+    if (SCRA.size() >= 1) SCRA(1) = iGeoForm;
+    QWRGEO(NGE, MXGEPR, IW.from(pMEXGEO, NGE), IW.from(pMGETYP, NGE), RW.from(pTCRGEO, rowWords),
+           SCRA.from(1, NGE), SCRA.from(NGE + 1, NGE), LPUQEX, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+
+    if (value(ctl::nBlade) > 0) {
+      const int NEL = value(ctl::NEL);
+      int pMELEX = 0;
+      int pMELTYP = 0;
+      int pMELGEO = 0;
+      ARPOIN(IW, arr::MELEX, pMELEX, LPU, ISTAT);
+      ARPOIN(IW, arr::MELTYP, pMELTYP, LPU, ISTAT);
+      ARPOIN(IW, arr::MELGEO, pMELGEO, LPU, ISTAT);
+      ARPOIN(IW, arr::MGETYP, pMGETYP, LPU, ISTAT);
+      ARPOIN(IW, arr::TCRGEO, pTCRGEO, LPU, ISTAT);
+      if (ISTAT != 0) return errorExit();
+      qwrbladelm(NEL, IW.from(pMELEX, NEL), IW.from(pMELTYP, NEL), IW.from(pMELGEO, NEL), NGE, MXGEPR,
+                 IW.from(pMGETYP, NGE), RW.from(pTCRGEO, rowWords), LPUQEX);
+    }
+  }
+  // ---- end of geometries and blade elements ------------------------------
+
   // Local systems and node transformations: QWRTRA on MSCRA of NLC words.
   // Eccentricities: QWRECC on MSCRA of NECC words, rows of 9.
   // Materials: QWRMAT on MSCRA of 2 x NMA words.

@@ -47,6 +47,9 @@ inline constexpr CtlName iXact{"iXact"};
 inline constexpr CtlName iOpenQEX{"iOpenQEX"};
 inline constexpr CtlName iSkipLOA{"iSkipLOA"};
 inline constexpr CtlName ILOFIL{"ILOFIL"};
+// Switches only a host stores: the fine geometry number form, blade elements.
+inline constexpr CtlName iGeoForm{"iGeoForm"};
+inline constexpr CtlName nBlade{"nBlade"};
 // The record's own header slot that tells its capacity.
 inline constexpr CtlName MXSTRU{"MXSTRU"};
 }  // namespace ctl

@@ -70,9 +70,10 @@ class Writer : public ::testing::Test {
     book(arr::MELTYP, 1, "IN", {0});
     book(arr::MPMNPC, 1, "IN", {1});
     for (const ModelArray* a : {&arr::MELMAT, &arr::MELGEO, &arr::MELLOC, &arr::MNPC, &arr::MELEX,
-                                &arr::MEXGEO, &arr::MEXECC, &arr::MEXLOC, &arr::MEXTRA}) {
+                                &arr::MEXGEO, &arr::MEXECC, &arr::MEXLOC, &arr::MEXTRA, &arr::MGETYP}) {
       book(*a, 0, "IN", {});
     }
+    bookReal("TCRGEO", {});
     setPrefix("model");
     titles_[0] = kTitle1;
     titles_[1] = "STAAD SPACE";
@@ -149,9 +150,9 @@ TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
   EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
   EXPECT_FALSE(fs::exists("model_qex_load.fem"));
   EXPECT_EQ(log(), "");
-  // MSCRA is released again after each writer; the element writer's of 0
-  // words keeps the one word a length-0 array takes.
-  EXPECT_EQ(ARSPAC(IW), freeBefore - 1);
+  // MSCRA is released again after each writer; the element and geometry
+  // writers' of 0 words each keep the one word a length-0 array takes.
+  EXPECT_EQ(ARSPAC(IW), freeBefore - 2);
   // The eccentricity row (0, 0, 1e-11) is detached from its element nodes.
   const int p = pointer(arr::MELECC);
   EXPECT_EQ(std::vector<int>({IW(p), IW(p + 1), IW(p + 2), IW(p + 3)}), std::vector<int>({0, 2, 0, 0}));
@@ -291,6 +292,109 @@ TEST_F(Writer, ElementSectionAndItsErrorExit) {
     EXPECT_EQ(log(), c.result == 0 ? std::string() : kErrorExit);
     TearDown();
   }
+}
+
+// Geometries follow the elements, with iGeoForm from the control record
+// in their number form; blade elements follow when nBlade asks for them.
+// A failing geometry writer leaves its error line in the file and takes
+// the error exit.
+TEST_F(Writer, GeometrySectionsAndBladeElements) {
+  const std::string beam =
+      "'\n'            Elem ID     np1      np2   material   geom    lcoor    ecc1    ecc2\n"
+      " BEAM             5        1        2        0        3\n";
+  const std::string pipeTitle =
+      "'\n'            Geom ID       Do         Thick   (Shear_y   Shear_z      Diam2 )\n";
+  const std::string wing =
+      "'\n'            Geom ID    Type     B      HoB     Thick AeroOffs YDisNose                       \n"
+      " WINGPROF         3 Straight    0.100   0.200   0.300   0.400   0.500\n"
+      "          1.000E+00 2.000E+00 5.000E-01 1.000E+00 2.500E-01 1.250E-01 0.000E+00 0.000E+00 0.000E+00\n";
+  const std::string blade =
+      "'\n'            Elem ID iBlade Radius   R_Elem   XiMean   Twist   PA_to_AC  StruOffZ\n"
+      " BLADELEM         5     1    1.000    2.000    0.500    3.000    0.250    0.125\n";
+  struct Case {
+    const char* what;
+    int iGeoForm;
+    int nBlade;
+    int plateId;
+    std::string geometries;
+    int result;
+  };
+  const std::vector<Case> cases = {
+      {"normal form", 0, 0, 100002,
+       pipeTitle + " PIPE         91001       0.300       0.020\n"
+                   "'\n'            Geom ID     Thick\n PLTHICK     100002     0.010\n" + wing,
+       0},
+      {"fine form and blades", 5, 1, 100002,
+       pipeTitle + " PIPE         91001       0.30000     0.02000\n"
+                   "'\n'            Geom ID     Thick\n PLTHICK     100002   0.01000\n" + wing + blade,
+       0},
+      // The plate takes the row of the first geometry with its ID.
+      {"plate ID repeated", 0, 1, 91001,
+       pipeTitle + " PIPE         91001       0.300       0.020\n"
+                   "'\n'            Geom ID     Thick\n PLTHICK      91001     0.000\n" + wing + blade,
+       0},
+      {"plate ID 0: passed over", 0, 1, 0,
+       pipeTitle + " PIPE         91001       0.300       0.020\n"
+                   "'\n'            Geom ID     Thick\n" + wing + blade,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    int ierr = 0;
+    for (const char* name : {"MELTYP", "MPMNPC", "MELMAT", "MELGEO", "MELLOC", "MNPC", "MELEX", "MEXGEO",
+                             "MGETYP", "TCRGEO", "MELECC"}) {
+      ARFREE(IW, name, "NOCLEAN", kLog, ierr);
+    }
+    ASSERT_EQ(ierr, 0);
+    put("NEL", 1);
+    book("MELTYP", 2, "IN", {15, 0});
+    book("MPMNPC", 2, "IN", {1, 3});
+    book("MELMAT", 1, "IN", {0});
+    book("MELGEO", 1, "IN", {3});
+    book("MELLOC", 1, "IN", {0});
+    book("MNPC", 2, "IN", {1, 2});
+    book("MELEX", 1, "IN", {5});
+    book("MELECC", 4, "IN", {0, 0, 0, 0});
+    put("NGE", 3);
+    put("MXGEPR", 20);
+    put("iGeoForm", c.iGeoForm);
+    put("nBlade", c.nBlade);
+    book("MEXGEO", 3, "IN", {91001, c.plateId, 3});
+    book("MGETYP", 3, "IN", {1, 10, 6});
+    std::vector<double> rows(60, 0.0);
+    rows[1] = .3;
+    rows[2] = .02;
+    rows[20] = .01;
+    const std::vector<double> w = {10, 1, .1, .2, .3, .4, .5, 0, 0, 1, 2, .5, 1, 3, .25, .125};
+    std::copy(w.begin(), w.end(), rows.begin() + 40);
+    bookReal("TCRGEO", rows);
+    const int freeBefore = ARSPAC(IW);
+    EXPECT_EQ(run(), c.result);
+    EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(beam + c.geometries));
+    EXPECT_EQ(log(), "");
+    EXPECT_EQ(ARSPAC(IW), freeBefore);  // MSCRA released again
+    TearDown();
+  }
+}
+
+TEST_F(Writer, GeometryErrorExit) {
+  int ierr = 0;
+  for (const char* name : {"MEXGEO", "MGETYP", "TCRGEO"}) ARFREE(IW, name, "NOCLEAN", kLog, ierr);
+  ASSERT_EQ(ierr, 0);
+  put("NGE", 2);
+  put("MXGEPR", 20);
+  book("MEXGEO", 2, "IN", {94001, 94001});
+  book("MGETYP", 2, "IN", {4, 4});
+  bookReal("TCRGEO", std::vector<double>(40, 0.0));
+  EXPECT_EQ(run(), -1);
+  EXPECT_EQ(file("model_qex.fem"),
+            kHead + kNodes + e2e::crlf("'\n'            Geom ID     \n"
+                                       " GENBEAM      94001    0.00000E+00    0.00000E+00    0.00000E+00    0.00000E+00\n"
+                                       "                       0.00000E+00    0.00000E+00    0.00000E+00    0.00000E+00\n"
+                                       "                       0.00000E+00\n"
+                                       "\n  *** ERROR IN QWRGEO ***\n"));
+  EXPECT_EQ(log(), kErrorExit);
 }
 
 TEST_F(Writer, MissingArrayTakesTheErrorExit) {
