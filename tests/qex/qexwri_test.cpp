@@ -347,7 +347,7 @@ TEST_F(Writer, GeometrySectionsAndBladeElements) {
       ARFREE(IW, name, "NOCLEAN", kLog, ierr);
     }
     ASSERT_EQ(ierr, 0);
-    put("NEL", 1);
+    put(ctl::NEL, 1);
     book("MELTYP", 2, "IN", {15, 0});
     book("MPMNPC", 2, "IN", {1, 3});
     book("MELMAT", 1, "IN", {0});
@@ -356,10 +356,10 @@ TEST_F(Writer, GeometrySectionsAndBladeElements) {
     book("MNPC", 2, "IN", {1, 2});
     book("MELEX", 1, "IN", {5});
     book("MELECC", 4, "IN", {0, 0, 0, 0});
-    put("NGE", 3);
-    put("MXGEPR", 20);
-    put("iGeoForm", c.iGeoForm);
-    put("nBlade", c.nBlade);
+    put(ctl::NGE, 3);
+    put(ctl::MXGEPR, 20);
+    put(ctl::iGeoForm, c.iGeoForm);
+    put(ctl::nBlade, c.nBlade);
     book("MEXGEO", 3, "IN", {91001, c.plateId, 3});
     book("MGETYP", 3, "IN", {1, 10, 6});
     std::vector<double> rows(60, 0.0);
@@ -382,8 +382,8 @@ TEST_F(Writer, GeometryErrorExit) {
   int ierr = 0;
   for (const char* name : {"MEXGEO", "MGETYP", "TCRGEO"}) ARFREE(IW, name, "NOCLEAN", kLog, ierr);
   ASSERT_EQ(ierr, 0);
-  put("NGE", 2);
-  put("MXGEPR", 20);
+  put(ctl::NGE, 2);
+  put(ctl::MXGEPR, 20);
   book("MEXGEO", 2, "IN", {94001, 94001});
   book("MGETYP", 2, "IN", {4, 4});
   bookReal("TCRGEO", std::vector<double>(40, 0.0));
