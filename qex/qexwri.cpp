@@ -5,10 +5,13 @@
 // written by each writer in its own record layouts.
 #include "qex/qexwri.h"
 
+#include "qex/check.h"
 #include "qex/qwrelm.h"
+#include "qex/qwrmat.h"
 #include "qex/qwrnod.h"
 #include "qex/util.h"
 #include "store/ar.h"
+#include "store/matnames.h"
 #include "store/str.h"
 #include "support/basics.h"
 #include "support/chars.h"
@@ -44,8 +47,9 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
     IERR -= 1;
   };
 
-  // Repeated external IDs are refused here, before any file is opened
-  // (CHK_Doubly_Def).
+  // Repeated external IDs are refused here, before any file is opened.
+  CHK_Doubly_Def(IW, RW, LPU, ISTAT);
+  if (ISTAT != 0) return errorExit();
 
   int pSTRU = 0;
   int pPRE = 0;
@@ -108,8 +112,9 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
     if (ISTAT != 0) return errorExit();
   }
 
-  // Zero-length beams get the type code -15 (CHK_ZeroLen) here, before the
-  // elements are written.
+  // Zero-length beams get the type code -15 before the elements are written.
+  CHK_ZeroLen(IW, RW, LPU, ISTAT);
+  if (ISTAT != 0) return errorExit();
 
   // Elements, on MSCRA of 2 x NEL words: the ID list and the order list.
   {
@@ -130,9 +135,7 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
     const IntView MELEX = find("MELEX", NEL);
     const IntView MNPEX = find("MNPEX", value("NNP"));
     const IntView MEXGEO = find("MEXGEO", value("NGE"));
-    // MEXMAT comes from the material reader; without it every MELMAT is 0
-    // and no material ID is looked up.
-    const IntView MEXMAT = AREXIS(IW, "MEXMAT") ? find("MEXMAT", value("NMA")) : IntView();
+    const IntView MEXMAT = find(kNameMEXMAT, value(kNameNMA));
     const IntView MEXECC = find("MEXECC", value("NECC"));
     const IntView MEXLOC = find("MEXLOC", value("NLC"));
     const IntView MEXTRA = find("MEXTRA", value("NTRANS"));
@@ -152,7 +155,26 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
   // Blade elements when nBlade > 0: qwrbladelm.
   // Local systems and node transformations: QWRTRA on MSCRA of NLC words.
   // Eccentricities: QWRECC on MSCRA of NECC words, rows of 9.
-  // Materials: QWRMAT on MSCRA of 2 x NMA words.
+
+  // Materials, on MSCRA of 2 x NMA words: the ID list and the order list.
+  {
+    const int NMA = value(kNameNMA);
+    const int MXMAPR = value(kNameMXMAPR);
+    int pATYP = 0, pEXMAT = 0, pMAPA = 0, pSCRA = 0;
+    ARPOIN(IW, kNameMATYP, pATYP, LPU, ISTAT);
+    ARPOIN(IW, kNameMEXMAT, pEXMAT, LPU, ISTAT);
+    ARPOIN(IW, kNameTMAPA, pMAPA, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARBOOK(IW, "MSCRA", pSCRA, 2 * NMA, "SKIP", "IN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    const IntView SCRA = IW.from(pSCRA, 2 * static_cast<std::int64_t>(NMA));
+    QWRMAT(NMA, MXMAPR, IW.from(pEXMAT, NMA), IW.from(pATYP, NMA),
+           RW.from(pMAPA, static_cast<std::int64_t>(MXMAPR) * NMA), SCRA.from(1, NMA),
+           SCRA.from(NMA + 1, NMA), LPUQEX, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARFREE(IW, "MSCRA", "NOCLEAN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+  }
 
   if (value("IDPROG") == 11) return;  // a structure without masses and loads
 

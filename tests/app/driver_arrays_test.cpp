@@ -46,7 +46,8 @@ struct Conversion {
 TEST(DriverArrays, BookedAsListedAndZeroed) {
   Conversion run(2000000);
   EXPECT_EQ(run.result, 0);
-  EXPECT_EQ(run.log, "");  // nothing to report
+  // The member has no material: the only thing to report.
+  EXPECT_EQ(run.log, e2e::crlf("\n  *** Warning:       1 elements without material, first:         1\n"));
   IntView IW = run.wa.IW();
   struct Array {
     const char* name;
@@ -98,6 +99,7 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
   } values[] = {
       {"IDPROG", 10}, {"MXUSRTAB", 10000}, {"MXMUSRGE", 13}, {"MXGEOS", 10000}, {"MXGEPR", 20},
       {"MXADPR", 3},  {"LPUQEX", 23},      {"NNP", 2},       {"NEL", 1},       {"MXSTRU", 200},
+      {"NMA", 1},     {"MXMAPR", 58},
   };
   for (const Value& v : values) EXPECT_EQ(GTSTRU(rec, v.name, 0, ierr), v.value) << v.name;
   EXPECT_EQ(ierr, 0);

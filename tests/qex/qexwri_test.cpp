@@ -73,9 +73,10 @@ class Writer : public ::testing::Test {
     book("MELTYP", 1, "IN", {0});
     book("MPMNPC", 1, "IN", {1});
     for (const char* name : {"MELMAT", "MELGEO", "MELLOC", "MNPC", "MELEX", "MEXGEO", "MEXECC",
-                             "MEXLOC", "MEXTRA"}) {
+                             "MEXLOC", "MEXTRA", "MEXMAT", "MATYP"}) {
       book(name, 0, "IN", {});
     }
+    bookReal("TMAPA", {});
     setPrefix("model");
     titles_[0] = kTitle1;
     titles_[1] = "STAAD SPACE";
@@ -152,9 +153,9 @@ TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
   EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
   EXPECT_FALSE(fs::exists("model_qex_load.fem"));
   EXPECT_EQ(log(), "");
-  // MSCRA is released again after each writer; the element writer's of 0
-  // words keeps the one word a length-0 array takes.
-  EXPECT_EQ(ARSPAC(IW), freeBefore - 1);
+  // MSCRA is released again after each writer; the element and material
+  // writers' of 0 words each keep the one word a length-0 array takes.
+  EXPECT_EQ(ARSPAC(IW), freeBefore - 2);
   // The eccentricity row (0, 0, 1e-11) is detached from its element nodes.
   const int p = pointer("MELECC");
   EXPECT_EQ(std::vector<int>({IW(p), IW(p + 1), IW(p + 2), IW(p + 3)}), std::vector<int>({0, 2, 0, 0}));
@@ -254,12 +255,13 @@ TEST_F(Writer, LoadFileNameEqualToStructureNameIsAFailedOpen) {
 
 // Elements follow the nodes, after the zero eccentricities are detached; a
 // failing element writer leaves its error line in the file and takes the
-// error exit.
+// error exit.  A repeated element ID fails before any file is opened.
 TEST_F(Writer, ElementSectionAndItsErrorExit) {
   struct Case {
     std::vector<int> ids;
-    std::string elements;
+    std::string elements;  // "(none)": no file
     int result;
+    std::string log = "";  // ahead of the error exit
   };
   const std::string title =
       "'\n'            Elem ID     np1      np2   material   geom    lcoor    ecc1    ecc2\n";
@@ -268,9 +270,19 @@ TEST_F(Writer, ElementSectionAndItsErrorExit) {
        title + " BEAM             5        2       -3        0        0\n"
                " BEAM             7        1        2        0        0       0       0      12\n",
        0},
-      {{7, 7}, title + " BEAM             7        1        2        0        0       0       0      12\n"
+      // An ID 0 ends the range the ID check examines and has no place in
+      // the write order.
+      {{7, 0}, title + " BEAM             7        1        2        0        0       0       0      12\n"
                        "\n  *** ERROR IN QWRELM ***\n",
        -1},
+      {{7, 7}, "(none)", -1,
+       "     ERROR IN *NUMOCC* \n ID is defined more than once \n"
+       " ID                     :         7\n First location of ID   :         1\n"
+       " Number of identical IDs:         2\n Legal number of same ID:         1\n"
+       "     ERROR IN *NUMOCC* \n ID is defined more than once \n"
+       " ID                     :         7\n First location of ID   :         2\n"
+       " Number of identical IDs:         2\n Legal number of same ID:         1\n"
+       "\n  *** ERROR IN CHK_Doubly_Def ***\n\n\n   Conflict during genreration of IDs for: Elements\n"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -290,8 +302,12 @@ TEST_F(Writer, ElementSectionAndItsErrorExit) {
     book("MELEX", 2, "IN", c.ids);
     book("MEXECC", 2, "IN", {11, 12});
     EXPECT_EQ(run(), c.result);
-    EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(c.elements));
-    EXPECT_EQ(log(), c.result == 0 ? std::string() : kErrorExit);
+    if (c.elements == "(none)") {
+      EXPECT_FALSE(fs::exists("model_qex.fem"));
+    } else {
+      EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(c.elements));
+    }
+    EXPECT_EQ(log(), e2e::crlf(c.log) + (c.result == 0 ? std::string() : kErrorExit));
     TearDown();
   }
 }
