@@ -170,7 +170,7 @@ void COOELM(int IEL, RealView XYZ, IntView MNPC, IntView MPMNPC, IntView MELECC,
   int m = MPMNPC(IEL + 1) - MPMNPC(IEL);
   if (m > NMAX) {
     writeFmt(LUN,
-             R"(/ / " *** Warning from routine COOELM ***" / / "   Number of nodes per element ecceded !" / )"
+             R"(/ / " *** Warning from routine COOELM ***" / / / "   Number of nodes per element ecceded !" / )"
              R"("   Actual element number, (internal) : " I10 / "   Actual number of element nodes    : " I10 / )"
              R"("   Max number of element nodes       : " I10)",
              {IEL, m, NMAX});
