@@ -167,9 +167,10 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
     // A keyword without its value changes nothing.
     const bool valued = n >= 2;
     const bool wordValue = isWord(n, 2);
-    const std::string_view w2 = trimRight(word(n, 2).view());
+    const StadWord second = word(n, 2);
+    const std::string_view w2 = trimRight(second.view());
 
-    if (begins(k1, "DEF") && begins(word(n, 2).view(), "MAT")) {
+    if (begins(k1, "DEF") && begins(second.view(), "MAT")) {
       store();
       E = nu = rho = alpha = 0.0;
     } else if (begins(k1, "ISO")) {
