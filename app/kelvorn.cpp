@@ -8,6 +8,7 @@
 
 #include "qex/qexwri.h"
 #include "staad/elem.h"
+#include "staad/mat.h"
 #include "staad/node.h"
 #include "staad/scan.h"
 #include "store/ar.h"
@@ -153,7 +154,15 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     }
     if (IERR != 0) break;
 
-    // (release, material and local-axis readers)
+    // (release reader)
+
+    // Materials.
+    STAD_OPEN(LRUSTD, LTO, IERR);
+    if (IERR != 0) break;
+    STAD_MAT(IW, RW, LRUSTD, LTO, LPU, IERR);
+    if (IERR != 0) break;
+
+    // (local-axis reader)
 
     bool decodeLoads = askYes("Do you want to decode Loads       ?  ");
     (void)decodeLoads;

@@ -116,6 +116,26 @@ void idList(Text& t, const std::vector<int>& ids, std::string_view tail) {
   }
 }
 
+// MATERIAL lines over ranges of members.
+void materialRanges(Text& t, std::string_view name, int first, int last) {
+  for (int a = first; a <= last; a += kRangeChunk) {
+    int b = std::min(last, a + kRangeChunk - 1);
+    t.put("MATERIAL ").put(name).put(" MEMB ").num(a).put(" TO ").num(b).end();
+  }
+}
+
+// MATERIAL lines over members written out one by one, as idList writes them.
+void materialList(Text& t, std::string_view name, const std::vector<int>& ids) {
+  for (std::size_t n = 0; n < ids.size(); ++n) {
+    const std::size_t inList = n % kIdsPerList + 1;
+    if (inList == 1) t.put("MATERIAL ").put(name).put(" MEMB ");
+    t.num(ids[n]);
+    if (n + 1 == ids.size() || inList == kIdsPerList) t.end();
+    else if (inList % kIdsPerLine == 0) t.put(" -").end();
+    else t.put(" ");
+  }
+}
+
 }  // namespace
 
 Frame frameFor(int joints) {
@@ -179,6 +199,16 @@ bool writeFrame(const std::string& path, const Frame& f) {
   t.line("DENSITY 23.5616");
   t.line("ALPHA 1e-005");
   t.line("DAMP 0.05");
+  t.line("ISOTROPIC STEEL");
+  t.line("E 2.05e+008");
+  t.line("POISSON 0.3");
+  t.line("DENSITY 76.8195");
+  t.line("ALPHA 1.2e-005");
+  t.line("ISOTROPIC ALUMINUM");
+  t.line("E 6.89476e+007");
+  t.line("POISSON 0.33");
+  t.line("DENSITY 26.6018");
+  t.line("ALPHA 2.3e-005");
   t.line("END DEFINE MATERIAL");
   t.line("MEMBER PROPERTY AMERICAN");
   rangeLines(t, 1, f.columns, "PRIS YD 0.4 ZD 0.4");
@@ -190,6 +220,8 @@ bool writeFrame(const std::string& path, const Frame& f) {
   idList(t, roof, "PRIS YD 0.45 ZD 0.3");
   t.line("CONSTANTS");
   t.line("MATERIAL CONCRETE ALL");
+  materialRanges(t, "STEEL", f.columns + 1, firstRoof - 1);
+  materialList(t, "ALUMINUM", roof);
 
   t.line("SUPPORTS");
   for (int j = 0; j < f.nz; ++j) {

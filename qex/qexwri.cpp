@@ -5,8 +5,10 @@
 // written by each writer in its own record layouts.
 #include "qex/qexwri.h"
 
+#include "qex/check.h"
 #include "qex/qwrelm.h"
 #include "qex/qwrgeo.h"
+#include "qex/qwrmat.h"
 #include "qex/qwrnod.h"
 #include "qex/util.h"
 #include "store/ar.h"
@@ -46,8 +48,9 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
     IERR -= 1;
   };
 
-  // Repeated external IDs are refused here, before any file is opened
-  // (CHK_Doubly_Def).
+  // Repeated external IDs are refused here, before any file is opened.
+  CHK_Doubly_Def(IW, RW, LPU, ISTAT);
+  if (ISTAT != 0) return errorExit();
 
   int pSTRU = 0;
   int pPRE = 0;
@@ -110,8 +113,9 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
     if (ISTAT != 0) return errorExit();
   }
 
-  // Zero-length beams get the type code -15 (CHK_ZeroLen) here, before the
-  // elements are written.
+  // Zero-length beams get the type code -15 before the elements are written.
+  CHK_ZeroLen(IW, RW, LPU, ISTAT);
+  if (ISTAT != 0) return errorExit();
 
   // Elements, on MSCRA of 2 x NEL words: the ID list and the order list.
   {
@@ -133,9 +137,7 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
     const IntView MELEX = model(arr::MELEX);
     const IntView MNPEX = model(arr::MNPEX);
     const IntView MEXGEO = find(arr::MEXGEO, value(ctl::NGE));
-    // MEXMAT comes from the material reader; without it every MELMAT is 0
-    // and no material ID is looked up.
-    const IntView MEXMAT = AREXIS(IW, arr::MEXMAT) ? find(arr::MEXMAT, value(ctl::NMA)) : IntView();
+    const IntView MEXMAT = find(arr::MEXMAT, value(ctl::NMA));
     const IntView MEXECC = model(arr::MEXECC);
     const IntView MEXLOC = model(arr::MEXLOC);
     const IntView MEXTRA = model(arr::MEXTRA);
@@ -197,7 +199,26 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
 
   // Local systems and node transformations: QWRTRA on MSCRA of NLC words.
   // Eccentricities: QWRECC on MSCRA of NECC words, rows of 9.
-  // Materials: QWRMAT on MSCRA of 2 x NMA words.
+
+  // Materials, on MSCRA of 2 x NMA words: the ID list and the order list.
+  {
+    const int NMA = value(ctl::NMA);
+    const int MXMAPR = value(ctl::MXMAPR);
+    int pATYP = 0, pEXMAT = 0, pMAPA = 0, pSCRA = 0;
+    ARPOIN(IW, arr::MATYP, pATYP, LPU, ISTAT);
+    ARPOIN(IW, arr::MEXMAT, pEXMAT, LPU, ISTAT);
+    ARPOIN(IW, arr::TMAPA, pMAPA, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARBOOK(IW, "MSCRA", pSCRA, 2 * NMA, "SKIP", "IN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    const IntView SCRA = IW.from(pSCRA, 2 * static_cast<std::int64_t>(NMA));
+    QWRMAT(NMA, MXMAPR, IW.from(pEXMAT, NMA), IW.from(pATYP, NMA),
+           RW.from(pMAPA, static_cast<std::int64_t>(MXMAPR) * NMA), SCRA.from(1, NMA),
+           SCRA.from(NMA + 1, NMA), LPUQEX, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARFREE(IW, "MSCRA", "NOCLEAN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+  }
 
   if (value(ctl::IDPROG) == 11) return;  // a structure without masses and loads
 

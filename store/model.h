@@ -38,6 +38,8 @@ inline constexpr CtlName MXELNP{"MXELNP"};
 inline constexpr CtlName NECC{"NECC"};
 inline constexpr CtlName NGE{"NGE"};
 inline constexpr CtlName NMA{"NMA"};
+inline constexpr CtlName MXMAPR{"MXMAPR"};
+inline constexpr CtlName NELGRP{"NELGRP"};
 inline constexpr CtlName MXUsrTab{"MXUsrTab"};
 inline constexpr CtlName MxMUSRGE{"MxMUSRGE"};
 inline constexpr CtlName MXGEOS{"MXGEOS"};
@@ -61,6 +63,8 @@ inline constexpr int kMxMUSRGE = 13;     // integers per directory row
 inline constexpr int kMXGEOS = 10000;    // geometries
 inline constexpr int kMXGEPR = 20;       // reals per geometry row
 inline constexpr int kMXADPR = 3;        // added-mass reals per element
+inline constexpr int kMXMAPR = 58;       // reals per material row
+inline constexpr int kICHMATWords = 9010;  // the material name record
 
 // Words of the control record and of the output prefix.
 inline constexpr int kMstruWords = 610;
@@ -122,8 +126,12 @@ inline constexpr ModelArray TNMASS{"TNMASS", "RE", "STRU", [](const C& c) { retu
 inline constexpr ModelArray ADMA{"ADMA", "RE", "STRU", [](const C& c) { return kMXADPR * c.NEL; }};
 inline constexpr ModelArray X_ELMASS{"X_ELMASS", "RE", "STRU", [](const C& c) { return c.NEL; }};
 inline constexpr ModelArray MELFLD{"MELFLD", "IN", "STRU", [](const C& c) { return c.NEL; }};
-// Materials (booked by the material reader).
+// Materials, booked by the material reader with NMA rows (MXMAPR reals per
+// row in TMAPA), and its name record, kept for the rest of the run.
 inline constexpr ModelArray MEXMAT{"MEXMAT", "IN", "STRU"};
+inline constexpr ModelArray MATYP{"MATYP", "IN", "STRU"};
+inline constexpr ModelArray TMAPA{"TMAPA", "RE", "STRU"};
+inline constexpr ModelArray ICHMAT{"ICHMAT", "IN", "SCRA", [](const C&) -> std::int64_t { return kICHMATWords; }};
 // The output prefix, one character code per word.
 inline constexpr ModelArray ICRPRE{"ICRPRE", "IN", "SKIP", [](const C&) -> std::int64_t { return kPrefixWords; }};
 // Scratch arrays; their bookers choose the lengths.

@@ -47,7 +47,8 @@ struct Conversion {
 TEST(DriverArrays, BookedAsListedAndZeroed) {
   Conversion run(2000000);
   EXPECT_EQ(run.result, 0);
-  EXPECT_EQ(run.log, "");  // nothing to report
+  // The member has no material: the only thing to report.
+  EXPECT_EQ(run.log, e2e::crlf("\n  *** Warning:       1 elements without material, first:         1\n"));
   IntView IW = run.wa.IW();
   // In booking order, for two joints and one member; lengths from the
   // schema's rules for those counts.
@@ -108,6 +109,7 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
       {ctl::IDPROG, 10}, {ctl::MXUsrTab, 10000}, {ctl::MxMUSRGE, 13}, {ctl::MXGEOS, 10000},
       {ctl::MXGEPR, 20}, {ctl::MXADPR, 3},       {ctl::LPUQEX, 23},   {ctl::NNP, 2},
       {ctl::NEL, 1},     {ctl::MXSTRU, 200},
+      {ctl::NMA, 1},     {ctl::MXMAPR, 58},
   };
   for (const Value& v : values) EXPECT_EQ(GTSTRU(rec, v.name, 0, ierr), v.value) << v.name.name;
   EXPECT_EQ(ierr, 0);

@@ -70,10 +70,12 @@ class Writer : public ::testing::Test {
     book(arr::MELTYP, 1, "IN", {0});
     book(arr::MPMNPC, 1, "IN", {1});
     for (const ModelArray* a : {&arr::MELMAT, &arr::MELGEO, &arr::MELLOC, &arr::MNPC, &arr::MELEX,
-                                &arr::MEXGEO, &arr::MEXECC, &arr::MEXLOC, &arr::MEXTRA, &arr::MGETYP}) {
+                                &arr::MEXGEO, &arr::MEXECC, &arr::MEXLOC, &arr::MEXTRA, &arr::MGETYP,
+                                &arr::MEXMAT, &arr::MATYP}) {
       book(*a, 0, "IN", {});
     }
     bookReal("TCRGEO", {});
+    bookReal("TMAPA", {});
     setPrefix("model");
     titles_[0] = kTitle1;
     titles_[1] = "STAAD SPACE";
@@ -150,9 +152,9 @@ TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
   EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
   EXPECT_FALSE(fs::exists("model_qex_load.fem"));
   EXPECT_EQ(log(), "");
-  // MSCRA is released again after each writer; the element and geometry
+  // MSCRA is released again after each writer; the element, geometry and material
   // writers' of 0 words each keep the one word a length-0 array takes.
-  EXPECT_EQ(ARSPAC(IW), freeBefore - 2);
+  EXPECT_EQ(ARSPAC(IW), freeBefore - 3);
   // The eccentricity row (0, 0, 1e-11) is detached from its element nodes.
   const int p = pointer(arr::MELECC);
   EXPECT_EQ(std::vector<int>({IW(p), IW(p + 1), IW(p + 2), IW(p + 3)}), std::vector<int>({0, 2, 0, 0}));
@@ -252,12 +254,13 @@ TEST_F(Writer, LoadFileNameEqualToStructureNameIsAFailedOpen) {
 
 // Elements follow the nodes, after the zero eccentricities are detached; a
 // failing element writer leaves its error line in the file and takes the
-// error exit.
+// error exit.  A repeated element ID fails before any file is opened.
 TEST_F(Writer, ElementSectionAndItsErrorExit) {
   struct Case {
     std::vector<int> ids;
-    std::string elements;
+    std::string elements;  // "(none)": no file
     int result;
+    std::string log = "";  // ahead of the error exit
   };
   const std::string title =
       "'\n'            Elem ID     np1      np2   material   geom    lcoor    ecc1    ecc2\n";
@@ -266,9 +269,19 @@ TEST_F(Writer, ElementSectionAndItsErrorExit) {
        title + " BEAM             5        2       -3        0        0\n"
                " BEAM             7        1        2        0        0       0       0      12\n",
        0},
-      {{7, 7}, title + " BEAM             7        1        2        0        0       0       0      12\n"
+      // An ID 0 ends the range the ID check examines and has no place in
+      // the write order.
+      {{7, 0}, title + " BEAM             7        1        2        0        0       0       0      12\n"
                        "\n  *** ERROR IN QWRELM ***\n",
        -1},
+      {{7, 7}, "(none)", -1,
+       "     ERROR IN *NUMOCC* \n ID is defined more than once \n"
+       " ID                     :         7\n First location of ID   :         1\n"
+       " Number of identical IDs:         2\n Legal number of same ID:         1\n"
+       "     ERROR IN *NUMOCC* \n ID is defined more than once \n"
+       " ID                     :         7\n First location of ID   :         2\n"
+       " Number of identical IDs:         2\n Legal number of same ID:         1\n"
+       "\n  *** ERROR IN CHK_Doubly_Def ***\n\n\n   Conflict during genreration of IDs for: Elements\n"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -288,8 +301,12 @@ TEST_F(Writer, ElementSectionAndItsErrorExit) {
     book(arr::MELEX, 2, "IN", c.ids);
     book(arr::MEXECC, 2, "IN", {11, 12});
     EXPECT_EQ(run(), c.result);
-    EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(c.elements));
-    EXPECT_EQ(log(), c.result == 0 ? std::string() : kErrorExit);
+    if (c.elements == "(none)") {
+      EXPECT_FALSE(fs::exists("model_qex.fem"));
+    } else {
+      EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(c.elements));
+    }
+    EXPECT_EQ(log(), e2e::crlf(c.log) + (c.result == 0 ? std::string() : kErrorExit));
     TearDown();
   }
 }
@@ -328,11 +345,8 @@ TEST_F(Writer, GeometrySectionsAndBladeElements) {
        pipeTitle + " PIPE         91001       0.30000     0.02000\n"
                    "'\n'            Geom ID     Thick\n PLTHICK     100002   0.01000\n" + wing + blade,
        0},
-      // The plate takes the row of the first geometry with its ID.
-      {"plate ID repeated", 0, 1, 91001,
-       pipeTitle + " PIPE         91001       0.300       0.020\n"
-                   "'\n'            Geom ID     Thick\n PLTHICK      91001     0.000\n" + wing + blade,
-       0},
+      // A geometry ID held twice stops the writing before any file opens.
+      {"plate ID repeated", 0, 1, 91001, "(none)", -1},
       {"plate ID 0: passed over", 0, 1, 0,
        pipeTitle + " PIPE         91001       0.300       0.020\n"
                    "'\n'            Geom ID     Thick\n" + wing + blade,
@@ -371,9 +385,16 @@ TEST_F(Writer, GeometrySectionsAndBladeElements) {
     bookReal("TCRGEO", rows);
     const int freeBefore = ARSPAC(IW);
     EXPECT_EQ(run(), c.result);
+    if (c.result != 0) {
+      EXPECT_FALSE(fs::exists("model_qex.fem"));
+      EXPECT_NE(log().find("Conflict during genreration of IDs for: Geometry"), std::string::npos);
+      TearDown();
+      continue;
+    }
     EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(beam + c.geometries));
     EXPECT_EQ(log(), "");
-    EXPECT_EQ(ARSPAC(IW), freeBefore);  // MSCRA released again
+    // MSCRA released again; the material writer's empty one keeps a word.
+    EXPECT_EQ(ARSPAC(IW), freeBefore - 1);
     TearDown();
   }
 }
@@ -384,7 +405,9 @@ TEST_F(Writer, GeometryErrorExit) {
   ASSERT_EQ(ierr, 0);
   put(ctl::NGE, 2);
   put(ctl::MXGEPR, 20);
-  book("MEXGEO", 2, "IN", {94001, 94001});
+  // An empty slot passes the ID check (a zero ends its range) but not the
+  // general-beam writer.
+  book("MEXGEO", 2, "IN", {94001, 0});
   book("MGETYP", 2, "IN", {4, 4});
   bookReal("TCRGEO", std::vector<double>(40, 0.0));
   EXPECT_EQ(run(), -1);

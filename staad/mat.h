@@ -1,0 +1,31 @@
+// The material reader: the first DEFINE MATERIAL block and every MATERIAL
+// line after CONSTANTS, merged into the model's material list.
+//
+// Each ISOTROPIC material of the block gets E, POISSON, DENSITY and ALPHA
+// in SI units (a weight density becomes a mass density) and the yield
+// stress 355e6; its name goes to the name record ICHMAT with the material's
+// number in the block.  MATERIAL lines hand a material to all elements or
+// to an element list; each element ends up with a row of five values (E,
+// Poisson's ratio, yield, density, expansion), and equal rows are merged
+// (ShriPrp01) into the materials:
+//   MEXMAT  the internal number of the material's first element
+//   MATYP   1 (isotropic elastic-plastic)
+//   TMAPA   MXMAPR = 58 reals per material: E, Poisson, yield, density,
+//           expansion, then zeros
+// with NMA and MXMAPR in MSTRU and each element's material in MELMAT.
+// Elements no MATERIAL line reaches share one material of zeros with the
+// yield 2e8, and the log says how many there are.
+#pragma once
+
+#include "support/workarray.h"
+
+namespace kelvorn {
+
+// Reads the materials of the STAAD file on LRUSTD (nothing when LRUSTD < 1);
+// LTO is the console unit given to the line scanner, LPU the log, which
+// gets the echo of the defined materials and the warnings.  A failure
+// writes "  *** ERROR IN STAD_MAT" (with a detail line where there is one)
+// to the log and lowers IERR by 1.
+void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR);
+
+}  // namespace kelvorn

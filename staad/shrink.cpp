@@ -1,0 +1,211 @@
+// Duplicate-row compaction.  The marks are those of comparing every row with
+// every later one, found without doing so:
+//  - rows that are alike bit for bit (after the tolerance routine's own
+//    reading of tiny values as 0) are equal to one another and to the same
+//    other rows, so the first row of such a group stands for all of it: a
+//    later member is marked with the group's own mark, or with the first
+//    member when that has none;
+//  - among the first rows of the groups, a row can only equal rows whose
+//    value in one chosen column lies within the tolerance of its own; the
+//    column with the most distinct values is sorted once and only the rows
+//    in that window are compared in full.
+// Tolerances of 0.5 and more (where the window is no longer narrow) compare
+// the group heads pairwise.
+#include "staad/shrink.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "support/format.h"
+#include "support/vec.h"
+
+namespace kelvorn {
+
+namespace {
+
+// A value as the tolerance routine reads it: magnitudes below 1e-99 are 0.
+double asCompared(double v) { return std::fabs(v) < 1e-99 ? 0.0 : v; }
+
+// The bits of the value as compared, with -0 folded into 0.
+std::uint64_t keyBits(double v) {
+  const double c = asCompared(v);
+  return c == 0.0 ? 0 : std::bit_cast<std::uint64_t>(c);
+}
+
+}  // namespace
+
+void MKSKP3(RealView T, int W, int N, double TOL, IntView ISKIP, int LUN, int& IERR) {
+  // A NaN tolerance makes no row equal even to itself: refused as well.
+  if (!(TOL > 0.0)) {
+    writeFmt(LUN, R"(/ "  *** ERROR IN MKSKP3 ***")");
+    IERR = -1;
+    return;
+  }
+  for (int i = 1; i <= N; ++i) ISKIP(i) = 0;
+  // A negative width makes no two rows equal; a width of 0 makes all equal.
+  if (N < 2 || W < 0) return;
+  const int w = W;
+  auto at = [&](int row, int c) { return T(static_cast<std::int64_t>(row - 1) * w + c); };
+  auto rowOf = [&](int row) { return T.from(static_cast<std::int64_t>(row - 1) * w + 1, w); };
+  auto equal = [&](int i, int j) { return ALLEQL(rowOf(i), rowOf(j), w, TOL) == 1; };
+
+  // Groups of alike rows.  Only rows of finite values are grouped: an
+  // infinity or a NaN is not equal to itself.
+  std::vector<int> rows;
+  rows.reserve(static_cast<std::size_t>(N));
+  std::vector<char> finite(static_cast<std::size_t>(N) + 1, 1);
+  for (int i = 1; i <= N; ++i) {
+    for (int c = 1; c <= w; ++c) {
+      if (!std::isfinite(at(i, c))) finite[static_cast<std::size_t>(i)] = 0;
+    }
+    rows.push_back(i);
+  }
+  auto bitsLess = [&](int a, int b) {
+    for (int c = 1; c <= w; ++c) {
+      const std::uint64_t x = keyBits(at(a, c)), y = keyBits(at(b, c));
+      if (x != y) return x < y;
+    }
+    return false;
+  };
+  std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+    const bool fa = finite[static_cast<std::size_t>(a)], fb = finite[static_cast<std::size_t>(b)];
+    if (fa != fb) return fa;  // finite rows first; the others stay single
+    if (!fa) return a < b;
+    return bitsLess(a, b);
+  });
+  // head[i]: the first row of row i's group (i itself for a head).
+  std::vector<int> head(static_cast<std::size_t>(N) + 1, 0);
+  std::vector<int> heads;
+  for (std::size_t s = 0; s < rows.size(); ++s) {
+    const int r = rows[s];
+    const bool joins = s > 0 && finite[static_cast<std::size_t>(r)] &&
+                       finite[static_cast<std::size_t>(rows[s - 1])] && !bitsLess(rows[s - 1], r);
+    if (joins) {
+      head[static_cast<std::size_t>(r)] = head[static_cast<std::size_t>(rows[s - 1])];
+    } else {
+      head[static_cast<std::size_t>(r)] = r;
+      heads.push_back(r);
+    }
+  }
+  std::sort(heads.begin(), heads.end());
+
+  // Marks of the group heads among themselves.
+  if (TOL >= 0.5 || w == 0) {
+    for (std::size_t b = 0; b < heads.size(); ++b) {
+      for (std::size_t a = 0; a < b; ++a) {
+        if (equal(heads[a], heads[b])) {
+          ISKIP(heads[b]) = heads[a];
+          break;
+        }
+      }
+    }
+  } else {
+    // The column with the most distinct values among the heads.
+    int key = 1;
+    std::size_t most = 0;
+    std::vector<double> vals;
+    vals.reserve(heads.size());
+    for (int c = 1; c <= w; ++c) {
+      vals.clear();
+      for (int h : heads) {
+        const double v = asCompared(at(h, c)) + 0.0;
+        if (std::isfinite(v)) vals.push_back(v);
+      }
+      std::sort(vals.begin(), vals.end());
+      const std::size_t distinct =
+          static_cast<std::size_t>(std::unique(vals.begin(), vals.end()) - vals.begin());
+      if (distinct > most) {
+        most = distinct;
+        key = c;
+      }
+    }
+    // Heads with a finite key, sorted by it.  With a tolerance below 1 a
+    // non-finite value equals nothing, and 0 only 0.
+    struct Entry {
+      double v;
+      int row;
+    };
+    std::vector<Entry> sorted;
+    sorted.reserve(heads.size());
+    for (int h : heads) {
+      const double v = asCompared(at(h, key)) + 0.0;
+      if (std::isfinite(v)) sorted.push_back({v, h});
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Entry& a, const Entry& b) { return a.v < b.v || (a.v == b.v && a.row < b.row); });
+    // Row x equals row y in the key column when y/x lies strictly within
+    // (1 - TOL, 1 + TOL); the window is widened a little against rounding
+    // and every candidate is compared exactly.
+    constexpr double kSlack = 1e-9;
+    for (int g : heads) {
+      const double y = asCompared(at(g, key)) + 0.0;
+      if (!std::isfinite(y)) continue;
+      double lo = y, hi = y;
+      if (y > 0.0) {
+        lo = y / (1.0 + TOL) * (1.0 - kSlack);
+        hi = y / (1.0 - TOL) * (1.0 + kSlack);
+      } else if (y < 0.0) {
+        lo = y / (1.0 - TOL) * (1.0 + kSlack);
+        hi = y / (1.0 + TOL) * (1.0 - kSlack);
+      }
+      auto first = std::lower_bound(sorted.begin(), sorted.end(), lo,
+                                    [](const Entry& e, double v) { return e.v < v; });
+      int best = 0;
+      for (auto it = first; it != sorted.end() && it->v <= hi; ++it) {
+        if (it->row >= g || (best != 0 && it->row >= best)) continue;
+        if (equal(it->row, g)) best = it->row;
+      }
+      ISKIP(g) = best;
+    }
+  }
+
+  // The other members of each group follow their head.
+  for (int i = 1; i <= N; ++i) {
+    const int h = head[static_cast<std::size_t>(i)];
+    if (h != i) ISKIP(i) = ISKIP(h) != 0 ? ISKIP(h) : h;
+  }
+}
+
+void RENSKP(IntView IREF, int NREF, int N, IntView ISKIP, IntView INEW) {
+  if (NREF == 0) return;
+  int next = 0;
+  for (int i = 1; i <= N; ++i) {
+    if (ISKIP(i) == 0) INEW(i) = ++next;
+  }
+  for (int i = 1; i <= N; ++i) {
+    if (ISKIP(i) > 0) INEW(i) = INEW(ISKIP(i));
+  }
+  for (int r = 1; r <= NREF; ++r) {
+    const int k = IREF(r);
+    if (k < 1) {
+      IREF(r) = 0;
+    } else if (k <= N) {
+      IREF(r) = INEW(k);
+    }
+  }
+}
+
+void ShriPrp01(RealView T, int W, int& N, double TOL, int NREF, IntView IREF, IntView SIDEA,
+               IntView SIDEB, IntView ISKIP, IntView INEW, int LUN, int& IERR) {
+  int status = 0;
+  MKSKP3(T, W, N, TOL, ISKIP, LUN, status);
+  if (status != 0) {
+    writeFmt(LUN, R"(/ / " * ERROR   IN ROUTINE ShriPrp01 *")");
+    IERR -= 1;
+    return;
+  }
+  const int M = NZERO(ISKIP, N);
+  if (LUN < 1 || M < N) {
+    RENSKP(IREF, NREF, N, ISKIP, INEW);
+    int kept = 0;
+    CMPRWI(SIDEB, 1, N, ISKIP, kept);
+    CMPRWI(SIDEA, 1, N, ISKIP, kept);
+    CMPRWR(T, W, N, ISKIP, kept);
+    N = M;
+  }
+}
+
+}  // namespace kelvorn

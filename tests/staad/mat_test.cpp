@@ -1,0 +1,297 @@
+// The material reader: the block with its units and word values, the
+// MATERIAL lines, the merge into materials, the echo, the warnings and the
+// failures.
+#include "staad/mat.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "staad/elem.h"
+#include "staad/node.h"
+#include "staad/scan.h"
+#include "store/ar.h"
+#include "store/str.h"
+#include "tests/e2e/harness.h"
+#include "tests/staad/staad_fixture.h"
+
+namespace kelvorn {
+namespace {
+
+using testing_staad::kConsoleUnit;
+using testing_staad::kLogUnit;
+using testing_staad::kStaadUnit;
+
+// Four joints, members 1 to 3 and a plate 10.
+const std::string kModel =
+    "STAAD SPACE\nmaterials\n* line 3\nJOINT COORDINATES\n1 0 0 0; 2 1 0 0; 3 2 0 0; 4 2 1 0\n"
+    "MEMBER INCIDENCES\n1 1 2; 2 2 3; 3 3 4\nELEMENT INCIDENCES SHELL\n10 1 2 3 4\n";
+
+struct Material {
+  int id;
+  int type;
+  std::vector<double> values;  // M1..M5
+};
+
+// The joint, element and material readers over kModel followed by TEXT.
+struct Materials {
+  testing_staad::StaadFiles files;
+  testing_staad::StaadStore store;
+  int ierr = 0;
+
+  explicit Materials(const std::string& text) : files(kModel + text + "FINISH\n") {
+    int e = 0;
+    STAD_OPEN(kStaadUnit, kConsoleUnit, e);
+    STAD_NODE(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
+    STAD_OPEN(kStaadUnit, kConsoleUnit, e);
+    Stad_Elem(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
+    EXPECT_EQ(e, 0);
+    files.log();  // the element reader writes nothing to the log
+    STAD_OPEN(kStaadUnit, kConsoleUnit, e);
+    STAD_MAT(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
+  }
+  std::vector<int> melmat() {
+    std::vector<int> v;
+    for (int k = 1; k <= 4; ++k) v.push_back(store.ints("MELMAT")(k));
+    return v;
+  }
+  std::vector<Material> materials() {
+    std::vector<Material> out;
+    const int nma = store.control(ctl::NMA);
+    EXPECT_EQ(store.control(ctl::MXMAPR), 58);
+    for (int m = 1; m <= nma; ++m) {
+      Material mat{store.ints("MEXMAT")(m), store.ints("MATYP")(m), {}};
+      const RealView row = store.reals("TMAPA").from(58 * (m - 1) + 1, 58);
+      for (int k = 1; k <= 5; ++k) mat.values.push_back(row(k));
+      for (int k = 6; k <= 58; ++k) EXPECT_EQ(row(k), 0.0);
+      out.push_back(mat);
+    }
+    return out;
+  }
+};
+
+const std::string kSteelConcrete =
+    "DEFINE MATERIAL START\nISOTROPIC CONCRETE\nE 2.17185e+007\nPOISSON 0.17\nDENSITY 23.5616\n"
+    "ALPHA 1e-005\nDAMP 0.05\nISOTROPIC STEEL\nE 2.05e+008\nPOISSON 0.3\nDENSITY 76.8195\n"
+    "ALPHA 1.2e-005\nCDAMP 0.03\nEND DEFINE MATERIAL\n";
+
+// Materials are numbered by their first element, whatever the order of the
+// block; each carries the internal number of that element as its ID.
+TEST(Materials, NumberedByTheirFirstElement) {
+  struct Case {
+    const char* lines;
+    std::vector<int> melmat;
+    std::vector<double> firstE;  // E of materials 1 and 2
+  };
+  const double steel = 2.05e8 * 1000.0, concrete = 2.17185e7 * 1000.0;
+  const Case cases[] = {
+      {"MATERIAL CONCRETE MEMB 1 10\nMATERIAL STEEL MEMB 2 3\n", {1, 2, 2, 1}, {concrete, steel}},
+      {"MATERIAL STEEL MEMB 1 10\nMATERIAL CONCRETE MEMB 2 3\n", {1, 2, 2, 1}, {steel, concrete}},
+  };
+  for (const Case& c : cases) {
+    Materials run("UNIT METER KN\n" + kSteelConcrete + "CONSTANTS\n" + c.lines);
+    EXPECT_EQ(run.ierr, 0);
+    EXPECT_EQ(run.melmat(), c.melmat);
+    const std::vector<Material> mats = run.materials();
+    ASSERT_EQ(mats.size(), 2u);
+    EXPECT_EQ(mats[0].id, 1);
+    EXPECT_EQ(mats[1].id, 2);
+    EXPECT_EQ(mats[0].type, 1);
+    EXPECT_DOUBLE_EQ(mats[0].values[0], c.firstE[0]);
+    EXPECT_DOUBLE_EQ(mats[1].values[0], c.firstE[1]);
+  }
+}
+
+// Values in SI from the units in force, a weight density as a mass density
+// (to a few units in the last place: the reader builds a number from its
+// digits and its power of ten).
+TEST(Materials, UnitsAndWordValues) {
+  struct Case {
+    const char* lines;
+    std::vector<double> row;
+  };
+  const Case cases[] = {
+      {"UNIT METER KN\nE 2.05e8\nDENSITY 76.8195\n",
+       {2.05e8 * 1000.0, 0, 355e6, (1000.0 / 9.81) * 76.8195, 0}},
+      {"UNIT CM KG\nE 2.1e6\nDENSITY 0.00785\n",
+       {(2.1e6 * 9.81) / (0.01 * 0.01), 0, 355e6, (9.81 / 9.81) * 0.00785 / (0.01 * 0.01 * 0.01), 0}},
+      {"UNIT MMS NEWTON\nE 210000\nDENSITY 7.7e-5\nALPHA 1.2e-5\n",
+       {210000.0 / (0.001 * 0.001), 0, 355e6, (1.0 / 9.81) * 7.7e-5 / (0.001 * 0.001 * 0.001), 1.2e-5}},
+      {"POISSON STEEL\nDENSITY STEEL\nE STEEL\nALPHA STEEL\n",
+       {2.1e11, 0.30000001192092896, 355e6, 7850, 1.4000000192027073e-05}},
+      {"POISSON CONCRETE\nDENSITY CONCRETE\nE CONCRETE\nALPHA CONCRETE\n",
+       {2.1e11, 0.28999999165534973, 355e6, 1.0, 1.4000000192027073e-05}},
+      // A keyword without its value changes nothing; nothing is taken from
+      // the line before.
+      {"POISSON 0.25\nE\nDENSITY\nALPHA\nPOISSON\n", {0, 0.25, 355e6, 0, 0}},
+      // Words that are not listed, DAMP and CDAMP are passed over.
+      {"E 5\nG 7\nTYPE STEEL\nSTRENGTH FY 2.5e8\nDAMP 0.1\nCDAMP 0.2\n", {5, 0, 355e6, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Materials run(std::string("DEFINE MATERIAL START\nISOTROPIC A\n") + c.lines +
+                  "END DEFINE MATERIAL\nCONSTANTS\nMATERIAL A ALL\n");
+    EXPECT_EQ(run.ierr, 0);
+    const std::vector<Material> mats = run.materials();
+    ASSERT_EQ(mats.size(), 1u);
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(mats[0].values[k], c.row[k]) << k;
+  }
+}
+
+// A later material inherits what it does not give; equal rows under two
+// names become one material.
+TEST(Materials, InheritanceAndEqualRowsMerged) {
+  Materials run(
+      "DEFINE MATERIAL START\nISOTROPIC A\nE 10\nPOISSON 0.2\nDENSITY 9.81\nALPHA 3\n"
+      "ISOTROPIC B\nE 20\nISOTROPIC C\nEND\nCONSTANTS\nMATERIAL A MEMB 1\nMATERIAL B MEMB 2\n"
+      "MATERIAL C MEMB 3 10\n");
+  EXPECT_EQ(run.ierr, 0);
+  const std::vector<Material> mats = run.materials();
+  ASSERT_EQ(mats.size(), 2u);
+  EXPECT_EQ(mats[0].values, (std::vector<double>{10, 0.2, 355e6, 1, 3}));
+  EXPECT_EQ(mats[1].values, (std::vector<double>{20, 0.2, 355e6, 1, 3}));
+  EXPECT_EQ(run.melmat(), (std::vector<int>{1, 2, 2, 2}));
+}
+
+TEST(Materials, EchoOfTheDefinedMaterials) {
+  Materials run("UNIT METER KN\n" + kSteelConcrete + "CONSTANTS\nMATERIAL STEEL ALL\n");
+  EXPECT_EQ(run.ierr, 0);
+  EXPECT_EQ(run.files.log(),
+            "\n Material     :CONCRETE          1\n EMod         :   2.172E+10\n"
+            " Poiss        :   1.700E-01\n Yield        :   3.550E+08\n"
+            " Density      :   2.402E+03\n ThermX       :   1.000E-05\n"
+            "\n Material     :STEEL             2\n EMod         :   2.050E+11\n"
+            " Poiss        :   3.000E-01\n Yield        :   3.550E+08\n"
+            " Density      :   7.831E+03\n ThermX       :   1.200E-05\n");
+}
+
+// Elements that no MATERIAL line reaches form one more material of zeros
+// with the yield 2e8, numbered by their first element; the log says so.
+TEST(Materials, ElementsWithoutMaterial) {
+  struct Case {
+    const char* lines;
+    std::vector<int> melmat;
+    std::vector<int> ids;
+    std::string log;
+  };
+  const std::string steel = "DEFINE MATERIAL START\nISOTROPIC STEEL\nE 7\nEND\n";
+  const std::string echo =
+      "\n Material     :STEEL             1\n EMod         :   7.000E+00\n"
+      " Poiss        :   0.000E+00\n Yield        :   3.550E+08\n"
+      " Density      :   0.000E+00\n ThermX       :   0.000E+00\n";
+  const Case cases[] = {
+      {"CONSTANTS\nMATERIAL XYZ ALL\n", {1, 1, 1, 1}, {1},
+       echo + "\n  *** Warning: Material not defined :  XYZ             \n"
+              "\n  *** Warning:       4 elements without material, first:         1\n"},
+      {"CONSTANTS\nMATERIAL STEEL MEMB 1 10\nMATERIAL XYZ MEMB 3\n", {1, 2, 2, 1}, {1, 2},
+       echo + "\n  *** Warning: Material not defined :  XYZ             \n"
+              "\n  *** Warning:       2 elements without material, first:         2\n"},
+      // Without CONSTANTS no MATERIAL line counts.
+      {"MATERIAL STEEL ALL\n", {1, 1, 1, 1}, {1},
+       echo + "\n  *** Warning:       4 elements without material, first:         1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Materials run(steel + c.lines);
+    EXPECT_EQ(run.ierr, 0);
+    EXPECT_EQ(run.melmat(), c.melmat);
+    std::vector<int> ids;
+    for (const Material& m : run.materials()) ids.push_back(m.id);
+    EXPECT_EQ(ids, c.ids);
+    const Material none = run.materials().back();
+    EXPECT_EQ(none.values, (std::vector<double>{0, 0, 2e8, 0, 0}));
+    EXPECT_EQ(run.files.log(), c.log);
+  }
+}
+
+// Every MATERIAL line to the end of the file counts, a later one over an
+// earlier one.
+TEST(Materials, LinesAfterLoadingStillApply) {
+  Materials run(
+      "DEFINE MATERIAL START\nISOTROPIC A\nE 1\nISOTROPIC B\nE 2\nEND\nCONSTANTS\nMATERIAL A ALL\n"
+      "LOADING 1 DEAD\nSELFWEIGHT Y -1\nMATERIAL B MEMB 2 TO 3\n");
+  EXPECT_EQ(run.ierr, 0);
+  EXPECT_EQ(run.melmat(), (std::vector<int>{1, 2, 2, 1}));
+  EXPECT_EQ(run.materials()[1].values[0], 2.0);
+}
+
+// The block's state: a further DEFINE MATERIAL line stores the open
+// material and clears the values, the end of the file stores it too, and
+// END with nothing open reads on.
+TEST(Materials, BlockStateMends) {
+  struct Case {
+    const char* block;
+    std::vector<std::vector<double>> rows;  // materials A, B by elements 1, 2
+  };
+  const Case cases[] = {
+      {"DEFINE MATERIAL START\nISOTROPIC A\nE 1\nPOISSON 0.1\nDEFINE MATERIAL\nISOTROPIC B\nE 2\nEND\n",
+       {{1, 0.1, 355e6, 0, 0}, {2, 0, 355e6, 0, 0}}},
+      {"DEFINE MATERIAL START\nEND\nISOTROPIC A\nE 1\nISOTROPIC B\nE 2\nEND\n",
+       {{1, 0, 355e6, 0, 0}, {2, 0, 355e6, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    Materials run(std::string(c.block) + "CONSTANTS\nMATERIAL A MEMB 1 10\nMATERIAL B MEMB 2 3\n");
+    EXPECT_EQ(run.ierr, 0);
+    const std::vector<Material> mats = run.materials();
+    ASSERT_EQ(mats.size(), 2u);
+    EXPECT_EQ(mats[0].values, c.rows[0]);
+    EXPECT_EQ(mats[1].values, c.rows[1]);
+  }
+  // A block that the file ends: its open material is stored.  The MATERIAL
+  // lines stand before it; they follow CONSTANTS.
+  Materials atEnd("CONSTANTS\nMATERIAL A ALL\nDEFINE MATERIAL START\nISOTROPIC A\nE 3\n");
+  EXPECT_EQ(atEnd.ierr, 0);
+  ASSERT_EQ(atEnd.materials().size(), 1u);
+  EXPECT_EQ(atEnd.materials()[0].values, (std::vector<double>{3, 0, 355e6, 0, 0}));
+}
+
+TEST(Materials, Failures) {
+  const std::string head = "\n  *** ERROR IN STAD_MAT\n\n";
+  const std::string defs = "DEFINE MATERIAL START\nISOTROPIC STEEL\nE 1\nEND\nCONSTANTS\n";
+  struct Case {
+    std::string text;
+    std::string logTail;
+  };
+  std::string many = "DEFINE MATERIAL START\n";
+  for (int k = 1; k <= 1797; ++k) many += "ISOTROPIC M" + std::to_string(k) + "\n";
+  const Case cases[] = {
+      {defs + "MATERIAL STEEL MEMB 2 99\n", head + "\n  *** Illegal Member/Elem ID :        99\n"},
+      // An undefined material's list is still checked.
+      {defs + "MATERIAL XYZ MEMB 99\n",
+       "\n  *** Warning: Material not defined :  XYZ             \n" + head +
+           "\n  *** Illegal Member/Elem ID :        99\n"},
+      {"DEFINE MATERIAL START\nISOTROPIC STEEL\nISOTROPIC STEEL\n",
+       head + "\n  *** Doubly defined Material ID :  STEEL           \n"},
+      {"DEFINE MATERIAL START\nISOTROPIC isttyp\n",
+       head + "\n  *** Reserved Material ID :  ISTTYP          \n"},
+      {many, head + "\n  *** More materials than the name record holds:      1796\n"},
+      {defs + "MATERIAL STEEL MEMB\n", head},
+      {defs + "MATERIAL STEEL\n", head},
+      // The list holds three IDs per element.
+      {defs + "MATERIAL STEEL MEMB 1 1 1 1 1 1 1 1 1 1 1 1 1\n",
+       "\n  *** ERROR IN Stad_ID_List ***\n\n   More IDs than the list holds :         12\n" + head},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 200));
+    Materials run(c.text);
+    EXPECT_EQ(run.ierr, -1);
+    const std::string log = run.files.log();
+    ASSERT_GE(log.size(), c.logTail.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - c.logTail.size()), c.logTail);
+  }
+}
+
+// The name record stays; the scratch arrays are released.
+TEST(Materials, NameRecordStaysScratchReleased) {
+  Materials run(kSteelConcrete + "CONSTANTS\nMATERIAL STEEL ALL\n");
+  EXPECT_EQ(run.ierr, 0);
+  int ierr = 0;
+  EXPECT_EQ(GTSTRU_16(run.store.ints("ICHMAT"), "steel", kLogUnit, ierr), 2);
+  EXPECT_EQ(ARGTIP(run.store.IW(), "TSCRA", 0, ierr), 0);
+  EXPECT_EQ(ARGTIP(run.store.IW(), "MSCRA", 0, ierr), 0);
+}
+
+}  // namespace
+}  // namespace kelvorn
