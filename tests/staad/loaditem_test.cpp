@@ -252,5 +252,21 @@ TEST(FloorLoad, LinesWithoutLoadOrDirectionFail) {
   }
 }
 
+TEST(FloorLoad, MoreHitsThanTheListHoldsFail) {
+  const int nnp = kFloorHitLimit + 1;
+  std::vector<double> coords(3 * static_cast<std::size_t>(nnp), 0.0);
+  std::vector<double> loads(6 * static_cast<std::size_t>(nnp), 0.0);
+  UnitCapture log(17), console(plat::kStdOut);
+  const double box[6] = {-1, -1, -1, 1, 1, 1};
+  double applied = 1;
+  int status = 0;
+  STAD_FLDIST(box, -5, 2, nnp, RealView(coords.data(), std::ssize(coords)),
+              RealView(loads.data(), std::ssize(loads)), 2, applied, log.lun(), status);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(log.text().find("   More nodes in a floor-load box than the limit of    100000"),
+            std::string::npos);
+  EXPECT_EQ(std::count(loads.begin(), loads.end(), 0.0), std::ssize(loads));
+}
+
 }  // namespace
 }  // namespace kelvorn
