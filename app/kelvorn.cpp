@@ -8,6 +8,7 @@
 
 #include "qex/qexwri.h"
 #include "staad/elem.h"
+#include "staad/load.h"
 #include "staad/mat.h"
 #include "staad/node.h"
 #include "staad/scan.h"
@@ -165,7 +166,17 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     // (local-axis reader)
 
     bool decodeLoads = askYes("Do you want to decode Loads       ?  ");
-    (void)decodeLoads;
+
+    // ---- Loads and load combinations ---------------------------------------
+    STAD_OPEN(LRUSTD, LTO, IERR);
+    if (IERR != 0) break;
+    Stad_Load(IW, RW, decodeLoads, LRUSTD, LTO, LPU, IERR);
+    if (IERR != 0) break;
+    STAD_OPEN(LRUSTD, LTO, IERR);
+    if (IERR != 0) break;
+    Stad_LComb(IW, RW, decodeLoads, LRUSTD, LTO, LPU, IERR);
+    if (IERR != 0) break;
+    // ---- end of loads ------------------------------------------------------
 
     bool swap = askYes("Do you want to Swap Y-and Z axes  ?  ");
     (void)swap;

@@ -240,6 +240,16 @@ bool writeFrame(const std::string& path, const Frame& f) {
   t.line("LOAD 3 LOADTYPE Wind  TITLE WIND X");
   t.line("JOINT LOAD");
   rangeLines(t, firstRoofJoint, f.joints, "FX 5");
+  t.line("LOAD 4 LOADTYPE Live  TITLE ROOF FLOOR");
+  t.line("UNIT MMS KN");
+  t.line("FLOOR LOAD");
+  t.put("YRANGE ").num(3500LL * (f.ny - 1) - 100).put(" ").num(3500LL * (f.ny - 1) + 100)
+      .put(" XRANGE -1 ").num(6000LL * (f.nx - 1) + 1).put(" ZRANGE -1 ").num(5000LL * (f.nz - 1) + 1)
+      .put(" FLOAD -1.5E-6 GY").end();
+  t.line("UNIT METER KN");
+  t.line("LOAD 5 LOADTYPE None  TITLE ULS");
+  t.line("REPEAT LOAD");
+  t.line("1 1.35 2 1.5 4 1.5");
   t.line("LOAD COMBINATION 101 1.2 DEAD + 1.6 LIVE");
   t.line("1 1.2 2 1.6");
   t.line("LOAD COMBINATION 102 DEAD + LIVE + WIND");

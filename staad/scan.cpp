@@ -148,11 +148,23 @@ double unitFactor(const UnitFactor (&table)[N], std::string_view name) {
   return 1.0;
 }
 
+// Lines stepped back over since STAD_OPEN (the reader counts every read).
+int backspaces = 0;
+
 }  // namespace
+
+int stadBackspace(int LUN) {
+  const int status = plat::backspace(LUN);
+  if (status == 0) ++backspaces;
+  return status;
+}
+
+int stadLineNumber() { return FIGETO(9) - backspaces; }
 
 void STAD_OPEN(int LRUSTD, int LTO, int& IERR) {
   if (LRUSTD < 1) return;
   plat::rewind(LRUSTD);
+  backspaces = 0;
   // Lines are read without echo in either case.
   int echo = LTO > 0 ? -LTO : -1;
   int status = 0;
@@ -200,7 +212,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
       int status = 0;
       // Its warnings go to the log the first time this run decodes it.
       const int unitLog = firstReport(LUN, plat::lineNumber(LUN), kUnitReported) ? LUNLOG : -1;
-      if (plat::backspace(LUN) != 0) {
+      if (stadBackspace(LUN) != 0) {
         status = -1;
       } else {
         STAD_RDMIX(nunit, unitTokens.ITYPES(), unitTokens.RVALS(), unitTokens.WORDS(), LUN, LUNMSG,

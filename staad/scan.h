@@ -131,6 +131,16 @@ void STAD_UNITFAC(const StadUnits& UNITS, double& LF, double& FF, double& TF);
 // (trimmed), or kStadMissing when there is none or it is a word.
 double STAD_KEYVAL(std::string_view KEY, int N, IntView ITYPES, RealView RVALS, TextArray WORDS);
 
+// Steps the STAAD file back by one line, as the search does for a UNIT
+// line, and keeps count so that stadLineNumber stays the file's own line
+// number.  Returns the platform's status.
+int stadBackspace(int LUN);
+
+// The file line number of the last physical line read since STAD_OPEN
+// (the last line of a continued logical line), steps back made through
+// STAD_SEARCH and stadBackspace taken off.
+int stadLineNumber();
+
 // Capacities of the command store from the free space of the store less
 // PROMISED words: NMP commands of NCMD words in all (both 0 when the promise
 // leaves nothing).

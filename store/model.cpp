@@ -18,6 +18,7 @@ ModelCounts modelCounts(IntView REC, int LUN, int& IERR) {
   c.NLC = GTSTRU(REC, ctl::NLC, LUN, IERR);
   c.NTRANS = GTSTRU(REC, ctl::NTRANS, LUN, IERR);
   c.MXELNP = GTSTRU(REC, ctl::MXELNP, LUN, IERR);
+  c.NLDCS = GTSTRU(REC, ctl::NLDCS, LUN, IERR);
   return c;
 }
 

@@ -40,6 +40,7 @@ inline constexpr CtlName NGE{"NGE"};
 inline constexpr CtlName NMA{"NMA"};
 inline constexpr CtlName MXMAPR{"MXMAPR"};
 inline constexpr CtlName NELGRP{"NELGRP"};
+inline constexpr CtlName NLDCS{"NLDCS"};
 inline constexpr CtlName MXUsrTab{"MXUsrTab"};
 inline constexpr CtlName MxMUSRGE{"MxMUSRGE"};
 inline constexpr CtlName MXGEOS{"MXGEOS"};
@@ -72,7 +73,7 @@ inline constexpr int kPrefixWords = 256;
 
 // The counts that array lengths are given in.
 struct ModelCounts {
-  std::int64_t NNP = 0, NEL = 0, NWMNPC = 0, NECC = 0, NLC = 0, NTRANS = 0, MXELNP = 0;
+  std::int64_t NNP = 0, NEL = 0, NWMNPC = 0, NECC = 0, NLC = 0, NTRANS = 0, MXELNP = 0, NLDCS = 0;
 };
 
 // A named array: its name, data type ("IN" or "RE"), store class ("STRU",
@@ -132,6 +133,14 @@ inline constexpr ModelArray MEXMAT{"MEXMAT", "IN", "STRU"};
 inline constexpr ModelArray MATYP{"MATYP", "IN", "STRU"};
 inline constexpr ModelArray TMAPA{"TMAPA", "RE", "STRU"};
 inline constexpr ModelArray ICHMAT{"ICHMAT", "IN", "SCRA", [](const C&) -> std::int64_t { return kICHMATWords; }};
+// Loads, booked by the load reader; the case is the slowest index.
+inline constexpr ModelArray MEXLOA{"MEXLOA", "IN", "STRU", [](const C& c) { return c.NLDCS; }};
+inline constexpr ModelArray ICLOTY{"ICLOTY", "IN", "STRU", [](const C& c) { return 80 * c.NLDCS; }};
+inline constexpr ModelArray MLOTYP{"MLOTYP", "IN", "STRU", [](const C& c) { return c.NEL * c.NLDCS; }};
+inline constexpr ModelArray CONLOA{"CONLOA", "RE", "STRU", [](const C& c) { return 6 * c.NNP * c.NLDCS; }};
+inline constexpr ModelArray DISLOA{"DISLOA", "RE", "STRU", [](const C& c) { return 6 * c.NEL * c.NLDCS; }};
+inline constexpr ModelArray SURLOA{"SURLOA", "RE", "STRU", [](const C& c) { return 6 * c.NEL * c.NLDCS; }};
+inline constexpr ModelArray VOLMLO{"VOLMLO", "RE", "STRU", [](const C& c) { return 3 * c.NLDCS; }};
 // The output prefix, one character code per word.
 inline constexpr ModelArray ICRPRE{"ICRPRE", "IN", "SKIP", [](const C&) -> std::int64_t { return kPrefixWords; }};
 // Scratch arrays; their bookers choose the lengths.

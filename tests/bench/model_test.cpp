@@ -38,6 +38,10 @@ TEST(BenchModel, ConvertsCompletely) {
   e2e::RunResult r = e2e::run(dir, "model.std\nY\nN\nframe\n");
   EXPECT_EQ(r.status, 0) << r.console << r.errors;
   EXPECT_NE(r.console.find(e2e::kCompletedBanner), std::string::npos) << r.console;
+  // Every load case is decoded, the floor load and the REPEAT LOAD among them.
+  EXPECT_NE(r.console.find("    5 Load_Case(s) Decoded"), std::string::npos) << r.console;
+  EXPECT_EQ(r.console.find("Warning for Repeat"), std::string::npos) << r.console;
+  EXPECT_NE(r.console.find(" nHit   :"), std::string::npos) << r.console;
   // Once the joint reader reports its count, it is the frame's.
   std::smatch m;
   if (std::regex_search(r.console, m, std::regex(R"(Totally\s*(\d+) Nodes Generated)"))) {

@@ -1,0 +1,77 @@
+// The floor-load spread.  The hit list and its weights are kept for the
+// whole run at their full size, so a floor-load line allocates nothing.
+#include "staad/floorload.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "support/format.h"
+#include "support/platform.h"
+
+namespace kelvorn {
+
+void STAD_FLWGT(int NNP, RealView TCOORD, int N, IntView HITS, RealView WEIGHTS, int LPU,
+                int& STATUS) {
+  (void)NNP, (void)TCOORD, (void)HITS, (void)LPU, (void)STATUS;
+  for (int k = 1; k <= N; ++k) WEIGHTS(k) = 1.0 / N;
+}
+
+void STAD_FLDIST(const double BOX[6], double PRESSURE, int DIR, int NNP, RealView TCOORD,
+                 RealView CONLOA, int PLANE, double& APPLIED, int LPU, int& STATUS) {
+  static std::vector<std::int32_t> hitBuf(kFloorHitLimit);
+  static std::vector<double> weightBuf(kFloorHitLimit);
+  const IntView HITS(hitBuf.data(), kFloorHitLimit);
+  const RealView WEIGHTS(weightBuf.data(), kFloorHitLimit);
+  APPLIED = 0.0;
+
+  int n = 0;
+  double lo[3] = {0.0, 0.0, 0.0}, hi[3] = {0.0, 0.0, 0.0};
+  for (int node = 1; node <= NNP; ++node) {
+    const RealView p = TCOORD.from(3 * static_cast<std::int64_t>(node - 1) + 1, 3);
+    bool inside = true;
+    for (int c = 0; c < 3; ++c) inside = inside && BOX[c] <= p(c + 1) && p(c + 1) <= BOX[c + 3];
+    if (!inside) continue;
+    if (n == kFloorHitLimit) {
+      writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_FLDIST ***")");
+      writeFmt(LPU, R"("   More nodes in a floor-load box than the limit of" I10)", {kFloorHitLimit});
+      STATUS = -1;
+      return;
+    }
+    HITS(++n) = node;
+    for (int c = 0; c < 3; ++c) {
+      lo[c] = n == 1 ? p(c + 1) : std::min(lo[c], p(c + 1));
+      hi[c] = n == 1 ? p(c + 1) : std::max(hi[c], p(c + 1));
+    }
+  }
+  writeFmt(plat::kStdOut, R"(/ A I10)", {" nHit   :", n});
+  if (n == 0) return;
+
+  const int a = PLANE == 3 ? 1 : 0;  // the plane's two axes
+  const int b = PLANE == 1 ? 1 : 2;
+  const double area = (hi[a] - lo[a]) * (hi[b] - lo[b]);
+  APPLIED = area * PRESSURE;
+  STAD_FLWGT(NNP, TCOORD, n, HITS, WEIGHTS, LPU, STATUS);
+  if (DIR < 1 || DIR > 3) return;
+  for (int k = 1; k <= n; ++k)
+    CONLOA(6 * static_cast<std::int64_t>(HITS(k) - 1) + DIR) += APPLIED * WEIGHTS(k);
+}
+
+void Stad_FloorLoad(int C, int CASENO, int NNP, const double XR[2], const double YR[2],
+                    const double ZR[2], double PRESSURE, int DIR, RealView CONLOA, RealView TCOORD,
+                    double& APPLIED, const StadUnits& UNITS, int LPU, int& IERR) {
+  (void)CASENO;
+  double LF = 1.0, FF = 1.0, TF = 1.0;
+  STAD_UNITFAC(UNITS, LF, FF, TF);
+  const double box[6] = {XR[0] * LF, YR[0] * LF, ZR[0] * LF, XR[1] * LF, YR[1] * LF, ZR[1] * LF};
+  const std::int64_t rows = 6 * static_cast<std::int64_t>(NNP);
+  int status = 0;
+  STAD_FLDIST(box, PRESSURE * FF / (LF * LF), DIR, NNP, TCOORD,
+              CONLOA.from(rows * (C - 1) + 1, rows), 2, APPLIED, LPU, status);
+  if (status != 0) {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_FloorLoad ***")");
+    IERR = -1;
+  }
+}
+
+}  // namespace kelvorn

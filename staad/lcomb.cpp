@@ -1,0 +1,91 @@
+// The echo of the load combinations.  Each factor line of a LOAD
+// COMBINATION block repeats the block's header as it was typed, quoted by an
+// apostrophe in place of its first four characters, so that every group of
+// pairs in the log carries its combination.
+#include <string_view>
+
+#include "staad/load.h"
+#include "staad/scan.h"
+#include "store/ar.h"
+#include "support/convert.h"
+#include "support/fi.h"
+#include "support/format.h"
+#include "support/platform.h"
+#include "support/text.h"
+
+namespace kelvorn {
+
+namespace {
+
+constexpr int kTokens = 10000;
+
+bool begins(std::span<char> text, std::string_view key) {
+  return std::string_view(text.data(), text.size()).substr(0, key.size()) == key;
+}
+
+}  // namespace
+
+void Stad_LComb(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LPU, int& IERR) {
+  (void)RW, (void)DECODE;
+  if (LRUSTD < 1) return;
+  int ierr = 0;
+  auto fail = [&] {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_LComb" /)");
+    IERR -= 1;
+  };
+  auto outOfRange = [&](double v) {
+    writeFmt(LPU, R"(/ "   Number outside the integer range: " 1PE13.5)", {v});
+    fail();
+  };
+  int pSTRU = 0;
+  ARPOIN(IW, "MSTRU", pSTRU, LPU, ierr);
+  if (ierr != 0) return fail();
+  STAD_OPEN(LRUSTD, LTO, ierr);
+  FIREWD();
+  if (ierr != 0) return fail();
+
+  StadTokens tok(kTokens);
+  const IntView ITYPES = tok.ITYPES();
+  const RealView RVALS = tok.RVALS();
+  const TextArray WORDS = tok.WORDS();
+  StadUnits units;
+  FixedText<80> header;
+  int number = 0;
+  for (;;) {
+    int n1 = 3;
+    STAD_SEARCH("LOAD", n1, "COMB", 3, units, "Forward", LRUSTD, LPU, ierr, LPU);
+    if (ierr != 0) return fail();
+    if (n1 == 0) return;
+    if (stadBackspace(LRUSTD) != 0) return fail();
+    for (;;) {
+      int n = 0;
+      STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
+      if (ierr != 0) return fail();
+      if (n < 0) return;
+      if (n == 0) continue;
+      if (ITYPES(1) == kStadWord) {
+        if (!(begins(WORDS(1), "LOA") && n >= 2 && ITYPES(2) == kStadWord &&
+              begins(WORDS(2), "COM")))
+          break;  // the block is over: search for the next one
+        // The header as typed, cut at 80 characters.
+        if (stadBackspace(LRUSTD) != 0) return fail();
+        header.blank();
+        if (plat::readLine(LRUSTD, header) != 0) return fail();
+        number = 0;
+        if (n >= 3 && !nearestInt(RVALS(3), number)) return outOfRange(RVALS(3));
+        continue;
+      }
+      header[0] = '\'';
+      header[1] = header[2] = header[3] = ' ';
+      writeFmt(LPU, R"(/ A)", {header.view()});
+      writeFmt(LPU, R"(A I8)", {" CombLoad", number});
+      for (int j = 1; 2 * j <= n; ++j) {
+        int caseNo = 0;
+        if (!nearestInt(RVALS(2 * j - 1), caseNo)) return outOfRange(RVALS(2 * j - 1));
+        writeFmt(LPU, R"(5X I12 F12.3)", {caseNo, RVALS(2 * j)});
+      }
+    }
+  }
+}
+
+}  // namespace kelvorn

@@ -1,0 +1,522 @@
+// Load cases: the counting pass, the load arrays, the decoding loop with its
+// modes and headers, SELFWEIGHT, REPEAT LOAD, floor-load lines, and the
+// summaries.
+//
+// The decoding loop reads one logical line at a time.  A line whose first
+// item is a word is a command: it ends the joint, member, element and
+// repeat modes (the floor mode ends at any word that is no floor-load
+// word), and is tested against the headers.  A line that begins with a
+// number goes by the mode that is on.  Lines that load nothing never pass
+// silently: each run of data lines without a command above them, or of load
+// lines before the first case, gets one warning naming its first line.
+#include "staad/load.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "staad/floorload.h"
+#include "support/idindex.h"
+#include "staad/loaditem.h"
+#include "staad/loadnames.h"
+#include "staad/scan.h"
+#include "store/ar.h"
+#include "store/str.h"
+#include "support/chars.h"
+#include "support/convert.h"
+#include "support/fi.h"
+#include "support/format.h"
+#include "support/platform.h"
+#include "support/text.h"
+#include "support/vec.h"
+
+namespace kelvorn {
+
+namespace {
+
+constexpr int kTokens = 10000;
+constexpr int kTitleLen = 72;
+// Free words kept back for the readers and the writer after the loads.
+constexpr std::int64_t kLoadReserve = 100000;
+// Gravity, in single precision as the program has always taken it.
+constexpr double kGravity = static_cast<double>(9.81F);
+
+std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
+
+bool begins(std::string_view text, std::string_view key) {
+  return text.substr(0, key.size()) == key;
+}
+
+// The piece of a case title that a number item gives: its nearest integer
+// without blanks, "*" when negative, nothing above 999,999.
+std::string numberPiece(double v) {
+  int iv = 0;
+  if (!nearestInt(v, iv)) return v < 0 ? "*" : "";
+  if (iv < 0) return "*";
+  if (iv > 999999) return "";
+  std::string s;
+  formatRecord(s, "I6", std::initializer_list<FmtArg>{iv});
+  return std::string(s.substr(s.find_first_not_of(' ')));
+}
+
+// The text up to its last non-blank character, at least one character.
+std::string_view shown(std::string_view text) {
+  std::string_view t = trimRight(text);
+  return t.empty() ? std::string_view(" ") : t;
+}
+
+enum class Mode { None, Joint, Member, Element, Repeat };
+
+// Runs of lines that load nothing.
+enum class Run { None, NoCommand, NoCase };
+
+}  // namespace
+
+void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LPU, int& IERR) {
+  std::vector<double> floorSum(kMaxLoadCases, 0.0);
+  StadUnits UNITS;
+  UNITS(1) = "METER";
+  UNITS(2) = "KN";
+  UNITS(3) = "KG";
+  UNITS(4) = "S";
+  if (LRUSTD < 1) return;
+
+  int ierr = 0;
+  auto errorExit = [&] {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Load" /)");
+    IERR -= 1;
+  };
+  // Both the terminal (when there is one) and the log.
+  auto toBoth = [&](std::string_view layout, std::initializer_list<FmtArg> args) {
+    if (LTO >= 1) writeFmt(LTO, layout, args);
+    writeFmt(LPU, layout, args);
+  };
+
+  int pSTRU = 0;
+  ARPOIN(IW, "MSTRU", pSTRU, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const int NNP = GTSTRU(IW.from(pSTRU), "NNP", LPU, ierr);
+  const int NEL = GTSTRU(IW.from(pSTRU), "NEL", LPU, ierr);
+  if (ierr != 0) return errorExit();
+
+  // Cases the free words have room for, with a reserve for what follows.
+  const std::int64_t C = (static_cast<std::int64_t>(ARSPAC(IW)) - 3 * (static_cast<std::int64_t>(NNP) + NEL) - kLoadReserve) /
+                         loadWordsPerCase(NNP, NEL);
+
+  StadTokens tok(kTokens);
+  const IntView ITYPES = tok.ITYPES();
+  const RealView RVALS = tok.RVALS();
+  const TextArray WORDS = tok.WORDS();
+
+  // ---- Counting pass -------------------------------------------------------
+  int count = 0;
+  if (DECODE) {
+    STAD_OPEN(LRUSTD, LTO, ierr);
+    FIREWD();
+    if (ierr != 0) return errorExit();
+    int n1 = 3;
+    STAD_SEARCH("LOADING", n1, "", 0, UNITS, "Forward", LRUSTD, LPU, ierr, LPU);
+    if (ierr != 0) return errorExit();
+    if (n1 > 0) {
+      if (stadBackspace(LRUSTD) != 0) return errorExit();
+      for (;;) {
+        int n = 0;
+        STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
+        if (ierr != 0) return errorExit();
+        if (n < 0) break;
+        if (n >= 2 && ITYPES(1) == kStadWord && begins(sv(WORDS(1)), "LOA") &&
+            ITYPES(2) == kStadInt)
+          ++count;
+      }
+    }
+  }
+  // Never a negative length, never more cases than the store holds.
+  const int NLDCS =
+      DECODE ? static_cast<int>(std::min<std::int64_t>({count, kMaxLoadCases, std::max<std::int64_t>(C, 0)}))
+             : 0;
+
+  // ---- The load arrays ----------------------------------------------------
+  PTSTRU(IW.from(pSTRU), ctl::NLDCS, NLDCS, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  for (const LoadArray& a : kLoadArrays) {
+    int p = 0;
+    ARBOOK(IW, a.name, p, static_cast<int>(a.perCase(NNP, NEL) * NLDCS), kLoadArrayStore, a.dtype,
+           LPU, ierr);
+  }
+  if (ierr != 0) return errorExit();
+  for (const LoadArray& a : kLoadArrays) ARZERO(IW, a.name, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  if (!DECODE) return;
+
+  int pIDS = 0;
+  ARBOOK(IW, kLoadIdArea, pIDS, NNP + NEL, kLoadIdAreaStore, "IN", LPU, ierr);
+  if (ierr != 0) return errorExit();
+
+  // The model arrays the item lines need, and the load arrays.
+  const int NWMNPC = GTSTRU(IW.from(pSTRU), "NWMNPC", LPU, ierr);
+  const int NECC = GTSTRU(IW.from(pSTRU), "NECC", LPU, ierr);
+  const int NLC = GTSTRU(IW.from(pSTRU), "NLC", LPU, ierr);
+  if (ierr != 0) return errorExit();
+  auto ints = [&](std::string_view name, std::int64_t len) {
+    const int p = ARGTIP(IW, name, LPU, ierr);
+    return p >= 1 ? IW.from(p, len) : IntView();
+  };
+  auto reals = [&](std::string_view name, std::int64_t len) {
+    const int p = ARGTIP(IW, name, LPU, ierr);
+    return p >= 1 ? RW.from(p, len) : RealView();
+  };
+  const std::int64_t cases = NLDCS;
+  const IntView MNPEX = ints("MNPEX", NNP);
+  const RealView TCOORD = reals("TCOORD", 3 * static_cast<std::int64_t>(NNP));
+  const IntView MELEX = ints("MELEX", NEL);
+  const IntView MPMNPC = ints("MPMNPC", NEL + 1);
+  const IntView MNPC = ints("MNPC", NWMNPC);
+  const IntView MELECC = ints("MELECC", NWMNPC);
+  const IntView MELLOC = ints("MELLOC", NEL);
+  const RealView ECC = reals("ECC", 9 * static_cast<std::int64_t>(NECC));
+  const RealView ZLOC = reals("ZLOC", 3 * static_cast<std::int64_t>(NLC));
+  (void)ints("MELTYP", NEL + 1);  // fetched as the program always has; not used
+  const IntView MEXLOA = ints(arr::MEXLOA, cases);
+  const IntView ICLOTY = ints(arr::ICLOTY, kTitleWords * cases);
+  const IntView MLOTYP = ints(arr::MLOTYP, NEL * cases);
+  const RealView CONLOA = reals(arr::CONLOA, 6 * static_cast<std::int64_t>(NNP) * cases);
+  const RealView DISLOA = reals(arr::DISLOA, 6 * static_cast<std::int64_t>(NEL) * cases);
+  const RealView SURLOA = reals(arr::SURLOA, 6 * static_cast<std::int64_t>(NEL) * cases);
+  const RealView VOLMLO = reals(arr::VOLMLO, 3 * cases);
+  const IntView IDS = IW.from(pIDS, NNP + NEL);
+  if (ierr != 0) return errorExit();
+
+  IdIndex joints, elements, caseIndex;
+  joints.reserve(NNP);
+  joints.build(MNPEX, NNP);
+  elements.reserve(NEL);
+  elements.build(MELEX, NEL);
+  caseIndex.reserve(kMaxLoadCases);
+
+  std::vector<FixedText<kTitleLen>> titles(kMaxLoadCases);
+  const std::int64_t nodeRows = 6 * static_cast<std::int64_t>(NNP);
+  const std::int64_t elemRows = 6 * static_cast<std::int64_t>(NEL);
+
+  // ---- Decoding pass -------------------------------------------------------
+  STAD_OPEN(LRUSTD, LTO, ierr);
+  FIREWD();
+  if (ierr != 0) return errorExit();
+  int n1 = 3;
+  STAD_SEARCH("LOADING", n1, "", 0, UNITS, "Forward", LRUSTD, LPU, ierr, LPU);
+  if (ierr != 0) return errorExit();
+
+  int c = 0;          // the current case
+  int caseNo = 0;     // its number
+  Mode mode = Mode::None;
+  bool floor = false;
+  bool caseList = false;
+  bool combLines = false;  // factor lines of a combination: echoed by Stad_LComb
+  Run run = Run::None;
+  bool ignoredLine = false;
+  int n = 0;
+  int line = 0;
+
+  auto ignore = [&](Run kind) {
+    ignoredLine = true;
+    if (run == kind) return;
+    run = kind;
+    if (kind == Run::NoCommand)
+      toBoth(R"(" *** Warning:  data lines from line" I7 " on skipped: no load command above them")",
+             {line});
+    else
+      toBoth(R"(" *** Warning:  load lines from line" I7 " on ignored: no load case open")", {line});
+  };
+
+  // Opens a new case; false when there is no room for it (decoding ends).
+  auto openCase = [&] {
+    int number = 0;
+    nearestInt(RVALS(2), number);  // an integer item always fits
+    ++c;
+    if (c > NLDCS) {
+      writeFmt(LPU, R"(" *** Warning:  no room for load case" I10 ": room for" I5 " cases; decoding ends here")",
+               {number, NLDCS});
+      return false;
+    }
+    caseNo = number;
+    MEXLOA(c) = number;
+    if (number == 0)
+      writeFmt(LPU, R"(" *** Warning:  load case number 0 on line" I7 ": its loads will not be written")",
+               {line});
+    else if (caseIndex.find(number) != 0)
+      writeFmt(LPU, R"(" *** Warning:  load case" I10 " given again on line" I7 ": the loads of this case will not be written")",
+               {number, line});
+    caseIndex.add(number, c);
+
+    FixedText<kTitleLen> title;
+    int pos = 1;
+    for (int k = 3; k <= n; ++k) {
+      const std::string piece = ITYPES(k) == kStadWord ? std::string(sv(WORDS(k)))
+                                                       : numberPiece(RVALS(k));
+      const std::string_view text = trimRight(piece);
+      const int L = static_cast<int>(text.size());
+      if (L > 0 && pos + L < kTitleLen) {
+        std::copy(text.begin(), text.end(), title.span().begin() + (pos - 1));
+        pos += L + 1;
+      }
+    }
+    if (n >= 3) caseList = true;
+    titles[static_cast<std::size_t>(c - 1)] = title.view();
+    if (LTO >= 1) writeFmt(LTO, R"("Now Decoding Case:" I5 3X A)", {number, shown(title.view())});
+    return true;
+  };
+
+  auto selfWeight = [&] {
+    const char d = n >= 2 && ITYPES(2) == kStadWord ? WORDS(2)[0] : ' ';
+    const int dir = d == 'X' ? 1 : d == 'Y' ? 2 : d == 'Z' ? 3 : 0;
+    if (dir == 0) {
+      writeFmt(LPU, R"(/ "   No direction X, Y or Z on the SELFWEIGHT line of load case: " I10)",
+               {caseNo});
+      return false;
+    }
+    const double factor = n >= 3 ? RVALS(3) : 0.0;
+    VOLMLO(3 * static_cast<std::int64_t>(c - 1) + dir) += factor * kGravity;
+    return true;
+  };
+
+  auto floorLine = [&] {
+    auto val = [&](int k) { return k <= n ? RVALS(k) : 0.0; };
+    double pressure = 0.0;
+    double range[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
+    int dir = 0;
+    bool hasLoad = false;
+    for (int k = 1; k <= n; ++k) {
+      if (ITYPES(k) != kStadWord) continue;
+      const std::string_view w = sv(WORDS(k));
+      if (begins(w, "FLOA")) {
+        pressure = val(k + 1);
+        hasLoad = true;
+      } else if (w.substr(1, 3) == "RAN" && (w[0] == 'X' || w[0] == 'Y' || w[0] == 'Z')) {
+        const int r = w[0] - 'X';
+        range[r][0] = val(k + 1);
+        range[r][1] = val(k + 2);
+      } else if ((w[0] == 'G' || w[0] == 'P') && w[1] >= 'X' && w[1] <= 'Z') {
+        dir = w[1] - 'X' + 1;
+      }
+    }
+    if (!hasLoad) return false;
+    if (dir == 0) {
+      writeFmt(LPU, R"(/ "   No direction GX, GY, GZ, PX, PY or PZ on the floor-load line of load case: " I10)",
+               {caseNo});
+      return false;
+    }
+    double applied = 0.0;
+    Stad_FloorLoad(c, caseNo, NNP, range[0], range[1], range[2], pressure, dir, CONLOA, TCOORD,
+                   applied, UNITS, LPU, ierr);
+    if (ierr != 0) return false;
+    floorSum[static_cast<std::size_t>(c - 1)] += applied;
+    writeFmt(plat::kStdOut, R"(/ A F12.3)", {" Floor Load :", pressure});
+    writeFmt(plat::kStdOut, R"(/ A E12.3)", {" Applied    :", applied});
+    return true;
+  };
+
+  auto repeatLine = [&] {
+    for (int j = 1; 2 * j - 1 <= n; ++j) {
+      int r0 = 0;
+      if (!nearestInt(RVALS(2 * j - 1), r0)) {
+        writeFmt(LPU, R"(/ "   Number outside the integer range on line" I7 ": " 1PE13.5)",
+                 {line, RVALS(2 * j - 1)});
+        return false;
+      }
+      const double f = 2 * j <= n ? RVALS(2 * j) : 0.0;
+      int r = c >= 2 ? caseIndex.find(r0) : 0;
+      if (r >= c) r = 0;  // only cases opened before this one count
+      if (r == 0) {
+        toBoth(R"(" *** Warning for Repeat load case " I6 / "     Reference loadcase " I6 " is missing or unknown")",
+               {caseNo, r0});
+        continue;
+      }
+      const std::int64_t cr = r - 1, cc = c - 1;
+      if (j == 1) {
+        // The first pair replaces what the case held.
+        RSCALE(CONLOA.from(nodeRows * cr + 1, nodeRows), CONLOA.from(nodeRows * cc + 1, nodeRows), 6, NNP, f);
+        RSCALE(DISLOA.from(elemRows * cr + 1, elemRows), DISLOA.from(elemRows * cc + 1, elemRows), 6, NEL, f);
+        RSCALE(SURLOA.from(elemRows * cr + 1, elemRows), SURLOA.from(elemRows * cc + 1, elemRows), 6, NEL, f);
+        RSCALE(VOLMLO.from(3 * cr + 1, 3), VOLMLO.from(3 * cc + 1, 3), 3, 1, f);
+        ICOPY(MLOTYP.from(NEL * cr + 1, NEL), MLOTYP.from(NEL * cc + 1, NEL), NEL);
+        continue;
+      }
+      // Each later pair adds its case; elements it loads take its shell kind.
+      auto add = [&](RealView a, std::int64_t rows, int m, int cnt) {
+        RAXPY(a.from(rows * cc + 1, rows), a.from(rows * cr + 1, rows), a.from(rows * cc + 1, rows), m, cnt, f);
+      };
+      add(CONLOA, nodeRows, 6, NNP);
+      add(DISLOA, elemRows, 6, NEL);
+      add(SURLOA, elemRows, 6, NEL);
+      add(VOLMLO, 3, 3, 1);
+      for (int i = 1; i <= NEL; ++i) {
+        const std::int64_t row = elemRows * cr + 6 * static_cast<std::int64_t>(i - 1);
+        bool loaded = false;
+        for (int q = 1; q <= 6; ++q) loaded = loaded || SURLOA(row + q) != 0.0;
+        if (loaded) MLOTYP(NEL * cc + i) = MLOTYP(NEL * cr + i);
+      }
+    }
+    return true;
+  };
+
+  // An item line of the joint, member or element mode.
+  auto itemLine = [&] {
+    int k = 0;
+    for (int i = 1; i <= n && k == 0; ++i) {
+      if (ITYPES(i) != kStadWord) continue;
+      const std::string_view w = sv(WORDS(i));
+      const std::string_view two = w.substr(0, 2), three = w.substr(0, 3);
+      switch (mode) {
+        case Mode::Joint:
+          if (two == "FX" || two == "FY" || two == "FZ" || two == "MX" || two == "MY" || two == "MZ") k = i;
+          break;
+        case Mode::Element:
+          if (two == "PR" || two == "TR") k = i;
+          break;
+        default:
+          if (three == "UNI" || three == "UMO" || three == "CON" || three == "CMO" ||
+              three == "LIN" || three == "TRA")
+            k = i;
+          break;
+      }
+    }
+    if (k == 0) return false;
+    int nids = 0;
+    Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, IDS, LPU, ierr);
+    if (ierr != 0 || nids == 0) return false;
+    const int m = n - k + 1;
+    if (mode == Mode::Joint) {
+      Stad_NodeLoad(c, caseNo, IDS, nids, MNPEX, NNP, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
+                    UNITS, CONLOA, LPU, ierr, &joints);
+    } else if (mode == Mode::Element) {
+      Stad_ElemLoad(c, caseNo, IDS, nids, MELEX, NEL, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
+                    UNITS, MNPC, MPMNPC, TCOORD, MELECC, ECC, MELLOC, ZLOC, SURLOA, MLOTYP, LPU,
+                    ierr, &elements);
+    } else {
+      Stad_MembLoad(c, caseNo, IDS, nids, MELEX, NEL, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
+                    UNITS, MNPC, MPMNPC, TCOORD, MELECC, ECC, MELLOC, ZLOC, DISLOA, NNP, CONLOA,
+                    LPU, ierr, &elements);
+    }
+    return ierr == 0;
+  };
+
+  // One line: Next, End (summary) or Fail (error exit).
+  enum class Step { Next, End, Fail };
+  auto handle = [&]() -> Step {
+    StadWord key1, key2;
+    if (ITYPES(1) == kStadWord) {
+      key1 = sv(WORDS(1));
+      mode = Mode::None;
+      combLines = false;
+      if (floor) {
+        if (begins(key1.view(), "FLOA") || key1.view().substr(1, 4) == "RANG") {
+          if (c == 0) return ignore(Run::NoCase), Step::Next;
+          return floorLine() ? Step::Next : Step::Fail;
+        }
+        floor = false;
+      }
+    } else if (mode == Mode::None && !floor) {
+      if (!combLines) ignore(Run::NoCommand);
+      return Step::Next;
+    }
+    if (n >= 2 && ITYPES(2) == kStadWord) key2 = sv(WORDS(2));
+    const std::string_view w1 = key1.view(), w2 = key2.view();
+    auto setMode = [&](Mode m) {
+      mode = m;
+      floor = false;
+      return Step::Next;
+    };
+
+    if (begins(w1, "LOA")) {
+      if (n >= 2 && ITYPES(2) == kStadInt) return openCase() ? Step::Next : Step::End;
+      combLines = begins(w2, "COM");
+      return Step::Next;
+    }
+    if (begins(w1, "MEM") && begins(w2, "LOA")) return setMode(Mode::Member);
+    if (begins(w1, "ELE") && begins(w2, "LOA")) return setMode(Mode::Element);
+    if (begins(w1, "JOI") && begins(w2, "LOA")) return setMode(Mode::Joint);
+    if (begins(w1, "REP") && begins(w2, "LOA")) return setMode(Mode::Repeat);
+    if (begins(w1, "FLO") && begins(w2, "LOA")) {
+      setMode(Mode::None);
+      floor = true;
+      writeFmt(plat::kStdOut, R"(/ / / A)", {"New Floor Load "});
+      return Step::Next;
+    }
+    if (begins(w1, "UNIT")) {
+      Stad_Units(n, WORDS, UNITS, LPU, ierr);
+      return ierr == 0 ? Step::Next : Step::Fail;
+    }
+    if (begins(w1, "SELF")) {
+      if (c == 0) return ignore(Run::NoCase), Step::Next;
+      return selfWeight() ? Step::Next : Step::Fail;
+    }
+
+    switch (mode) {
+      case Mode::Joint:
+      case Mode::Member:
+      case Mode::Element:
+        if (c == 0) return ignore(Run::NoCase), Step::Next;
+        return itemLine() ? Step::Next : Step::Fail;
+      case Mode::Repeat:
+        return repeatLine() ? Step::Next : Step::Fail;
+      case Mode::None:
+        break;
+    }
+    if (floor) {
+      if (c == 0) return ignore(Run::NoCase), Step::Next;
+      return floorLine() ? Step::Next : Step::Fail;
+    }
+    std::string a(trimRight(w1));
+    if (a.empty()) a = "Ghost";
+    else if (a.size() < 10) a.resize(10, ' ');
+    toBoth(R"(" *** Warning:  " A " Load NOT implemented")", {a});
+    return Step::Next;
+  };
+
+  if (n1 > 0) {
+    if (stadBackspace(LRUSTD) != 0) return errorExit();
+    for (;;) {
+      STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
+      if (ierr != 0) return errorExit();
+      if (n < 0) break;
+      if (n == 0) continue;
+      line = stadLineNumber();
+      ignoredLine = false;
+      const Step step = handle();
+      if (!ignoredLine) run = Run::None;
+      if (step == Step::Fail) return errorExit();
+      if (step == Step::End) break;
+    }
+  }
+
+  // ---- Summaries -----------------------------------------------------------
+  toBoth(R"(/ "     " I5 " Load_Case(s) Decoded    " /)", {NLDCS});
+  std::vector<std::int32_t> rankBuf(static_cast<std::size_t>(std::max(NLDCS, 1)), 0);
+  const IntView rank(rankBuf.data(), std::ssize(rankBuf));
+  kthPositions(MEXLOA, NLDCS, rank);
+  if (caseList) {
+    for (int k = 1; k <= NLDCS; ++k) {
+      const int cc = rank(k);
+      if (cc == 0) continue;
+      const FixedText<kTitleLen>& title = titles[static_cast<std::size_t>(cc - 1)];
+      toBoth(R"("Case:" I5 3X A)", {MEXLOA(cc), shown(title.view())});
+      const FixedText<kTitleWords> padded(title.view());
+      CH2INT(padded, ICLOTY.from(kTitleWords * static_cast<std::int64_t>(cc - 1) + 1, kTitleWords),
+             kTitleWords, 1, LPU, ierr);
+      if (ierr != 0) return errorExit();
+    }
+    if (LTO >= 1) writeFmt(LTO, "/ /");
+  }
+  writeFmt(LPU, R"(/ / " Floor Load Summary ")");
+  for (int k = 1; k <= NLDCS; ++k) {
+    const int cc = rank(k);
+    if (cc == 0) continue;
+    writeFmt(LPU, R"("Case:" I5 3X 1P E12.3)", {MEXLOA(cc), floorSum[static_cast<std::size_t>(cc - 1)]});
+  }
+  ARFREE(IW, kLoadIdArea, "NOCLEAN", LPU, ierr);
+  if (ierr != 0) return errorExit();
+}
+
+}  // namespace kelvorn

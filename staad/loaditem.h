@@ -1,0 +1,53 @@
+// The load item lines: what one data line of a JOINT LOAD, ELEMENT LOAD or
+// MEMBER LOAD block adds to the current case, in metres and newtons.
+//
+// Each routine gets the current case C (internal number) and its case
+// number CASENO (for messages), the line's expanded ID list IDS(1..NIDS) of
+// external IDs, and the line's items from the kind word on: M items of
+// ITYPES / RVALS / WORDS, item 1 the kind word.  The load arrays are passed
+// whole (layouts in staad/loadnames.h); each routine finds case C's block
+// itself.  Loads are added to what the case holds; only the shell load
+// kind MLOTYP is overwritten.
+//
+// IDs are looked up first match; INDEX, when given, is the hashed index of
+// MNPEX (Stad_NodeLoad) or MELEX (the other two) and answers the same.
+//
+// Every failure writes its lines to LPU and lowers IERR by 1 (Stad_MembLoad
+// sets it to -1 after a failure of LDCONV); what the line added before the
+// failure stays.
+#pragma once
+
+#include "support/idindex.h"
+#include "staad/scan.h"
+#include "support/workarray.h"
+
+namespace kelvorn {
+
+// Joint loads: pairs of a degree-of-freedom word (FX FY FZ MX MY MZ) and a
+// value; the first other word, or a number where a word belongs, ends the
+// line without a message.
+void Stad_NodeLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MNPEX, int NNP, int M,
+                   IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
+                   RealView CONLOA, int LPU, int& IERR, const IdIndex* INDEX = nullptr);
+
+// Element loads: PR <direction> <pressure> into SURLOA words 1 to 3, the
+// kind (0 global with a leading G, 1 local) into MLOTYP; TR only checks its
+// elements and leaves both as they are.  MNPC .. ZLOC are not used.
+void Stad_ElemLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int NEL, int M,
+                   IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
+                   IntView MNPC, IntView MPMNPC, RealView TCOORD, IntView MELECC, RealView ECC,
+                   IntView MELLOC, RealView ZLOC, RealView SURLOA, IntView MLOTYP, int LPU,
+                   int& IERR, const IdIndex* INDEX = nullptr);
+
+// Member loads: UNI, LIN, TRA as the equivalent linear load over the whole
+// member into DISLOA; CON split over the two end nodes into CONLOA; UMO and
+// CMO accepted, nothing stored.  A member shorter than 1.0E-6 m is reported
+// on the console (and the log) and passed over.  MELECC, ECC, MELLOC and
+// ZLOC are not used.
+void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int NEL, int M,
+                   IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
+                   IntView MNPC, IntView MPMNPC, RealView TCOORD, IntView MELECC, RealView ECC,
+                   IntView MELLOC, RealView ZLOC, RealView DISLOA, int NNP, RealView CONLOA,
+                   int LPU, int& IERR, const IdIndex* INDEX = nullptr);
+
+}  // namespace kelvorn

@@ -1,0 +1,272 @@
+// Load item lines through the load reader: joint, member, element and floor
+// loads, their directions and units, and their failures.
+#include "staad/loaditem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "staad/floorload.h"
+#include "support/format.h"
+#include "tests/staad/load_fixture.h"
+
+namespace kelvorn {
+namespace {
+
+using testing_staad::LoadRun;
+
+std::string oneCase(const std::string& lines) {
+  return "STAAD SPACE\nUNIT METER KN\nLOADING 1\n" + lines + "\nFINISH\n";
+}
+
+TEST(JointLoad, ComponentsUnitsAndPairs) {
+  struct Case {
+    const char* lines;
+    double fx1, mz1, fy1, fx2;
+  };
+  const std::vector<Case> cases = {
+      {"JOINT LOAD\n1 2 FX 10 MZ 5", 10000, 5000, 0, 10000},
+      {"JOINT LOAD\n1 2 FX 10 MZ 5\n1 2 FX 10 MZ 5", 20000, 10000, 0, 20000},
+      {"JOINT LOAD\n1 FX 10 FY", 10000, 0, 0, 0},        // FY has no value
+      {"JOINT LOAD\n1 FX 10 QQ 3 FY 2", 10000, 0, 0, 0},  // QQ ends the line
+      {"JOINT LOAD\n1 TO 2 FY -3", 0, 0, -3000, 0},
+      {"UNIT FEET KIP\nJOINT LOAD\n1 FX 1 MZ 1", 4448.2216152605, 4448.2216152605 * 0.3048, 0, 0},
+      {"UNIT MMS NEWTON\nJOINT LOAD\n1 MZ 1000", 0, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(oneCase(c.lines));
+    EXPECT_EQ(run.load(), 0) << c.lines << run.files.log();
+    EXPECT_DOUBLE_EQ(run.con(1, 1, 1), c.fx1) << c.lines;
+    EXPECT_DOUBLE_EQ(run.con(1, 1, 6), c.mz1) << c.lines;
+    EXPECT_DOUBLE_EQ(run.con(1, 1, 2), c.fy1) << c.lines;
+    EXPECT_DOUBLE_EQ(run.con(1, 2, 1), c.fx2) << c.lines;
+  }
+}
+
+TEST(MemberLoad, DistributedKindsOnAMemberOfLengthFour) {
+  struct Case {
+    const char* lines;
+    int word1, word2;  // the DISLOA words at end 1 and end 2
+    double end1, end2;
+  };
+  const std::vector<Case> cases = {
+      {"UNIT MMS NEWTON\nMEMBER LOAD\n1 UNI GY -5", 2, 5, -5000, -5000},
+      {"MEMBER LOAD\n1 UNI GY -5", 2, 5, -5000, -5000},
+      {"MEMBER LOAD\n1 UNI PY -5", 2, 5, -5000, -5000},  // P is a prefix for UNI
+      {"MEMBER LOAD\n1 UNI Z -5", 3, 6, -5000, -5000},
+      {"MEMBER LOAD\n1 UNI GY -5 2", 2, 5, 1406.25, -6406.25},  // the second half
+      {"MEMBER LOAD\n1 UNI GY -5 0 2", 2, 5, -6406.25, 1406.25},
+      {"MEMBER LOAD\n1 LIN X 2 4", 1, 4, 3000, 3000},
+      {"MEMBER LOAD\n1 LIN X 0 0 10", 1, 4, 5000, 5000},
+      {"MEMBER LOAD\n1 LIN GY 2 4 10", 2, 5, 3000, 3000},
+      {"MEMBER LOAD\n1 TRA GY 2 4", 2, 5, 3000, 3000},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(oneCase(c.lines));
+    EXPECT_EQ(run.load(), 0) << c.lines << run.files.log();
+    EXPECT_NEAR(run.dis(1, 1, c.word1), c.end1, 1e-6 * 6406.25) << c.lines;
+    EXPECT_NEAR(run.dis(1, 1, c.word2), c.end2, 1e-6 * 6406.25) << c.lines;
+    double others = 0;
+    for (int k = 1; k <= 6; ++k)
+      if (k != c.word1 && k != c.word2) others += std::abs(run.dis(1, 1, k));
+    EXPECT_EQ(others, 0) << c.lines;
+  }
+}
+
+TEST(MemberLoad, LinesThatStoreNothing) {
+  // P is no prefix for LIN, TRA and CON; UMO and CMO are accepted.
+  for (const char* line : {"1 LIN PY 5 5", "1 TRA PY 5 5", "1 UNI Q -5", "1 UMO GY 5 1",
+                           "1 CMO GY 5 1", "1 CON PY -10 1"}) {
+    LoadRun run(oneCase(std::string("MEMBER LOAD\n") + line));
+    EXPECT_EQ(run.load(), 0) << line << run.files.log();
+    for (int k = 1; k <= 6; ++k) {
+      EXPECT_EQ(run.dis(1, 1, k), 0) << line;
+      EXPECT_EQ(run.con(1, 1, k), 0) << line;
+      EXPECT_EQ(run.con(1, 2, k), 0) << line;
+    }
+  }
+}
+
+TEST(MemberLoad, ConcentratedLoadsOnTheEndNodes) {
+  struct Case {
+    const char* line;
+    double node1, node2;
+  };
+  const std::vector<Case> cases = {
+      {"1 CON GY -10 1", -7500, -2500},
+      {"1 CON GY -10", -5000, -5000},
+      {"1 CON GY -10 0", -5000, -5000},
+      {"1 CON Y -10 4.05", 125, -10125},  // just beyond end 2 is accepted
+  };
+  for (const Case& c : cases) {
+    LoadRun run(oneCase(std::string("MEMBER LOAD\n") + c.line));
+    EXPECT_EQ(run.load(), 0) << c.line << run.files.log();
+    EXPECT_NEAR(run.con(1, 1, 2), c.node1, 1e-9) << c.line;
+    EXPECT_NEAR(run.con(1, 2, 2), c.node2, 1e-9) << c.line;
+  }
+}
+
+TEST(MemberLoad, ALoadTooFarBeyondTheMemberFails) {
+  LoadRun run(oneCase("MEMBER LOAD\n1 CON GY -10 4.3"));
+  EXPECT_NE(run.load(), 0);
+  const std::string log = run.files.log();
+  EXPECT_NE(log.find("*** ERROR IN LDCONV ***"), std::string::npos) << log;
+  EXPECT_NE(log.find("  *** ERROR IN Stad_MembLoad ***\n\n  *** ERROR IN Stad_Load"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(run.con(1, 2, 2), 0);
+}
+
+TEST(MemberLoad, AZeroLengthMemberIsReportedAndPassedOver) {
+  LoadRun run(oneCase("MEMBER LOAD\n2 1 UNI GY -5"));
+  EXPECT_EQ(run.load(), 0) << run.files.log();
+  const std::string line = "*** Too small length:  0.000E+00 for element:       2";
+  EXPECT_NE(run.terminal().find(line), std::string::npos) << run.terminal();
+  EXPECT_NE(run.files.log().find(line), std::string::npos);
+  EXPECT_DOUBLE_EQ(run.dis(1, 1, 2), -5000);
+  EXPECT_EQ(run.dis(1, 2, 2), 0);
+}
+
+TEST(ElementLoad, PressuresAndKinds) {
+  struct Case {
+    const char* lines;
+    int word;
+    double value;
+    int kind;
+  };
+  const std::vector<Case> cases = {
+      {"ELEMENT LOAD\n10 PR GY -2", 2, -2000, 0},
+      {"ELEMENT LOAD\n10 PR XL 3", 1, 3000, 1},
+      {"ELEMENT LOAD\n10 PR ZL 3", 1, 3000, 1},  // a local load keeps word 1
+      {"ELEMENT LOAD\n10 PR GZ 3\n10 PR GZ 1", 3, 4000, 0},
+      {"UNIT MMS NEWTON\nELEMENT LOAD\n10 PR GY -2", 2, -2.0e6, 0},
+      // TR loads nothing and leaves the kind as the PR line set it.
+      {"ELEMENT LOAD\n10 PR XL 3\n10 TRAP GY 1 2 3 4", 1, 3000, 1},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(oneCase(c.lines));
+    EXPECT_EQ(run.load(), 0) << c.lines << run.files.log();
+    EXPECT_DOUBLE_EQ(run.sur(1, 3, c.word), c.value) << c.lines;
+    EXPECT_EQ(run.kind(1, 3), c.kind) << c.lines;
+  }
+}
+
+TEST(ItemLoad, FailuresAndTheirLines) {
+  struct Case {
+    const char* lines;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"ELEMENT LOAD\n10 PR -2",
+       "  *** ERROR IN Stad_ElemLoad ***\n\n\n   Error during read of *MEMBER LOAD*  input: \n"
+       "   Too Few Parameters for Load:          1\n"},
+      {"ELEMENT LOAD\n11 PR GY -2",
+       "   Nonexistent Member ID      :         11\n   For Load Case              :          1\n"},
+      {"JOINT LOAD\n1 FX",
+       "  *** ERROR IN Stad_NodeLoad ***\n\n\n   Error during read of *JOINT LOAD*  input: \n"
+       "   Too Few Parameters for Load:          1\n"},
+      {"JOINT LOAD\n1 9 FX 1", "   Nonexistent Joint ID       :          9\n"},
+      {"MEMBER LOAD\n1 UNI GY", "  *** ERROR IN Stad_MembLoad ***\n\n\n   Error during read of *MEMBER LOAD*"},
+      {"MEMBER LOAD\n1 LIN GY 1", "   Too Few Parameters for Load:          1\n"},
+      {"MEMBER LOAD\n7 UNI GY 1", "   Nonexistent Member ID      :          7\n"},
+      {"MEMBER LOAD\n1 GY -5", "\n  *** ERROR IN Stad_Load\n"},  // no kind word
+      {"MEMBER LOAD\n1 Q 3 UNI GY -5", "*** ERROR IN Stad_ID_List ***"},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(oneCase(c.lines));
+    EXPECT_NE(run.load(), 0) << c.lines;
+    const std::string log = run.files.log();
+    EXPECT_NE(log.find(c.text), std::string::npos) << c.lines << "\n" << log;
+    EXPECT_NE(log.find("*** ERROR IN Stad_Load"), std::string::npos) << c.lines;
+  }
+}
+
+// Joints of a floor at y = 3 and one on the ground.
+std::vector<testing_staad::Joint> floorJoints() {
+  return {{1, 0, 3, 0}, {2, 4, 3, 0}, {3, 0, 3, 5}, {4, 4, 3, 5}, {5, 0, 0, 0}};
+}
+
+TEST(FloorLoad, TheBoxItsHitsAndTheLoadApplied) {
+  struct Case {
+    const char* line;
+    int hits;
+    double each;  // fy of every hit node
+    double applied;
+    std::vector<int> hit;
+  };
+  const std::vector<Case> cases = {
+      {"YRANGE 2.9 3.1 XRANGE -1 5 ZRANGE -1 6 FLOAD -5 GY", 4, -25000, -100000, {1, 2, 3, 4}},
+      {"YRANGE 2.9 3.1 FLOAD -5 GY", 1, 0, -0.0, {1}},  // x and z 0 to 0
+      {"YRANGE 2.9 3.1 XRANGE -1 5 ZRANGE 1 6 FLOAD -5 PY", 2, 0, -0.0, {3, 4}},  // one z value
+      {"XRANGE -1 5 YRANGE -1 5 ZRANGE -1 6 FLOAD 2 GY", 5, 8000, 40000, {1, 2, 3, 4, 5}},
+      {"YRANGE 3.1 2.9 XRANGE -1 5 ZRANGE -1 6 FLOAD -5 GY", 0, 0, 0, {}},  // low above high
+      {"FLOAD -5 XRANGE -1 5 ZRANGE -1 6 GY YRANGE 2.9", 0, 0, 0, {}},  // 2.9 to 0
+  };
+  for (const Case& c : cases) {
+    LoadRun run(oneCase(std::string("FLOOR LOAD\n") + c.line), floorJoints(), {{1, {1, 2}}});
+    EXPECT_EQ(run.load(), 0) << c.line << run.files.log();
+    for (int n = 1; n <= 5; ++n) {
+      const bool hit = std::find(c.hit.begin(), c.hit.end(), n) != c.hit.end();
+      EXPECT_DOUBLE_EQ(run.con(1, n, 2), hit ? c.each : 0.0) << c.line << " node " << n;
+    }
+    std::string hits, applied;
+    formatRecord(hits, R"(A I10)", std::initializer_list<FmtArg>{" nHit   :", c.hits});
+    formatRecord(applied, R"(A E12.3)", std::initializer_list<FmtArg>{" Applied    :", c.applied});
+    const std::string term = run.terminal();
+    EXPECT_NE(term.find("New Floor Load \r\n\r\n" + hits), std::string::npos) << c.line << term;
+    EXPECT_NE(term.find(applied), std::string::npos) << c.line << term;
+  }
+}
+
+TEST(FloorLoad, UnitsAndTheSummary) {
+  LoadRun run("UNIT METER KN\nLOADING 4\nUNIT MMS NEWTON\nFLOOR LOAD\n"
+              "YRANGE 2900 3100 XRANGE -1000 5000 ZRANGE -1000 6000 FLOAD -0.005 GY\n"
+              "YRANGE 2900 3100 XRANGE -1000 5000 ZRANGE -1000 6000 FLOAD -0.005 GY\n",
+              floorJoints(), {{1, {1, 2}}});
+  EXPECT_EQ(run.load(), 0) << run.files.log();
+  EXPECT_DOUBLE_EQ(run.con(1, 1, 2), -50000);
+  EXPECT_NE(run.terminal().find(" Floor Load :      -0.005"), std::string::npos) << run.terminal();
+  EXPECT_NE(run.files.log().find(" Floor Load Summary \nCase:    4     -2.000E+05"),
+            std::string::npos)
+      << run.files.log();
+}
+
+TEST(FloorLoad, LinesWithoutLoadOrDirectionFail) {
+  struct Case {
+    const char* line;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"YRANGE 2.9 3.1 XRANGE -1 5 ZRANGE -1 6 FLOAD -5",
+       "   No direction GX, GY, GZ, PX, PY or PZ on the floor-load line of load case:          1"},
+      {"YRANGE 2.9 3.1 XRANGE -1 5 ZRANGE -1 6 GY", "\n  *** ERROR IN Stad_Load\n"},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(oneCase(std::string("FLOOR LOAD\n") + c.line), floorJoints(), {{1, {1, 2}}});
+    EXPECT_NE(run.load(), 0) << c.line;
+    EXPECT_NE(run.files.log().find(c.text), std::string::npos) << run.files.log();
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(run.con(1, n, 2), 0);
+  }
+}
+
+TEST(FloorLoad, MoreHitsThanTheListHoldsFail) {
+  const int nnp = kFloorHitLimit + 1;
+  std::vector<double> coords(3 * static_cast<std::size_t>(nnp), 0.0);
+  std::vector<double> loads(6 * static_cast<std::size_t>(nnp), 0.0);
+  UnitCapture log(17), console(plat::kStdOut);
+  const double box[6] = {-1, -1, -1, 1, 1, 1};
+  double applied = 1;
+  int status = 0;
+  STAD_FLDIST(box, -5, 2, nnp, RealView(coords.data(), std::ssize(coords)),
+              RealView(loads.data(), std::ssize(loads)), 2, applied, log.lun(), status);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(log.text().find("   More nodes in a floor-load box than the limit of    100000"),
+            std::string::npos);
+  EXPECT_EQ(std::count(loads.begin(), loads.end(), 0.0), std::ssize(loads));
+}
+
+}  // namespace
+}  // namespace kelvorn
