@@ -168,6 +168,18 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
   return 0;
 }
 
+bool isSpecialFile(std::string_view name) {
+  std::string path(name);
+  if (path.empty()) return false;
+  struct stat st {};
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  if (!exists) {
+    std::string alt;
+    exists = caseInsensitiveMatch(path, alt) && ::stat(alt.c_str(), &st) == 0;
+  }
+  return exists && !S_ISREG(st.st_mode);
+}
+
 void close(int lun) {
   Unit* u = unitOf(lun);
   if (u == nullptr) return;

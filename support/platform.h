@@ -40,6 +40,10 @@ int open(int lun, std::string_view name, Status status, Access access = Access::
          Form form = Form::Formatted, Blank blank = Blank::Null, int recl = 0);
 void close(int lun);
 bool isOpen(int lun);
+// True when NAME, found as open finds it (the case-insensitive match
+// included), exists and is no regular file: a folder, device or FIFO, which
+// a reader must not open (a device or FIFO could block the run).
+bool isSpecialFile(std::string_view name);
 
 // Reads the next line into FIELD, blank-padded; the rest of a longer line is
 // skipped.  Returns 0, kEnd or a positive error.  *LEN, when given, receives
