@@ -38,6 +38,12 @@ constexpr std::size_t kPage = 4096;
 
 constexpr std::string_view kAnswers = "model.std\nY\nY\nqex\n";
 
+// A user section table file that inputs can name on a TABLE line (the
+// dictionary holds "TABLE 2 USERTAB.TXT"); lower case on disk, as a table
+// file written by hand often is.
+constexpr std::string_view kTableFile =
+    "* sections for the fuzzer\nUNIT MM\nISECTION\nI1\n300 8 150 12 150 12\nI2\n200 6 100 8\n";
+
 struct RunEnded {
   int status;
   std::string message;
@@ -105,6 +111,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::remove_all(folder, ec);
   });
   writeWhole("answers", kAnswers.data(), kAnswers.size());
+  writeWhole("usertab.txt", kTableFile.data(), kTableFile.size());
   mapWorkArray();
   plat::setExitHandler(unwind);
   return 0;

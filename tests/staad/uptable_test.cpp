@@ -178,6 +178,8 @@ struct Row {
   std::vector<std::pair<double, int>> words;
 };
 
+void PrintTo(const Row& row, std::ostream* os) { *os << row.typeWord; }
+
 class RowOf : public ::testing::TestWithParam<Row> {};
 
 TEST_P(RowOf, TypeWordUnderCentimetres) {
