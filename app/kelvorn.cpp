@@ -12,6 +12,7 @@
 #include "staad/mat.h"
 #include "staad/node.h"
 #include "staad/scan.h"
+#include "staad/uptable.h"
 #include "store/ar.h"
 #include "store/dms.h"
 #include "store/model.h"
@@ -136,7 +137,13 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     if (IERR != 0) break;
     for (const ModelArray* a : kDriverGeometryArrays) ARZERO(IW, *a, LPU, IERR);
 
-    // (user-table reader)
+    // (user-table reader) -- the user sections take the first geometry slots.
+    if (IERR != 0) break;
+    STAD_OPEN(LRUSTD, LTO, IERR);
+    if (IERR != 0) break;
+    STAD_UPTABLE(IW, RW, LRUSTD, LTO, LPU, IERR);
+    if (IERR != 0) break;
+    // (end of user-table reader)
 
     // Members and plate elements, with their groups and properties.
     STAD_OPEN(LRUSTD, LTO, IERR);

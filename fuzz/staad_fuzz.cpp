@@ -48,6 +48,11 @@ constexpr std::string_view kUserProf =
     "he300a          2, 290, 8.5, 300, 14\n"
     "ODD7            7 1 1 1 1\n"
     "PIPE60          1 60.3 4 0 0\n";
+// A user section table file that inputs can name on a TABLE line (the
+// dictionary holds "TABLE 2 USERTAB.TXT"); lower case on disk, as a table
+// file written by hand often is.
+constexpr std::string_view kTableFile =
+    "* sections for the fuzzer\nUNIT MM\nISECTION\nI1\n300 8 150 12 150 12\nI2\n200 6 100 8\n";
 
 struct RunEnded {
   int status;
@@ -117,6 +122,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   });
   writeWhole("answers", kAnswers.data(), kAnswers.size());
   writeWhole("user_prof.txt", kUserProf.data(), kUserProf.size());
+  writeWhole("usertab.txt", kTableFile.data(), kTableFile.size());
   mapWorkArray();
   plat::setExitHandler(unwind);
   return 0;

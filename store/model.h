@@ -41,6 +41,8 @@ inline constexpr CtlName NMA{"NMA"};
 inline constexpr CtlName MXMAPR{"MXMAPR"};
 inline constexpr CtlName NELGRP{"NELGRP"};
 inline constexpr CtlName NLDCS{"NLDCS"};
+// User sections: entries 1 .. nUsrGeo of the geometry list.
+inline constexpr CtlName nUsrGeo{"nUsrGeo"};
 inline constexpr CtlName MXUsrTab{"MXUsrTab"};
 inline constexpr CtlName MxMUSRGE{"MxMUSRGE"};
 inline constexpr CtlName MXGEOS{"MXGEOS"};

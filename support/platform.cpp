@@ -194,15 +194,28 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
   return 0;
 }
 
-bool isRegularFile(std::string_view name) {
+namespace {
+
+// Finds NAME the way a reading open finds it (as written, else by the
+// case-insensitive match) and gives its status; false when it is not there.
+bool statAsOpened(std::string_view name, struct stat& st) {
   std::string path(name);
   if (path.empty()) return false;
+  if (::stat(path.c_str(), &st) == 0) return true;
+  std::string alt;
+  return caseInsensitiveMatch(path, alt) && ::stat(alt.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool isRegularFile(std::string_view name) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    std::string alt;
-    if (!caseInsensitiveMatch(path, alt) || ::stat(alt.c_str(), &st) != 0) return false;
-  }
-  return S_ISREG(st.st_mode);
+  return statAsOpened(name, st) && S_ISREG(st.st_mode);
+}
+
+bool isSpecialFile(std::string_view name) {
+  struct stat st {};
+  return statAsOpened(name, st) && !S_ISREG(st.st_mode);
 }
 
 void close(int lun) {

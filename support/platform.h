@@ -42,6 +42,10 @@ int open(int lun, std::string_view name, Status status, Access access = Access::
          Form form = Form::Formatted, Blank blank = Blank::Null, int recl = 0);
 void close(int lun);
 bool isOpen(int lun);
+// True when NAME, found as open finds it (the case-insensitive match
+// included), exists and is no regular file: a folder, device or FIFO, which
+// a reader must not open (a device or FIFO could block the run).
+bool isSpecialFile(std::string_view name);
 
 // NAME (as open() would find it, the case-insensitive match included) is a
 // regular file, not a folder, a device or a FIFO.  For files whose open

@@ -1,0 +1,516 @@
+// User section tables: the block reader, the row builder by type word, the
+// table-file reader and the lookup by table number and name.
+//
+// The reader keeps, for one run, the units of the table files (they start
+// unset and carry from one file to the next), the name of the current entry
+// (shared by the STAAD file and the table files, so a data row always goes
+// to the entry it belongs to under that entry's own name) and the name of
+// the first entry left without data, for the warning at the end.
+#include "staad/uptable.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "store/model.h"
+#include "store/ar.h"
+#include "store/str.h"
+#include "support/basics.h"
+#include "support/chars.h"
+#include "support/convert.h"
+#include "support/fi.h"
+#include "support/format.h"
+#include "support/platform.h"
+
+namespace kelvorn {
+
+namespace {
+
+// Items per logical line of the STAAD file.
+constexpr int kTokenItems = 10000;
+// Table-file lines are read as 256 characters: at most 128 tokens.
+constexpr int kFileLineLen = 256;
+constexpr int kFileTokens = kFileLineLen / 2;
+
+constexpr std::string_view kDataBeforeName = "   Data row before any section name";
+constexpr std::string_view kOutOfRange = "   Number outside the integer range";
+
+std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
+
+bool begins(std::string_view text, std::string_view key) {
+  return text.substr(0, key.size()) == key;
+}
+
+struct RunState {
+  StadUnits fileUnits;       // all blank: factor 1 until a table file's UNIT line
+  UptabName name;            // name of the current entry
+  UptabName emptyName;       // the first entry left without a data row
+  bool emptySeen = false;
+};
+RunState run;
+
+// Entries that fit all four arrays.
+int capacity(IntView MUSRGE, int MxMUSRGE, RealView TCRGEO, int MXGEPR, IntView MGETYP,
+             IntView MEXGEO) {
+  if (MxMUSRGE < 1 + kUptabNameLen || MXGEPR < 1) return 0;
+  std::int64_t cap = std::min({MUSRGE.size() / MxMUSRGE, TCRGEO.size() / MXGEPR, MGETYP.size(),
+                               MEXGEO.size()});
+  return static_cast<int>(std::min<std::int64_t>(cap, INT32_MAX));
+}
+
+// A new section name: the entry number goes up by 1.  False when that entry
+// would lie beyond CAP.  The entry being left is noted when it got no data.
+bool newEntry(int& IENTRY, int CAP, IntView MEXGEO, std::string_view NAME) {
+  if (IENTRY >= CAP) return false;
+  if (IENTRY >= 1 && MEXGEO(IENTRY) == 0 && !run.emptySeen) {
+    run.emptyName = run.name;
+    run.emptySeen = true;
+  }
+  ++IENTRY;
+  run.name = NAME;
+  return true;
+}
+
+void limitLine(int LPU, int CAP) {
+  writeFmt(LPU, R"("   More user sections than the limit of" I10)", {CAP});
+}
+
+// Length factor to metres by the first two letters of the length unit; the
+// inch, centimetre and millimetre are single-precision constants.
+double lengthFactor(const StadUnits& UNITS) {
+  std::string_view u = UNITS(1).view().substr(0, 2);
+  if (u == "MM") return static_cast<double>(0.001F);
+  if (u == "CM") return static_cast<double>(0.01F);
+  if (u == "IN") return static_cast<double>(0.0254F);
+  if (u == "FE") return 0.3048;
+  if (u == "DM") return 0.1;
+  if (u == "KM") return 1000.0;
+  return 1.0;
+}
+
+constexpr double kTeeFactor = static_cast<double>(1.2F);
+
+// The type words by the letters compared, in the order they are tried.
+enum class Kind { None, Pipe, Wide, Chan, Isec, Tee, Double, Tube, Gen, Pri, Angle };
+struct TypeWord {
+  std::string_view head;
+  Kind kind;
+};
+constexpr TypeWord kTypeWords[] = {
+    {"PIPE", Kind::Pipe}, {"WIDE", Kind::Wide},     {"CHAN", Kind::Chan}, {"ISEC", Kind::Isec},
+    {"TEE", Kind::Tee},   {"DOUBLE", Kind::Double}, {"TUBE", Kind::Tube}, {"GEN", Kind::Gen},
+    {"PRI", Kind::Pri},   {"ANGLE", Kind::Angle},
+};
+
+Kind kindOf(std::string_view word) {
+  for (const TypeWord& t : kTypeWords)
+    if (begins(word, t.head)) return t.kind;
+  return Kind::None;
+}
+
+// ---- The lookup index ---------------------------------------------------
+// (table, name) to the first entry holding it, over the entries before the
+// first one of table number 0, where the ordered search stops.
+struct LookupIndex {
+  const std::int32_t* data = nullptr;
+  int n = -1;
+  int width = 0;
+  std::unordered_map<std::string, int> first;
+  int zeroAt = 0;  // first entry of table number 0, 0 when none
+};
+LookupIndex lookup;
+
+std::string keyOf(int table, std::string_view name) {
+  std::string k(reinterpret_cast<const char*>(&table), sizeof table);
+  k.append(name);
+  return k;
+}
+
+void entryName(UptabName& out, IntView MUSRGE, int MxMUSRGE, int i) {
+  int ierr = 0;
+  INT2CH(out, MUSRGE.from(static_cast<std::int64_t>(i - 1) * MxMUSRGE + 2, kUptabNameLen),
+         kUptabNameLen, 0, ierr);
+}
+
+void buildIndex(IntView MUSRGE, int MxMUSRGE, int n) {
+  lookup.data = MUSRGE.data();
+  lookup.n = n;
+  lookup.width = MxMUSRGE;
+  lookup.first.clear();
+  lookup.first.reserve(static_cast<std::size_t>(n));
+  lookup.zeroAt = 0;
+  UptabName name;
+  for (int i = 1; i <= n; ++i) {
+    const int table = MUSRGE(static_cast<std::int64_t>(i - 1) * MxMUSRGE + 1);
+    if (table == 0) {
+      lookup.zeroAt = i;
+      break;
+    }
+    entryName(name, MUSRGE, MxMUSRGE, i);
+    lookup.first.emplace(keyOf(table, name.view()), i);  // the first entry stays
+  }
+}
+
+}  // namespace
+
+void uptabIndexReset() {
+  lookup.data = nullptr;
+  lookup.n = -1;
+  lookup.first.clear();
+}
+
+void STAD_INT2NAM(std::span<char> TEXT, int N) {
+  std::string s;
+  const FmtArg arg(N);
+  formatRecord(s, "I12", std::span<const FmtArg>(&arg, 1));
+  std::size_t b = s.find_first_not_of(' ');
+  assign(TEXT, b == std::string::npos ? std::string_view() : std::string_view(s).substr(b));
+}
+
+void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_view NAME,
+                   const StadUnits& UNITS, IntView MUSRGE, int MXGEPR, int MxMUSRGE,
+                   RealView TCRGEO, IntView MGETYP, IntView MEXGEO, int NNUM, RealView RNUMS,
+                   int LPU, int& IERR) {
+  auto fail = [&] {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_UpTab_02 ***")");
+    IERR = -1;
+  };
+  const int cap = capacity(MUSRGE, MxMUSRGE, TCRGEO, MXGEPR, MGETYP, MEXGEO);
+  if (IENTRY < 1 || IENTRY > cap) return fail();
+
+  const double f = lengthFactor(UNITS);
+  const std::int64_t given = std::min<std::int64_t>(NNUM, RNUMS.size());
+  // Numbers a short row does not give are 0.
+  auto R = [&](int k) { return k <= given ? RNUMS(k) : 0.0; };
+
+  std::array<double, 12> w{};
+  int code = 0;
+  switch (kindOf(TYPWRD)) {
+    case Kind::Pipe:
+      if (!(R(1) > R(2))) return fail();
+      code = 1;
+      w = {R(2), R(1), (R(1) - R(2)) / 2.0, R(3), R(4), 0.0};
+      break;
+    case Kind::Wide:
+    case Kind::Chan:
+      code = 2;
+      w = {R(2), R(3), R(4), R(5), R(4), R(5)};
+      break;
+    case Kind::Isec:
+      code = 2;
+      w = {R(1), R(2), R(4), R(5), R(4), R(5)};
+      break;
+    case Kind::Tee:
+      code = 2;
+      w = {R(2), R(5), R(3), R(4), kTeeFactor * R(5), R(4)};
+      break;
+    case Kind::Double:
+      code = 2;
+      w = {R(1), 2.0 * R(3), 2.0 * R(2), R(3), kTeeFactor * 2.0 * R(3), R(3)};
+      break;
+    case Kind::Tube:
+      code = 3;
+      w = {R(2), R(4), R(4), R(4), R(3)};
+      break;
+    case Kind::Gen:
+    case Kind::Pri: {
+      // Areas, section moduli and moments of inertia carry their own powers.
+      code = 4;
+      const double f2 = f * f, f3 = f2 * f, f4 = f2 * f2;
+      if (kindOf(TYPWRD) == Kind::Gen)
+        w = {f2 * R(1),  f4 * R(8),  f4 * R(7),  f4 * R(6), 0.0, f3 * R(8),
+             f3 * R(14), f3 * R(13), f2 * R(10), f2 * R(9), 0.0, 0.0};
+      else
+        w = {f2 * R(1), f4 * R(4), f4 * R(3), f4 * R(2), 0.0, f3 * R(4),
+             f3 * R(3), f3 * R(2), f2 * R(5), f2 * R(6), 0.0, 0.0};
+      break;
+    }
+    case Kind::Angle:
+      code = 5;
+      w = {R(2) - R(3) / 2.0, R(3) / 2.0, R(3) / 2.0, R(3) / 2.0, R(1), R(3), R(3), 0.0};
+      break;
+    case Kind::None:
+      return fail();
+  }
+
+  const std::int64_t u = static_cast<std::int64_t>(IENTRY - 1) * MxMUSRGE;
+  MUSRGE(u + 1) = ITABLE;
+  int ierr = 0;
+  CH2INT(UptabName(NAME).view(), MUSRGE.from(u + 2, kUptabNameLen), kUptabNameLen, 1, LPU, ierr);
+  const std::int64_t t = static_cast<std::int64_t>(IENTRY - 1) * MXGEPR;
+  const double scale = code == 4 ? 1.0 : f;
+  for (int k = 1; k <= MXGEPR; ++k)
+    TCRGEO(t + k) = k <= std::ssize(w) ? w[static_cast<std::size_t>(k - 1)] * scale : 0.0;
+  MGETYP(IENTRY) = code;
+  MEXGEO(IENTRY) = IENTRY;
+}
+
+void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSRGE, int MXGEPR,
+                   int MxMUSRGE, RealView TCRGEO, IntView MGETYP, IntView MEXGEO, int LUN,
+                   int LPU, int& IERR) {
+  auto header = [&] { writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Uptab_01 ***")"); };
+  bool open = false;
+  auto fail = [&](std::string_view detail = {}) {
+    if (open) plat::close(LUN);
+    header();
+    if (!detail.empty()) writeFmt(LPU, "A", {detail});
+    IERR = -1;
+  };
+  const std::string_view name = trimRight(FNAME);
+  // A folder, device or FIFO is no table file; a device could block the run.
+  if (plat::isSpecialFile(name)) return fail();
+  int st = 0;
+  FOPEN(name, LUN, 1, st);
+  if (st != 0) return fail();
+  open = true;
+
+  const int cap = capacity(MUSRGE, MxMUSRGE, TCRGEO, MXGEPR, MGETYP, MEXGEO);
+  StadTokens tok(kFileTokens);
+  IntView ITYPES = tok.ITYPES();
+  RealView RVALS = tok.RVALS();
+  TextArray WORDS = tok.WORDS();
+  StadWord typeWord;
+  bool haveType = false, haveName = false;
+  FixedText<kFileLineLen> line;
+  for (;;) {
+    line.blank();
+    const int ios = plat::readLine(LUN, line);
+    if (ios == plat::kEnd) break;
+    if (ios != 0) return fail();
+    UPCASE(line);
+    int ntok = 0;
+    TOKLIN(ntok, ITYPES, RVALS, WORDS, line.view(), LPU, st);
+    if (st != 0) return fail();
+    if (ntok == 0) continue;
+    if (ITYPES(1) != kStadWord) {
+      // Every line that starts with a number is a data row.
+      if (!haveName) return fail(kDataBeforeName);
+      Stad_UpTab_02(IENTRY, ITABLE, typeWord, run.name, run.fileUnits, MUSRGE, MXGEPR, MxMUSRGE,
+                    TCRGEO, MGETYP, MEXGEO, ntok, RVALS, LPU, st);
+      if (st != 0) return fail();
+      continue;
+    }
+    const std::string_view w = sv(WORDS(1));
+    if (w[0] == '*') continue;
+    if (begins(w, "UNIT")) {
+      Stad_Units(ntok, WORDS, run.fileUnits, LPU, st);
+      if (st != 0) return fail();
+      continue;
+    }
+    if (!haveType) {
+      typeWord = w;
+      haveType = true;
+      continue;
+    }
+    if (!newEntry(IENTRY, cap, MEXGEO, w)) {
+      if (open) plat::close(LUN);
+      header();
+      limitLine(LPU, cap);
+      IERR = -1;
+      return;
+    }
+    haveName = true;
+  }
+  // Closed once read, so that a later TABLE line naming the same file reads
+  // it again.
+  plat::close(LUN);
+}
+
+void STAD_UPTABLE(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  if (LRUSTD < 1) return;
+  uptabIndexReset();
+  run = RunState{};
+  auto fail = [&] {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" /)");
+    IERR -= 1;
+  };
+  auto failWith = [&](std::string_view detail) {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" / A /)", {detail});
+    IERR -= 1;
+  };
+
+  int st = 0;
+  const int ipMstru = ARGTIP(IA, arr::MSTRU, LPU, st);
+  const int ipMgetyp = ARGTIP(IA, arr::MGETYP, LPU, st);
+  const int ipMusrge = ARGTIP(IA, arr::MUSRGE, LPU, st);
+  const int ipTcrgeo = ARGTIP(IA, arr::TCRGEO, LPU, st);
+  const int ipMexgeo = ARGTIP(IA, arr::MEXGEO, LPU, st);
+  if (st != 0) return fail();
+  IntView MSTRU = IA.from(ipMstru);
+  const int MXGEPR = GTSTRU(MSTRU, ctl::MXGEPR, LPU, st);
+  const int MXGEOS = GTSTRU(MSTRU, ctl::MXGEOS, LPU, st);
+  const int MxMUSRGE = GTSTRU(MSTRU, ctl::MxMUSRGE, LPU, st);
+  const int MXUsrTab = GTSTRU(MSTRU, ctl::MXUsrTab, LPU, st);
+  if (st != 0) return fail();
+  // The arrays as the driver booked them, from the capacities it stored.
+  auto fits = [](std::int64_t ip, std::int64_t len, std::int64_t size) {
+    return ip >= 1 && len >= 0 && ip - 1 + len <= size;
+  };
+  const std::int64_t lenMusrge = static_cast<std::int64_t>(MXUsrTab) * MxMUSRGE;
+  const std::int64_t lenTcrgeo = static_cast<std::int64_t>(MXGEOS) * MXGEPR;
+  if (!fits(ipMusrge, lenMusrge, IA.size()) || !fits(ipMgetyp, MXGEOS, IA.size()) ||
+      !fits(ipMexgeo, MXGEOS, IA.size()) || !fits(ipTcrgeo, lenTcrgeo, RA.size()))
+    return fail();
+  IntView MUSRGE = IA.from(ipMusrge, lenMusrge);
+  IntView MGETYP = IA.from(ipMgetyp, MXGEOS);
+  IntView MEXGEO = IA.from(ipMexgeo, MXGEOS);
+  RealView TCRGEO = RA.from(ipTcrgeo, lenTcrgeo);
+  const int cap = capacity(MUSRGE, MxMUSRGE, TCRGEO, MXGEPR, MGETYP, MEXGEO);
+  auto failLimit = [&] {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" / "   More user sections than the limit of" I10 /)",
+             {cap});
+    IERR -= 1;
+  };
+
+  StadUnits UNITS;
+  UNITS(1) = "METER";
+  UNITS(2) = "NEWTON";
+  StadTokens tok(kTokenItems);
+  IntView ITYPES = tok.ITYPES();
+  RealView RVALS = tok.RVALS();
+  TextArray WORDS = tok.WORDS();
+
+  int entry = 0, table = 0;
+  StadWord typeWord;
+  bool pending = false;  // a TABLE line waits for its type word
+
+  STAD_OPEN(LRUSTD, LTO, st);
+  if (st != 0) return fail();
+  FIREWD();
+  bool atEnd = false;
+  while (!atEnd) {
+    int n1 = 3;
+    STAD_SEARCH("STA", n1, "USE", 3, UNITS, "Forward", LRUSTD, LPU, st, LPU);
+    if (st != 0) return fail();
+    if (n1 == 0) break;
+    for (;;) {
+      int n = 0;
+      STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
+      if (st != 0) return fail();
+      if (n < 0) {
+        atEnd = true;
+        break;
+      }
+      if (n == 0) continue;
+      if (ITYPES(1) == kStadWord) {
+        const std::string_view w = sv(WORDS(1));
+        if (begins(w, "END")) break;
+        if (begins(w, "START")) continue;
+        if (begins(w, "UNIT")) {
+          Stad_Units(n, WORDS, UNITS, LPU, st);
+          if (st != 0) return fail();
+          continue;
+        }
+        if (begins(w, "TAB")) {
+          if (n < 2 || ITYPES(2) == kStadWord) return fail();
+          if (!nearestInt(RVALS(2), table)) return failWith(kOutOfRange);
+          pending = true;
+          if (n >= 3 && ITYPES(3) == kStadWord) {
+            Stad_Uptab_01(entry, table, sv(WORDS(3)), MUSRGE, MXGEPR, MxMUSRGE, TCRGEO, MGETYP,
+                          MEXGEO, kUptabFileUnit, LPU, st);
+            if (st != 0) return fail();
+            pending = false;
+          }
+          continue;
+        }
+        if (pending) {
+          typeWord = w;
+          pending = false;
+          continue;
+        }
+        if (!newEntry(entry, cap, MEXGEO, w)) {
+          return failLimit();
+        }
+        continue;
+      }
+      if (n == 1) {
+        // A section name given as a number.
+        int v = 0;
+        if (!nearestInt(RVALS(1), v)) return failWith(kOutOfRange);
+        UptabName numeric;
+        STAD_INT2NAM(numeric, v);
+        if (!newEntry(entry, cap, MEXGEO, numeric)) {
+          return failLimit();
+        }
+        continue;
+      }
+      if (entry == 0) return failWith(kDataBeforeName);
+      Stad_UpTab_02(entry, table, typeWord, run.name, UNITS, MUSRGE, MXGEPR, MxMUSRGE, TCRGEO,
+                    MGETYP, MEXGEO, n, RVALS, LPU, st);
+      if (st != 0) return fail();
+    }
+  }
+
+  // The user sections are the filled entries from entry 1 on; the first
+  // entry without data ends them.
+  const int last = std::min(entry, cap);
+  const int p = LOCINT(0, MEXGEO, std::min(last + 1, cap));
+  const int nUsrGeo = p == 0 ? last : p - 1;
+  if (nUsrGeo < entry) {
+    if (!run.emptySeen) run.emptyName = run.name;  // the last entry got no data
+    writeFmt(LPU, R"("  *** Warning: User section without data :  " A12)", {run.emptyName.view()});
+  }
+  PTSTRU(IA.from(ipMstru), ctl::nUsrGeo, nUsrGeo, LPU, st);
+  if (st != 0) return fail();
+}
+
+}  // namespace kelvorn
+
+namespace kelvorn {
+
+void Stad_UpTab_03(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& IGEO,
+                   IntView MUSRGE, int MxMUSRGE, int nUsrGeo, int LPU, int& IERR) {
+  IGEO = 0;
+  const int n = MxMUSRGE < 1 + kUptabNameLen
+                    ? 0
+                    : static_cast<int>(std::clamp<std::int64_t>(
+                          std::min<std::int64_t>(nUsrGeo, MUSRGE.size() / MxMUSRGE), 0, INT32_MAX));
+  auto dump = [&] {
+    writeFmt(LPU, R"(/ " Dump of all read-in profiles (UpTab) :" /)");
+    UptabName name;
+    for (int i = 1; i <= n; ++i) {
+      entryName(name, MUSRGE, MxMUSRGE, i);
+      writeFmt(LPU, R"(" User profile no:" I3 " : " A12)", {i, name.view()});
+    }
+  };
+  auto fail = [&] {
+    IERR = -1;
+    if (LPU < 1) return;
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_UpTab_03 ***")");
+    dump();
+  };
+
+  // UPTABLE, the table number, the name (a word, or a number).
+  if (N < 3 || ITYPES(1) != kStadWord || ITYPES(2) == kStadWord) return fail();
+  int table = 0;
+  if (!nearestInt(RVALS(2), table)) return fail();
+  UptabName name;
+  if (ITYPES(3) == kStadWord) {
+    name = sv(WORDS(3));
+  } else {
+    int v = 0;
+    if (!nearestInt(RVALS(3), v)) return fail();
+    STAD_INT2NAM(name, v);
+  }
+  if (!begins(sv(WORDS(1)), "UPT")) return fail();
+  if (table == 0) return fail();
+
+  if (lookup.data != MUSRGE.data() || lookup.n != n || lookup.width != MxMUSRGE)
+    buildIndex(MUSRGE, MxMUSRGE, n);
+  auto hit = lookup.first.find(keyOf(table, name.view()));
+  if (hit != lookup.first.end()) {
+    IGEO = hit->second;
+    return;
+  }
+  // The ordered search ran into an entry of table number 0.
+  if (lookup.zeroAt != 0) return fail();
+  IERR = -1;
+  if (LPU < 1) return;
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_UpTab_03 ***")");
+  writeFmt(LPU, R"(/ "   Unknown Section Name         : " A12)", {name.view()});
+  dump();
+}
+
+}  // namespace kelvorn
