@@ -1,0 +1,18 @@
+// The last steps of the QEX writer driver: loads, groups and node sets, in
+// that order, on the unit LPUQEX named in MSTRU (the structure file, or the
+// load file that the driver has opened in its place).
+#pragma once
+
+#include "support/workarray.h"
+
+namespace kelvorn {
+
+// Loads (QWRLOA on MSCRA of max(NEL, NNP) words; without an MLOTYP array
+// on NLDCS x NEL words more, all 1, that stand in for it, so every shell load
+// is written as a pressure), groups when NELGRP > 0 (QWrGrup on MSCRA of
+// NEL words) and node sets when nNSet >= 1 (QWrNSet).  Messages of the store
+// go to LPU.  A failure leaves ISTAT not 0 at once; the driver then takes
+// its error exit.  MSCRA is released after each writer that succeeded.
+void qexWriteLoadsGroupsSets(IntView IW, RealView RW, int LPU, int& ISTAT);
+
+}  // namespace kelvorn

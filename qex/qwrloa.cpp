@@ -1,0 +1,195 @@
+// Load records.  The cases' write order comes from one ranking of the case
+// numbers per section, and the nodes' and elements' from one IDSORT per
+// section, whatever the number of cases.
+#include "qex/qwrloa.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "qex/util.h"
+#include "support/chars.h"
+#include "support/format.h"
+#include "support/vec.h"
+
+namespace kelvorn {
+
+namespace {
+
+constexpr double kEndTolerance = static_cast<double>(0.001F);
+
+// The section headers: "'" alone, then "'" and the column titles.
+constexpr const char* kHeadNodeLoad =
+    R"("'" / "'" "            Load Case  Node ID   " "     L O A D   I N T E N S I T Y ")";
+constexpr const char* kHeadBeamLoad =
+    R"("'" / "'" "            Load Case  Elem ID   " "     L O A D   I N T E N S I T Y ")";
+constexpr const char* kHeadShell =
+    R"("'" / "'" "            Load Case  Elem ID   " " Press1      Press2      Press3      Press4")";
+constexpr const char* kHeadShelPres =
+    R"("'" / "'" / "'" "            Load Case   Type      Press  " "   ListTyp     Elem ... ")";
+constexpr const char* kHeadGravity =
+    R"("'" / "'" "            Load Case  " " Acc_X       Acc_Y       Acc_Z          ")";
+
+void errorLine(int lun, std::string_view routine) {
+  writeFmt(lun, R"(/ 2X "*** ERROR IN " A " ***")", {routine});
+}
+
+// The internal case of each rank, from one ranking of MEXLOA.
+std::vector<std::int32_t> caseOrder(IntView MEXLOA, int NLDCS) {
+  std::vector<std::int32_t> pos(static_cast<std::size_t>(NLDCS > 0 ? NLDCS : 0), 0);
+  if (NLDCS > 0) kthPositions(MEXLOA, NLDCS, IntView(pos.data(), NLDCS));
+  return pos;
+}
+
+// The internal case of rank K, or 0 after the lines that skip it.
+int caseOfRank(const std::vector<std::int32_t>& pos, int k, int lun) {
+  const int c = pos[static_cast<std::size_t>(k - 1)];
+  if (c == 0 && lun > 0) {
+    writeFmt(lun, R"("# Illegal Load case no:" I6 / "# Skipping case no    :" I6)", {c, k});
+  }
+  return c;
+}
+
+// Elements before the first ID 0.
+int elementsBeforeZero(IntView MELEX, int NEL) {
+  for (int i = 1; i <= NEL; ++i) {
+    if (MELEX(i) == 0) return i - 1;
+  }
+  return NEL;
+}
+
+double absSum(RealView v, std::int64_t first, int n) {
+  double s = 0.0;
+  for (int k = 0; k < n; ++k) s += std::fabs(v(first + k));
+  return s;
+}
+
+}  // namespace
+
+void QWRNLO(int NNP, int NLDCS, IntView MNPEX, IntView MEXLOA, RealView CONLOA, IntView ORDER,
+            int LPUQEX, int& ISTAT) {
+  if (NNP > 0) {
+    ISET(ORDER, 1, NNP, 0);
+    IDSORT(NNP, ICNTLT(0, MNPEX, NNP), MNPEX, ORDER);
+  }
+  writeFmt(LPUQEX, kHeadNodeLoad);
+  const auto cases = caseOrder(MEXLOA, NLDCS);
+  for (int k = 1; k <= NLDCS; ++k) {
+    const int c = caseOfRank(cases, k, LPUQEX);
+    if (c == 0) continue;
+    const std::int64_t block = 6 * static_cast<std::int64_t>(NNP) * (c - 1);
+    for (int j = 1; j <= NNP; ++j) {
+      const int n = ORDER(j);
+      if (n == 0) {
+        errorLine(LPUQEX, "QWRNLO");
+        ISTAT = -1;
+        return;
+      }
+      const std::int64_t w = block + 6 * static_cast<std::int64_t>(n - 1) + 1;
+      const double f = absSum(CONLOA, w, 3);
+      const double m = absSum(CONLOA, w + 3, 3);
+      if (f + m < kLoadSkip) continue;
+      if (m <= kLoadSkip) {
+        writeFmt(LPUQEX, R"(" NODELOAD " 2I10 1P3E15.5)",
+                 {MEXLOA(c), MNPEX(n), CONLOA(w), CONLOA(w + 1), CONLOA(w + 2)});
+      } else {
+        writeFmt(LPUQEX, R"(" NODELOAD " 2I10 1P3E15.5 / 30X 3E15.5)",
+                 {MEXLOA(c), MNPEX(n), CONLOA(w), CONLOA(w + 1), CONLOA(w + 2), CONLOA(w + 3),
+                  CONLOA(w + 4), CONLOA(w + 5)});
+      }
+    }
+  }
+}
+
+void QWRBLO(int NEL, int NLDCS, IntView MELEX, IntView MEXLOA, IntView MELTYP, RealView DISLOA,
+            IntView ORDER, int LPUQEX, int& ISTAT) {
+  const int n = elementsBeforeZero(MELEX, NEL);
+  if (NEL > 0) ISET(ORDER, 1, NEL, 0);
+  if (n > 0) IDSORT(n, ICNTLT(0, MELEX, n), MELEX, ORDER);
+  writeFmt(LPUQEX, kHeadBeamLoad);
+  const auto cases = caseOrder(MEXLOA, NLDCS);
+  for (int k = 1; k <= NLDCS; ++k) {
+    const int c = caseOfRank(cases, k, LPUQEX);
+    if (c == 0) continue;
+    const std::int64_t block = 6 * static_cast<std::int64_t>(NEL) * (c - 1);
+    for (int j = 1; j <= n; ++j) {
+      const int e = ORDER(j);
+      if (e == 0) {
+        errorLine(LPUQEX, "QWRBLO");
+        ISTAT = -1;
+        return;
+      }
+      if (MELTYP(e) != 15) continue;
+      const std::int64_t w = block + 6 * static_cast<std::int64_t>(e - 1) + 1;
+      if (absSum(DISLOA, w, 6) < kLoadSkip) continue;
+      const bool uniform = RELEQ(DISLOA(w), DISLOA(w + 3), kEndTolerance) == 1 &&
+                           RELEQ(DISLOA(w + 1), DISLOA(w + 4), kEndTolerance) == 1 &&
+                           RELEQ(DISLOA(w + 2), DISLOA(w + 5), kEndTolerance) == 1;
+      if (uniform) {
+        writeFmt(LPUQEX, R"(" BEAMLOAD " 2I10 1P3E15.5)",
+                 {MEXLOA(c), MELEX(e), DISLOA(w), DISLOA(w + 1), DISLOA(w + 2)});
+      } else {
+        writeFmt(LPUQEX, R"(" BEAMLOAD " 2I10 1P3E15.5 / 30X 3E15.5)",
+                 {MEXLOA(c), MELEX(e), DISLOA(w), DISLOA(w + 1), DISLOA(w + 2), DISLOA(w + 3),
+                  DISLOA(w + 4), DISLOA(w + 5)});
+      }
+    }
+  }
+}
+
+void QWRLOA(int NNP, int NEL, int NLDCS, IntView MNPEX, IntView MELEX, IntView MEXLOA,
+            IntView MELTYP, RealView CONLOA, RealView DISLOA, RealView SURLOA, RealView VOLMLO,
+            IntView MLOTYP, IntView ORDER, int LPUQEX, int& ISTAT) {
+  auto errorExit = [&] {
+    errorLine(LPUQEX, "QWRLOA");
+    ISTAT = -1;
+  };
+  int status = 0;
+  QWRNLO(NNP, NLDCS, MNPEX, MEXLOA, CONLOA, ORDER, LPUQEX, status);
+  if (status != 0) return errorExit();
+  QWRBLO(NEL, NLDCS, MELEX, MEXLOA, MELTYP, DISLOA, ORDER, LPUQEX, status);
+  if (status != 0) return errorExit();
+
+  // Shell loads, over the elements QWRBLO has put in order.
+  const int n = elementsBeforeZero(MELEX, NEL);
+  const auto cases = caseOrder(MEXLOA, NLDCS);
+  writeFmt(LPUQEX, kHeadShell);
+  bool shelPresHead = false;
+  for (int k = 1; k <= NLDCS; ++k) {
+    const int c = caseOfRank(cases, k, LPUQEX);
+    if (c == 0) continue;
+    const std::int64_t block = 6 * static_cast<std::int64_t>(NEL) * (c - 1);
+    for (int j = 1; j <= n; ++j) {
+      const int e = ORDER(j);
+      if (e == 0) return errorExit();
+      const std::int64_t w = block + 6 * static_cast<std::int64_t>(e - 1) + 1;
+      const double sum = absSum(SURLOA, w, 4);
+      if (sum < kLoadSkip) continue;
+      const int kind = MLOTYP(static_cast<std::int64_t>(NEL) * (c - 1) + e);
+      if (kind == 0) {
+        writeFmt(LPUQEX, R"(" ShelLoad " I10 1P3E12.4 0P " Elem " I10)",
+                 {MEXLOA(c), SURLOA(w), SURLOA(w + 1), SURLOA(w + 2), MELEX(e)});
+      } else if (kind == 1) {
+        writeFmt(LPUQEX, R"(" PRESSURE " 2I10 1P4E12.4)",
+                 {MEXLOA(c), MELEX(e), SURLOA(w), SURLOA(w + 1), SURLOA(w + 2), SURLOA(w + 3)});
+      } else if (kind == 2) {
+        if (!shelPresHead) writeFmt(LPUQEX, kHeadShelPres);
+        shelPresHead = true;
+        const double mean = (SURLOA(w) + SURLOA(w + 1) + SURLOA(w + 2) + SURLOA(w + 3)) * 0.25;
+        writeFmt(LPUQEX, R"(" ShelPres " I10 "     Cons " 1PE12.4 0P "    Elem " I10)",
+                 {MEXLOA(c), mean, MELEX(e)});
+      }
+    }
+  }
+
+  writeFmt(LPUQEX, kHeadGravity);
+  for (int k = 1; k <= NLDCS; ++k) {
+    const int c = caseOfRank(cases, k, LPUQEX);
+    if (c == 0) continue;
+    const std::int64_t w = 3 * static_cast<std::int64_t>(c - 1) + 1;
+    if (absSum(VOLMLO, w, 3) < kLoadSkip) continue;
+    writeFmt(LPUQEX, R"(" GRAVITY  " I10 1P3E12.4)", {MEXLOA(c), VOLMLO(w), VOLMLO(w + 1), VOLMLO(w + 2)});
+  }
+}
+
+}  // namespace kelvorn

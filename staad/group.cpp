@@ -1,0 +1,289 @@
+// Member groups.  The block is read twice: once to count its groups, so
+// that the name table and the name and pointer areas are sized for every
+// group of the block, and once to build them.  Both passes classify the
+// lines by the same rules (lineKind), so they agree on every group.
+#include "staad/group.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <unordered_set>
+
+#include "staad/idindex.h"
+#include "staad/scan.h"
+#include "store/ar.h"
+#include "store/grploanames.h"
+#include "store/str.h"
+#include "support/chars.h"
+#include "support/fi.h"
+#include "support/format.h"
+#include "support/vec.h"
+
+namespace kelvorn {
+
+namespace {
+
+constexpr int kTokens = 10000;
+constexpr int kHeaderNames = 4;  // the name table's own entries
+
+enum class LineKind { Skip, End, Group };
+
+bool begins(std::span<char> word, std::string_view key) {
+  return std::string_view(word.data(), word.size()).substr(0, key.size()) == key;
+}
+
+// What a line of the block is.  PASSING is on while the lines belong to
+// joint or solid groups, which are not read.
+LineKind lineKind(int n, StadTokens& tok, bool& passing) {
+  if (n < 1 || tok.ITYPES()(1) != kStadWord) return LineKind::Skip;
+  const std::span<char> w1 = tok.WORDS()(1);
+  if (begins(w1, "END")) {
+    if (n >= 2 && tok.ITYPES()(2) == kStadWord && begins(tok.WORDS()(2), "GRO")) {
+      return LineKind::End;
+    }
+    return LineKind::Skip;
+  }
+  const bool alone = n == 1;
+  if (begins(w1, "MEM") ||
+      (alone && (begins(w1, "ELE") || begins(w1, "FLO") || begins(w1, "GEO")))) {
+    passing = false;
+    return LineKind::Skip;
+  }
+  if (begins(w1, "JOI") || (alone && begins(w1, "SOL"))) {
+    passing = true;
+    return LineKind::Skip;
+  }
+  return passing ? LineKind::Skip : LineKind::Group;
+}
+
+}  // namespace
+
+void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  (void)RA;
+  if (LRUSTD < 1) return;
+  int ierr = 0;
+  auto header = [&] {
+    if (LPU > 0) writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_GROUP" /)");
+  };
+  // A failure of a routine called here: its lines are written already.
+  auto errorExit = [&] {
+    header();
+    IERR -= 1;
+  };
+  // A failure of this routine's own, with its detail line.
+  auto fail = [&](std::string_view detail, std::initializer_list<FmtArg> values) {
+    header();
+    if (LPU > 0) writeFmt(LPU, detail, values);
+    IERR -= 1;
+  };
+
+  int pSTRU = 0, pELEX = 0;
+  ARPOIN(IA, "MSTRU", pSTRU, LPU, ierr);
+  ARPOIN(IA, "MELEX", pELEX, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const int NEL = GTSTRU(IA.from(pSTRU), "NEL", LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const IntView MELEX = IA.from(pELEX, NEL);
+
+  StadTokens tok(kTokens);
+  StadUnits units;
+  units(1) = "METER";
+  units(2) = "KN";
+  units(3) = "KG";
+  units(4) = "S";
+  // Restarts the file and finds the first block; false without one.
+  auto findBlock = [&] {
+    STAD_OPEN(LRUSTD, LTO, ierr);
+    FIREWD();
+    if (ierr != 0) return false;
+    int n1 = 5;
+    STAD_SEARCH("START", n1, "GROUP", 5, units, "Forward", LRUSTD, LPU, ierr, LPU);
+    return ierr == 0 && n1 > 0;
+  };
+  // Reads the block's lines and hands every group line to GROUP; false
+  // after a failure.  A block that runs to the end of the file reads
+  // through it, and the reader ends the run.
+  auto readBlock = [&](auto&& group) {
+    bool passing = false;
+    for (;;) {
+      int n = 0;
+      STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), LRUSTD, LPU, ierr);
+      if (ierr != 0) return false;
+      const LineKind kind = lineKind(n, tok, passing);
+      if (kind == LineKind::End) return true;
+      if (kind == LineKind::Group && !group(n)) return false;
+    }
+  };
+
+  // Pass 1: the number of groups.
+  int count = 0;
+  const bool block = findBlock();
+  if (ierr != 0) return errorExit();
+  if (block && !readBlock([&](int) {
+        ++count;
+        return true;
+      })) {
+    return errorExit();
+  }
+
+  // The name table holds its four header names and every group.
+  const std::int64_t tableWords = 9 * (static_cast<std::int64_t>(count) + kHeaderNames) + 10;
+  if (tableWords > std::numeric_limits<int>::max()) {
+    return fail(R"(/ 2X "*** Insufficient space for grups  ")", {});
+  }
+  int pCHGRP = 0;
+  ARBOOK(IA, kICHGRP, pCHGRP, static_cast<int>(tableWords), "SCRA", "IN", LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const IntView ICHGRP = IA.from(pCHGRP, tableWords);
+  STROPN_32(ICHGRP, static_cast<int>(tableWords), 1, 1, LPU, ierr);
+  if (ierr != 0) return errorExit();
+
+  // Work storage: the element list of one line, the pointers, the names
+  // and the member area (the rest).
+  const int scraWords = ARSPAC(IA) / 3;
+  const std::int64_t fixedWords = static_cast<std::int64_t>(NEL) + count + 1 +
+                                  static_cast<std::int64_t>(kGroupNameCodes) * count;
+  if (fixedWords > scraWords) return fail(R"(/ 2X "*** Insufficient space for grups  ")", {});
+  int pSCRA = 0;
+  ARBOOK(IA, "MSCRA", pSCRA, scraWords, "SCRA", "IN", LPU, ierr);
+  ARZERO(IA, "MSCRA", LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const IntView SCRA = IA.from(pSCRA, scraWords);
+  const IntView ELIST = SCRA.from(1, NEL);
+  const IntView PTR = SCRA.from(NEL + 1, count + 1);
+  const IntView NAMES = SCRA.from(NEL + count + 2, static_cast<std::int64_t>(kGroupNameCodes) * count);
+  const IntView MEMBERS = SCRA.from(fixedWords + 1);
+  PTR(1) = 1;
+
+  // Pass 2: the groups.
+  int g = 0;
+  if (count > 0) {
+    if (!findBlock()) return errorExit();
+    IdIndex elements;
+    elements.reserve(NEL);
+    elements.build(MELEX, NEL);
+    std::unordered_set<std::string> names;
+    names.reserve(static_cast<std::size_t>(count));
+    bool own = false;  // the failure is one of this routine's own
+    auto group = [&](int n) {
+      // Both passes classify alike, so the count is never passed.
+      if (g == count) return false;
+      ++g;
+      const std::string_view name(tok.WORDS()(1).data(), kStadWordLen);
+      own = true;
+      if (isRecordHeaderName(name)) {
+        fail(R"(/ 2X "*** Reserved name, no GroupID :  " A)", {name});
+        return false;
+      }
+      if (!names.emplace(name).second) {
+        fail(R"(/ 2X "*** Doubly defined GroupID :  " A)", {name});
+        return false;
+      }
+      own = false;
+      PTSTRU_32(ICHGRP, name, g, LPU, ierr);
+      CH2INT(name, NAMES.from(static_cast<std::int64_t>(kGroupNameCodes) * (g - 1) + 1, kGroupNameCodes),
+             kGroupNameCodes, 1, LPU, ierr);
+      if (ierr != 0) return false;
+      int nids = 0;
+      if (!(n >= 2 && tok.ITYPES()(2) == kStadWord && begins(tok.WORDS()(2), "ALL"))) {
+        Stad_ID_List(n - 1, tok.ITYPES(2), tok.RVALS(2), tok.WORDS(2), nids, ELIST, LPU, ierr);
+        if (ierr != 0) return false;
+        own = true;
+        if (nids == 0) {
+          fail(R"(/ 2X "*** No element found for GroupID :  " A)", {name});
+          return false;
+        }
+        for (int k = 1; k <= nids; ++k) {
+          const int e = elements.find(ELIST(k));
+          if (e == 0) {
+            fail(R"(/ 2X "*** Illegal Member/Elem ID :" I10)", {ELIST(k)});
+            return false;
+          }
+          ELIST(k) = e;
+        }
+      }
+      own = true;
+      const int start = PTR(g);
+      if (static_cast<std::int64_t>(start) - 1 + nids > MEMBERS.size()) {
+        fail(R"(/ 2X "*** Insufficient space for grups  ")", {});
+        return false;
+      }
+      PTR(g + 1) = start + nids;
+      ICOPY(ELIST, MEMBERS.from(start, nids), nids);
+      own = false;
+      return true;
+    };
+    if (!readBlock(group)) {
+      if (!own) errorExit();
+      return;
+    }
+  }
+
+  if (LTO > 0) writeFmt(LTO, R"(/ "   " I5 " *MEMBER GROUPS* decoded.       ")", {count});
+
+  // The group arrays, zeroed: words 2 and 3 of each MMGRUP triple stay 0.
+  const int NwMEGR = PTR(count + 1) - 1;
+  auto book = [&](std::string_view name, std::int64_t len) {
+    int p = 0;
+    ARBOOK(IA, name, p, static_cast<int>(len), "STRU", "IN", LPU, ierr);
+    ARZERO(IA, name, LPU, ierr);
+    return IA.from(p, ierr == 0 ? len : 0);
+  };
+  const std::int64_t nameWords = static_cast<std::int64_t>(kGroupNameCodes) * count;
+  const IntView MEGR = book(kMEGR, NwMEGR);
+  const IntView MPMEGR = book(kMPMEGR, count + 1);
+  const IntView ICGRUP = book(kICGRUP, nameWords);
+  const IntView ICEGR = book(kICEGR, nameWords);
+  const IntView MPMGRP = book(kMPMGRP, count + 1);
+  const IntView MMGRUP = book(kMMGRUP, 3 * static_cast<std::int64_t>(count));
+  if (ierr != 0) return errorExit();
+  ICOPY(MEMBERS, MEGR, NwMEGR);
+  ICOPY(PTR, MPMEGR, count + 1);
+  ICOPY(NAMES, ICGRUP, static_cast<int>(nameWords));
+  ICOPY(NAMES, ICEGR, static_cast<int>(nameWords));
+  MPMGRP(1) = 1;
+  for (int k = 1; k <= count; ++k) {
+    MMGRUP(MPMGRP(k)) = k;
+    MPMGRP(k + 1) = MPMGRP(k) + 3;
+  }
+
+  const IntView MSTRU = IA.from(pSTRU);
+  PTSTRU(MSTRU, kNELGRP, count, LPU, ierr);
+  PTSTRU(MSTRU, kMXGRUP, count, LPU, ierr);
+  PTSTRU(MSTRU, kMXICEGPR, kGroupNameCodes, LPU, ierr);
+  PTSTRU(MSTRU, kNwMMGRUP, 3 * count, LPU, ierr);
+  PTSTRU(MSTRU, kNwMMGNOD, 0, LPU, ierr);
+  PTSTRU(MSTRU, kNwMEGR, NwMEGR, LPU, ierr);
+  ARFREE(IA, "MSCRA", "NOCLEAN", LPU, ierr);
+  if (ierr != 0) return errorExit();
+}
+
+void STAD_GRPLST(int IGRP, int NELGRP, IntView MEGR, IntView MPMEGR, IntView LIST, int& NLIST,
+                 IntView MELEX, int LPU, int& IERR) {
+  (void)NELGRP;
+  NLIST = 0;
+  if (IGRP < 1 || IGRP + 1 > MPMEGR.size()) return;
+  const int start = MPMEGR(IGRP);
+  const int n = MPMEGR(IGRP + 1) - start;
+  if (n <= 0) return;
+  if (n > LIST.size()) {
+    if (LPU > 0) {
+      writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_GRPLST" / "   More group members than the list holds: " I10)",
+               {static_cast<long long>(LIST.size())});
+    }
+    IERR = -1;
+    return;
+  }
+  ICOPY(MEGR.from(start, n), LIST, n);
+  for (int k = 1; k <= n; ++k) LIST(k) = MELEX(LIST(k));
+  NLIST = n;
+}
+
+int stadGroupNumber(IntView ICHGRP, std::string_view NAME, int NELGRP, int LPU) {
+  if (NELGRP < 1 || isRecordHeaderName(NAME)) return 0;
+  int ierr = 0;
+  const int g = GTSTRU_32(ICHGRP, NAME, LPU, ierr);
+  return ierr == 0 && g >= 1 && g <= NELGRP ? g : 0;
+}
+
+}  // namespace kelvorn

@@ -1,0 +1,194 @@
+// The writer's last steps on a store set up by hand: the load arrays with
+// and without MLOTYP, groups, node sets, and the separate load file.
+#include "qex/qexwri_lgs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "qex/qexwri.h"
+#include "store/ar.h"
+#include "store/grploanames.h"
+#include "store/str.h"
+#include "support/basics.h"
+#include "support/platform.h"
+#include "tests/staad/staad_fixture.h"
+#include "tests/support/unit_capture.h"
+
+namespace kelvorn {
+namespace {
+
+constexpr int kQex = 23;
+constexpr int kLog = testing_staad::kLogUnit;
+
+// Two plates (IDs 1 and 2) on one node, one load case of number 4 with a
+// surface load on each plate, and one group of both.
+struct Model {
+  testing_staad::StaadStore store;
+  int ierr = 0;
+
+  explicit Model(bool withKinds, int words = 4'000'000) : store(words) {
+    control("LPUQEX", kQex);
+    control("NNP", 1);
+    control("NEL", 2);
+    control(kNLDCS, 1);
+    ints("MNPEX", {7});
+    ints("MELEX", {1, 2});
+    ints("MELTYP", {24, 25, 0});
+    ints(kMEXLOA, {4});
+    reals(kCONLOA, std::vector<double>(6, 0.0));
+    reals(kDISLOA, std::vector<double>(12, 0.0));
+    reals(kSURLOA, {0, 0, -3.0, 0, 0, 0, 2.0, 0, 0, 0, 0, 0});
+    reals(kVOLMLO, {0, 0, 0});
+    if (withKinds) ints(kMLOTYP, {0, 2});
+    EXPECT_EQ(ierr, 0);
+  }
+  void control(std::string_view name, int v) { PTSTRU(store.ints("MSTRU"), name, v, kLog, ierr); }
+  void ints(std::string_view name, const std::vector<int>& v) {
+    int p = 0;
+    ARBOOK(store.IW(), name, p, static_cast<int>(v.size()), "STRU", "IN", kLog, ierr);
+    for (std::size_t k = 0; k < v.size(); ++k) store.IW()(p + static_cast<std::int64_t>(k)) = v[k];
+  }
+  void reals(std::string_view name, const std::vector<double>& v) {
+    int p = 0;
+    ARBOOK(store.IW(), name, p, static_cast<int>(v.size()), "STRU", "RE", kLog, ierr);
+    for (std::size_t k = 0; k < v.size(); ++k) store.RW()(p + static_cast<std::int64_t>(k)) = v[k];
+  }
+  void group() {
+    control(kNELGRP, 1);
+    control(kMXICEGPR, 40);
+    control(kNwMMGRUP, 3);
+    control(kNwMEGR, 2);
+    ints(kMPMGRP, {1, 4});
+    ints(kMMGRUP, {1, 0, 0});
+    ints(kMPMEGR, {1, 3});
+    ints(kMEGR, {2, 1});
+    std::vector<int> name(40, 0);
+    name[0] = 'P';
+    ints(kICEGR, name);
+  }
+  void nodeSet() {
+    control(knNSet, 1);
+    ints(kMEXNSET, {3});
+    ints(kMPMNSET, {1, 2});
+    ints(kMNSET, {1});
+    // A name table that holds no set name.
+    ints(kICNSET, std::vector<int>(100, 0));
+    STROPN_32(store.ints(kICNSET), 100, 1, 1, kLog, ierr);
+  }
+  int run() {
+    int status = 0;
+    qexWriteLoadsGroupsSets(store.IW(), store.RW(), kLog, status);
+    return status;
+  }
+  bool scratchHeld() {
+    int e = 0;
+    return ARGTIP(store.IW(), "MSCRA", 0, e) != 0;
+  }
+};
+
+std::string lines(std::initializer_list<std::string> ls) {
+  std::string s;
+  for (const std::string& l : ls) s += l + "\r\n";
+  return s;
+}
+
+const std::string kNodeAndBeamHeads = lines(
+    {"'", "'            Load Case  Node ID        L O A D   I N T E N S I T Y ", "'",
+     "'            Load Case  Elem ID        L O A D   I N T E N S I T Y ", "'",
+     "'            Load Case  Elem ID    Press1      Press2      Press3      Press4"});
+const std::string kGravityHead =
+    lines({"'", "'            Load Case   Acc_X       Acc_Y       Acc_Z          "});
+
+TEST(QexLastSteps, WithoutShellKindsEveryShellLoadIsAPressure) {
+  plat::resetUnits();
+  testing_staad::StaadFiles files("");
+  UnitCapture qex(kQex);
+  Model m(false);
+  EXPECT_EQ(m.run(), 0) << files.log();
+  EXPECT_FALSE(m.scratchHeld());
+  EXPECT_EQ(qex.text(),
+            kNodeAndBeamHeads +
+                lines({" PRESSURE          4         1  0.0000E+00  0.0000E+00 -3.0000E+00  0.0000E+00",
+                       " PRESSURE          4         2  2.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00"}) +
+                kGravityHead);
+}
+
+TEST(QexLastSteps, ShellKindsGroupsAndNodeSets) {
+  plat::resetUnits();
+  testing_staad::StaadFiles files("");
+  UnitCapture qex(kQex);
+  Model m(true);
+  m.group();
+  m.nodeSet();
+  EXPECT_EQ(m.ierr, 0);
+  EXPECT_EQ(m.run(), 0) << files.log();
+  EXPECT_FALSE(m.scratchHeld());
+  EXPECT_EQ(qex.text(),
+            kNodeAndBeamHeads +
+                lines({" ShelLoad          4  0.0000E+00  0.0000E+00 -3.0000E+00 Elem          1", "'",
+                       "'", "'            Load Case   Type      Press     ListTyp     Elem ... ",
+                       " ShelPres          4     Cons   5.0000E-01    Elem          2"}) +
+                kGravityHead +
+                lines({"", "", " Name  Group         1  P", " GroupDef            1  Elem ",
+                       "                     2         1", "", "",
+                       "#Name  NodeSet         3   *No_Name_Defined*              ",
+                       " NodeSet   Define           3  Node ", std::string(19, ' ') + "         7"}));
+}
+
+// The stand-in for MLOTYP is booked before it is filled: a store without
+// room for it fails the step, and nothing is written.
+TEST(QexLastSteps, NoRoomForTheStandInFails) {
+  plat::resetUnits();
+  testing_staad::StaadFiles files("");
+  UnitCapture qex(kQex);
+  Model m(false);
+  int p = 0;
+  // Room for the order list (2 words) and not for the 2 kinds behind it.
+  ARBOOK(m.store.IW(), "FILLER", p, ARSPAC(m.store.IW()) - 3, "SCRA", "IN", kLog, m.ierr);
+  ASSERT_EQ(m.ierr, 0);
+  EXPECT_NE(m.run(), 0);
+  EXPECT_EQ(qex.text(), "");
+}
+
+// With ILOFIL the driver opens "<prefix>_qex_load.fem" on the QEX unit in
+// place of the structure file before these steps: everything they write
+// lands there, after no HEAD lines.
+TEST(QexLastSteps, SeparateLoadFile) {
+  plat::resetUnits();
+  testing_staad::StaadFiles files("");
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("kelvorn_lgs_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  Model m(false);
+  m.group();
+  m.control("ILOFIL", 1);
+  const std::string prefix = (dir / "model").string();
+  std::vector<int> codes(256, 0);
+  for (std::size_t k = 0; k < prefix.size(); ++k) codes[k] = static_cast<unsigned char>(prefix[k]);
+  int e = 0;
+  // The driver's step: the structure file is complete, the load file opens.
+  ASSERT_EQ(plat::open(kQex, (dir / "model_qex.fem").string(), plat::Status::Unknown), 0);
+  plat::writeLine(kQex, " HEAD     structure");
+  plat::close(kQex);
+  FixedText<256> name;
+  qexFileName(IntView(codes.data(), 256), "qex_load.fem", name, kLog, e);
+  FOPEN(name, kQex, 0, e);
+  ASSERT_EQ(e, 0);
+  EXPECT_EQ(m.run(), 0);
+  plat::close(kQex);
+  const std::string load = testing_staad::readText(dir / "model_qex_load.fem");
+  EXPECT_EQ(load.substr(0, 2), "'\n");
+  EXPECT_EQ(load.find("HEAD"), std::string::npos);
+  EXPECT_NE(load.find(" PRESSURE          4         2"), std::string::npos);
+  EXPECT_NE(load.find(" GroupDef            1  Elem "), std::string::npos);
+  EXPECT_EQ(testing_staad::readText(dir / "model_qex.fem"), " HEAD     structure\n");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kelvorn
