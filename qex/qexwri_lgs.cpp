@@ -10,7 +10,7 @@
 #include "qex/qwrgrp.h"
 #include "qex/qwrloa.h"
 #include "store/ar.h"
-#include "store/grploanames.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/format.h"
 #include "support/vec.h"
@@ -37,26 +37,26 @@ void qexWriteLoadsGroupsSets(IntView IW, RealView RW, int LPU, int& ISTAT) {
 
   // Loads.
   {
-    const int NLDCS = value(kNLDCS);
+    const int NLDCS = value(ctl::NLDCS);
     const int NEL = value("NEL");
     const int NNP = value("NNP");
     const std::int64_t perCase = NLDCS > 0 ? NLDCS : 0;
     const IntView MELEX = ints("MELEX", NEL);
     const IntView MNPEX = ints("MNPEX", NNP);
-    const IntView MEXLOA = ints(kMEXLOA, perCase);
+    const IntView MEXLOA = ints(arr::MEXLOA, perCase);
     const IntView MELTYP = ints("MELTYP", NEL + 1);
-    const RealView CONLOA = reals(kCONLOA, 6 * static_cast<std::int64_t>(NNP) * perCase);
-    const RealView DISLOA = reals(kDISLOA, 6 * static_cast<std::int64_t>(NEL) * perCase);
-    const RealView SURLOA = reals(kSURLOA, 6 * static_cast<std::int64_t>(NEL) * perCase);
-    const RealView VOLMLO = reals(kVOLMLO, 3 * perCase);
+    const RealView CONLOA = reals(arr::CONLOA, 6 * static_cast<std::int64_t>(NNP) * perCase);
+    const RealView DISLOA = reals(arr::DISLOA, 6 * static_cast<std::int64_t>(NEL) * perCase);
+    const RealView SURLOA = reals(arr::SURLOA, 6 * static_cast<std::int64_t>(NEL) * perCase);
+    const RealView VOLMLO = reals(arr::VOLMLO, 3 * perCase);
     const int order = std::max(NEL, NNP);
     int pSCRA = 0;
     ARBOOK(IW, "MSCRA", pSCRA, order, "SKIP", "IN", LPU, ISTAT);
     if (ISTAT != 0) return;
     const std::int64_t kinds = static_cast<std::int64_t>(NEL) * perCase;
     IntView MLOTYP;
-    if (AREXIS(IW, kMLOTYP)) {
-      MLOTYP = ints(kMLOTYP, kinds);
+    if (AREXIS(IW, arr::MLOTYP)) {
+      MLOTYP = ints(arr::MLOTYP, kinds);
       if (ISTAT != 0) return;
     } else {
       // Every shell load counts as a pressure: kind 1 for every element
@@ -82,16 +82,16 @@ void qexWriteLoadsGroupsSets(IntView IW, RealView RW, int LPU, int& ISTAT) {
   }
 
   // Groups.
-  const int NELGRP = value(kNELGRP);
+  const int NELGRP = value(ctl::NELGRP);
   if (NELGRP > 0) {
     const int NEL = value("NEL");
-    const int MXICEGPR = value(kMXICEGPR);
-    const IntView MPMGRP = ints(kMPMGRP, NELGRP + 1);
+    const int MXICEGPR = value(ctl::MXICEGPR);
+    const IntView MPMGRP = ints(arr::MPMGRP, NELGRP + 1);
     if (ISTAT != 0) return;
-    const IntView MMGRUP = ints(kMMGRUP, value(kNwMMGRUP));
-    const IntView ICEGR = ints(kICEGR, static_cast<std::int64_t>(MXICEGPR) * NELGRP);
-    const IntView MPMEGR = ints(kMPMEGR, NELGRP + 1);
-    const IntView MEGR = ints(kMEGR, value(kNwMEGR));
+    const IntView MMGRUP = ints(arr::MMGRUP, value(ctl::NwMMGRUP));
+    const IntView ICEGR = ints(arr::ICEGR, static_cast<std::int64_t>(MXICEGPR) * NELGRP);
+    const IntView MPMEGR = ints(arr::MPMEGR, NELGRP + 1);
+    const IntView MEGR = ints(arr::MEGR, value(ctl::NwMEGR));
     const IntView MELTYP = ints("MELTYP", NEL + 1);
     const IntView MELEX = ints("MELEX", NEL);
     int pSCRA = 0;
@@ -104,7 +104,7 @@ void qexWriteLoadsGroupsSets(IntView IW, RealView RW, int LPU, int& ISTAT) {
   }
 
   // Node sets (none come from a STAAD file; a host may book them).
-  const int nNSet = value(knNSet);
+  const int nNSet = value(ctl::nNSet);
   if (nNSet < 1) return;
   auto tip = [&](std::string_view name) {
     const int p = ARGTIP(IW, name, LPU, ISTAT);
@@ -112,10 +112,10 @@ void qexWriteLoadsGroupsSets(IntView IW, RealView RW, int LPU, int& ISTAT) {
     return p;
   };
   const int pNPEX = tip("MNPEX");
-  const int pNSET = tip(kMNSET);
-  const int pMPNSET = tip(kMPMNSET);
-  const int pCNSET = tip(kICNSET);
-  const int pEXNSET = tip(kMEXNSET);
+  const int pNSET = tip(arr::MNSET);
+  const int pMPNSET = tip(arr::MPMNSET);
+  const int pCNSET = tip(arr::ICNSET);
+  const int pEXNSET = tip(arr::MEXNSET);
   if (ISTAT != 0) return;
   const IntView MPMNSET = IW.from(pMPNSET, nNSet + 1);
   QWrNSet(nNSet, IW.from(pNPEX, value("NNP")), MPMNSET, IW.from(pNSET, MPMNSET(nNSet + 1) - 1),

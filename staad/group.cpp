@@ -9,10 +9,10 @@
 #include <string>
 #include <unordered_set>
 
-#include "staad/idindex.h"
+#include "support/idindex.h"
 #include "staad/scan.h"
 #include "store/ar.h"
-#include "store/grploanames.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/chars.h"
 #include "support/fi.h"
@@ -132,7 +132,7 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
     return fail(R"(/ 2X "*** Insufficient space for grups  ")", {});
   }
   int pCHGRP = 0;
-  ARBOOK(IA, kICHGRP, pCHGRP, static_cast<int>(tableWords), "SCRA", "IN", LPU, ierr);
+  ARBOOK(IA, arr::ICHGRP, pCHGRP, static_cast<int>(tableWords), "SCRA", "IN", LPU, ierr);
   if (ierr != 0) return errorExit();
   const IntView ICHGRP = IA.from(pCHGRP, tableWords);
   STROPN_32(ICHGRP, static_cast<int>(tableWords), 1, 1, LPU, ierr);
@@ -230,12 +230,12 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
     return IA.from(p, ierr == 0 ? len : 0);
   };
   const std::int64_t nameWords = static_cast<std::int64_t>(kGroupNameCodes) * count;
-  const IntView MEGR = book(kMEGR, NwMEGR);
-  const IntView MPMEGR = book(kMPMEGR, count + 1);
-  const IntView ICGRUP = book(kICGRUP, nameWords);
-  const IntView ICEGR = book(kICEGR, nameWords);
-  const IntView MPMGRP = book(kMPMGRP, count + 1);
-  const IntView MMGRUP = book(kMMGRUP, 3 * static_cast<std::int64_t>(count));
+  const IntView MEGR = book(arr::MEGR, NwMEGR);
+  const IntView MPMEGR = book(arr::MPMEGR, count + 1);
+  const IntView ICGRUP = book(arr::ICGRUP, nameWords);
+  const IntView ICEGR = book(arr::ICEGR, nameWords);
+  const IntView MPMGRP = book(arr::MPMGRP, count + 1);
+  const IntView MMGRUP = book(arr::MMGRUP, 3 * static_cast<std::int64_t>(count));
   if (ierr != 0) return errorExit();
   ICOPY(MEMBERS, MEGR, NwMEGR);
   ICOPY(PTR, MPMEGR, count + 1);
@@ -248,12 +248,12 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
   }
 
   const IntView MSTRU = IA.from(pSTRU);
-  PTSTRU(MSTRU, kNELGRP, count, LPU, ierr);
-  PTSTRU(MSTRU, kMXGRUP, count, LPU, ierr);
-  PTSTRU(MSTRU, kMXICEGPR, kGroupNameCodes, LPU, ierr);
-  PTSTRU(MSTRU, kNwMMGRUP, 3 * count, LPU, ierr);
-  PTSTRU(MSTRU, kNwMMGNOD, 0, LPU, ierr);
-  PTSTRU(MSTRU, kNwMEGR, NwMEGR, LPU, ierr);
+  PTSTRU(MSTRU, ctl::NELGRP, count, LPU, ierr);
+  PTSTRU(MSTRU, ctl::MXGRUP, count, LPU, ierr);
+  PTSTRU(MSTRU, ctl::MXICEGPR, kGroupNameCodes, LPU, ierr);
+  PTSTRU(MSTRU, ctl::NwMMGRUP, 3 * count, LPU, ierr);
+  PTSTRU(MSTRU, ctl::NwMMGNOD, 0, LPU, ierr);
+  PTSTRU(MSTRU, ctl::NwMEGR, NwMEGR, LPU, ierr);
   ARFREE(IA, "MSCRA", "NOCLEAN", LPU, ierr);
   if (ierr != 0) return errorExit();
 }

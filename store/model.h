@@ -43,6 +43,13 @@ inline constexpr CtlName NELGRP{"NELGRP"};
 inline constexpr CtlName NLDCS{"NLDCS"};
 // User sections: entries 1 .. nUsrGeo of the geometry list.
 inline constexpr CtlName nUsrGeo{"nUsrGeo"};
+// Member groups and node sets.
+inline constexpr CtlName MXGRUP{"MXGRUP"};
+inline constexpr CtlName MXICEGPR{"MXICEGPR"};
+inline constexpr CtlName NwMMGRUP{"NwMMGRUP"};
+inline constexpr CtlName NwMMGNOD{"NwMMGNOD"};
+inline constexpr CtlName NwMEGR{"NwMEGR"};
+inline constexpr CtlName nNSet{"nNSet"};
 inline constexpr CtlName MXUsrTab{"MXUsrTab"};
 inline constexpr CtlName MxMUSRGE{"MxMUSRGE"};
 inline constexpr CtlName MXGEOS{"MXGEOS"};
@@ -66,6 +73,7 @@ inline constexpr int kMxMUSRGE = 13;     // integers per directory row
 inline constexpr int kMXGEOS = 10000;    // geometries
 inline constexpr int kMXGEPR = 20;       // reals per geometry row
 inline constexpr int kMXADPR = 3;        // added-mass reals per element
+inline constexpr int kGroupNameCodes = 40;  // name codes per group
 inline constexpr int kMXMAPR = 58;       // reals per material row
 inline constexpr int kICHMATWords = 9010;  // the material name record
 
@@ -143,6 +151,25 @@ inline constexpr ModelArray CONLOA{"CONLOA", "RE", "STRU", [](const C& c) { retu
 inline constexpr ModelArray DISLOA{"DISLOA", "RE", "STRU", [](const C& c) { return 6 * c.NEL * c.NLDCS; }};
 inline constexpr ModelArray SURLOA{"SURLOA", "RE", "STRU", [](const C& c) { return 6 * c.NEL * c.NLDCS; }};
 inline constexpr ModelArray VOLMLO{"VOLMLO", "RE", "STRU", [](const C& c) { return 3 * c.NLDCS; }};
+// Member groups, booked by the group reader from the counts of its block:
+// MEGR (NwMEGR members, internal numbers), MPMEGR and MPMGRP (NELGRP + 1
+// pointers), ICEGR and ICGRUP (kGroupNameCodes x NELGRP name codes),
+// MMGRUP (3 x NELGRP: the group ID, then two zeros), and ICHGRP, the quiet
+// 32-character name table kept for the later readers.
+inline constexpr ModelArray MEGR{"MEGR", "IN", "STRU"};
+inline constexpr ModelArray MPMEGR{"MPMEGR", "IN", "STRU"};
+inline constexpr ModelArray ICEGR{"ICEGR", "IN", "STRU"};
+inline constexpr ModelArray ICGRUP{"ICGRUP", "IN", "STRU"};
+inline constexpr ModelArray MPMGRP{"MPMGRP", "IN", "STRU"};
+inline constexpr ModelArray MMGRUP{"MMGRUP", "IN", "STRU"};
+inline constexpr ModelArray ICHGRP{"ICHGRP", "IN", "SCRA"};
+// Node sets, only ever given by a host: MEXNSET (nNSet IDs), MPMNSET
+// (nNSet + 1 pointers into MNSET, internal node numbers) and ICNSET, a
+// control record of 32-character set names.
+inline constexpr ModelArray MEXNSET{"MEXNSET", "IN", "STRU"};
+inline constexpr ModelArray MPMNSET{"MPMNSET", "IN", "STRU"};
+inline constexpr ModelArray MNSET{"MNSET", "IN", "STRU"};
+inline constexpr ModelArray ICNSET{"ICNSET", "IN", "STRU"};
 // The output prefix, one character code per word.
 inline constexpr ModelArray ICRPRE{"ICRPRE", "IN", "SKIP", [](const C&) -> std::int64_t { return kPrefixWords; }};
 // Scratch arrays; their bookers choose the lengths.

@@ -12,7 +12,7 @@
 
 #include "qex/qexwri.h"
 #include "store/ar.h"
-#include "store/grploanames.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/basics.h"
 #include "support/platform.h"
@@ -35,16 +35,16 @@ struct Model {
     control("LPUQEX", kQex);
     control("NNP", 1);
     control("NEL", 2);
-    control(kNLDCS, 1);
+    control(ctl::NLDCS, 1);
     ints("MNPEX", {7});
     ints("MELEX", {1, 2});
     ints("MELTYP", {24, 25, 0});
-    ints(kMEXLOA, {4});
-    reals(kCONLOA, std::vector<double>(6, 0.0));
-    reals(kDISLOA, std::vector<double>(12, 0.0));
-    reals(kSURLOA, {0, 0, -3.0, 0, 0, 0, 2.0, 0, 0, 0, 0, 0});
-    reals(kVOLMLO, {0, 0, 0});
-    if (withKinds) ints(kMLOTYP, {0, 2});
+    ints(arr::MEXLOA, {4});
+    reals(arr::CONLOA, std::vector<double>(6, 0.0));
+    reals(arr::DISLOA, std::vector<double>(12, 0.0));
+    reals(arr::SURLOA, {0, 0, -3.0, 0, 0, 0, 2.0, 0, 0, 0, 0, 0});
+    reals(arr::VOLMLO, {0, 0, 0});
+    if (withKinds) ints(arr::MLOTYP, {0, 2});
     EXPECT_EQ(ierr, 0);
   }
   void control(std::string_view name, int v) { PTSTRU(store.ints("MSTRU"), name, v, kLog, ierr); }
@@ -59,26 +59,26 @@ struct Model {
     for (std::size_t k = 0; k < v.size(); ++k) store.RW()(p + static_cast<std::int64_t>(k)) = v[k];
   }
   void group() {
-    control(kNELGRP, 1);
-    control(kMXICEGPR, 40);
-    control(kNwMMGRUP, 3);
-    control(kNwMEGR, 2);
-    ints(kMPMGRP, {1, 4});
-    ints(kMMGRUP, {1, 0, 0});
-    ints(kMPMEGR, {1, 3});
-    ints(kMEGR, {2, 1});
+    control(ctl::NELGRP, 1);
+    control(ctl::MXICEGPR, 40);
+    control(ctl::NwMMGRUP, 3);
+    control(ctl::NwMEGR, 2);
+    ints(arr::MPMGRP, {1, 4});
+    ints(arr::MMGRUP, {1, 0, 0});
+    ints(arr::MPMEGR, {1, 3});
+    ints(arr::MEGR, {2, 1});
     std::vector<int> name(40, 0);
     name[0] = 'P';
-    ints(kICEGR, name);
+    ints(arr::ICEGR, name);
   }
   void nodeSet() {
-    control(knNSet, 1);
-    ints(kMEXNSET, {3});
-    ints(kMPMNSET, {1, 2});
-    ints(kMNSET, {1});
+    control(ctl::nNSet, 1);
+    ints(arr::MEXNSET, {3});
+    ints(arr::MPMNSET, {1, 2});
+    ints(arr::MNSET, {1});
     // A name table that holds no set name.
-    ints(kICNSET, std::vector<int>(100, 0));
-    STROPN_32(store.ints(kICNSET), 100, 1, 1, kLog, ierr);
+    ints(arr::ICNSET, std::vector<int>(100, 0));
+    STROPN_32(store.ints(arr::ICNSET), 100, 1, 1, kLog, ierr);
   }
   int run() {
     int status = 0;

@@ -9,7 +9,7 @@
 
 #include "staad/scan.h"
 #include "store/ar.h"
-#include "store/grploanames.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "tests/staad/staad_fixture.h"
 
@@ -55,7 +55,7 @@ struct Groups {
     STAD_GROUP(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
   }
 
-  int control(std::string_view name) { return store.control(name); }
+  int control(CtlName name) { return store.control(name); }
   bool booked(std::string_view name) {
     int e = 0;
     return ARGTIP(store.IW(), name, 0, e) != 0;
@@ -69,11 +69,11 @@ struct Groups {
   // Name, then the external IDs of the members, of every group.
   std::vector<std::string> groups() {
     std::vector<std::string> out;
-    const int ng = control(kNELGRP);
-    const IntView MPMEGR = store.ints(kMPMEGR);
-    const IntView MEGR = store.ints(kMEGR);
+    const int ng = control(ctl::NELGRP);
+    const IntView MPMEGR = store.ints(arr::MPMEGR);
+    const IntView MEGR = store.ints(arr::MEGR);
     const IntView MELEX = store.ints("MELEX");
-    const IntView ICEGR = store.ints(kICEGR);
+    const IntView ICEGR = store.ints(arr::ICEGR);
     for (int g = 1; g <= ng; ++g) {
       std::string s;
       for (int k = 1; k <= kGroupNameCodes && ICEGR(40 * (g - 1) + k) != 0; ++k) {
@@ -92,29 +92,29 @@ struct Groups {
 TEST(StadGroup, TopAndBottom) {
   Groups run(groupBlock("MEMBER\n_TOP 1 TO 4 9\n_BOT 5 TO 8"), {9, 8, 7, 6, 5, 4, 3, 2, 1});
   ASSERT_EQ(run.ierr, 0) << run.files.log();
-  EXPECT_EQ(run.control(kNELGRP), 2);
-  EXPECT_EQ(run.control(kMXGRUP), 2);
-  EXPECT_EQ(run.control(kMXICEGPR), 40);
-  EXPECT_EQ(run.control(kNwMMGRUP), 6);
-  EXPECT_EQ(run.control(kNwMMGNOD), 0);
-  EXPECT_EQ(run.control(kNwMEGR), 9);
+  EXPECT_EQ(run.control(ctl::NELGRP), 2);
+  EXPECT_EQ(run.control(ctl::MXGRUP), 2);
+  EXPECT_EQ(run.control(ctl::MXICEGPR), 40);
+  EXPECT_EQ(run.control(ctl::NwMMGRUP), 6);
+  EXPECT_EQ(run.control(ctl::NwMMGNOD), 0);
+  EXPECT_EQ(run.control(ctl::NwMEGR), 9);
   // Internal numbers of members 1, 2, 3, 4, 9, 5, 6, 7, 8.
-  EXPECT_EQ(run.array(kMEGR, 9), (std::vector<int>{9, 8, 7, 6, 1, 5, 4, 3, 2}));
-  EXPECT_EQ(run.array(kMPMEGR, 3), (std::vector<int>{1, 6, 10}));
-  EXPECT_EQ(run.array(kMPMGRP, 3), (std::vector<int>{1, 4, 7}));
-  EXPECT_EQ(run.array(kMMGRUP, 6), (std::vector<int>{1, 0, 0, 2, 0, 0}));
+  EXPECT_EQ(run.array(arr::MEGR, 9), (std::vector<int>{9, 8, 7, 6, 1, 5, 4, 3, 2}));
+  EXPECT_EQ(run.array(arr::MPMEGR, 3), (std::vector<int>{1, 6, 10}));
+  EXPECT_EQ(run.array(arr::MPMGRP, 3), (std::vector<int>{1, 4, 7}));
+  EXPECT_EQ(run.array(arr::MMGRUP, 6), (std::vector<int>{1, 0, 0, 2, 0, 0}));
   std::vector<int> top = {'_', 'T', 'O', 'P'};
   top.resize(40, 0);
   std::vector<int> bot = {'_', 'B', 'O', 'T'};
   bot.resize(40, 0);
   std::vector<int> names = top;
   names.insert(names.end(), bot.begin(), bot.end());
-  EXPECT_EQ(run.array(kICEGR, 80), names);
-  EXPECT_EQ(run.array(kICGRUP, 80), names);
+  EXPECT_EQ(run.array(arr::ICEGR, 80), names);
+  EXPECT_EQ(run.array(arr::ICGRUP, 80), names);
   EXPECT_EQ(run.files.console(), "\n       2 *MEMBER GROUPS* decoded.       \n");
 
   // The name table, as the property and material lines look names up.
-  const IntView ICHGRP = run.store.ints(kICHGRP);
+  const IntView ICHGRP = run.store.ints(arr::ICHGRP);
   EXPECT_EQ(stadGroupNumber(ICHGRP, "_TOP", 2, kLogUnit), 1);
   EXPECT_EQ(stadGroupNumber(ICHGRP, "_BOT            ", 2, kLogUnit), 2);
   EXPECT_EQ(stadGroupNumber(ICHGRP, "_MID", 2, kLogUnit), 0);
@@ -128,11 +128,11 @@ TEST(StadGroup, TopAndBottom) {
 TEST(StadGroup, NameReachesMembers) {
   Groups run(groupBlock("MEMBER\n_TOP 1 TO 4 9\n_BOT 5 TO 8"), {9, 8, 7, 6, 5, 4, 3, 2, 1});
   ASSERT_EQ(run.ierr, 0) << run.files.log();
-  const int g = stadGroupNumber(run.store.ints(kICHGRP), "_TOP", run.control(kNELGRP), kLogUnit);
+  const int g = stadGroupNumber(run.store.ints(arr::ICHGRP), "_TOP", run.control(ctl::NELGRP), kLogUnit);
   ASSERT_EQ(g, 1);
   std::vector<int> list(9, 0);
   int n = 0, ierr = 0;
-  STAD_GRPLST(g, 2, run.store.ints(kMEGR), run.store.ints(kMPMEGR), IntView(list.data(), 9), n,
+  STAD_GRPLST(g, 2, run.store.ints(arr::MEGR), run.store.ints(arr::MPMEGR), IntView(list.data(), 9), n,
               run.store.ints("MELEX"), kLogUnit, ierr);
   EXPECT_EQ(ierr, 0);
   ASSERT_EQ(n, 5);
@@ -206,13 +206,13 @@ TEST(StadGroup, LineRules) {
 TEST(StadGroup, NoBlockBooksEmptyArrays) {
   Groups run("STAAD SPACE\nFINISH\n", range(1, 4));
   ASSERT_EQ(run.ierr, 0);
-  EXPECT_EQ(run.control(kNELGRP), 0);
-  EXPECT_EQ(run.control(kNwMEGR), 0);
-  EXPECT_EQ(run.control(kMXICEGPR), 40);
-  for (std::string_view name : {kMEGR, kMPMEGR, kICEGR, kICGRUP, kMPMGRP, kMMGRUP, kICHGRP}) {
+  EXPECT_EQ(run.control(ctl::NELGRP), 0);
+  EXPECT_EQ(run.control(ctl::NwMEGR), 0);
+  EXPECT_EQ(run.control(ctl::MXICEGPR), 40);
+  for (std::string_view name : {arr::MEGR, arr::MPMEGR, arr::ICEGR, arr::ICGRUP, arr::MPMGRP, arr::MMGRUP, arr::ICHGRP}) {
     EXPECT_TRUE(run.booked(name)) << name;
   }
-  EXPECT_EQ(run.array(kMPMEGR, 1), std::vector<int>{1});
+  EXPECT_EQ(run.array(arr::MPMEGR, 1), std::vector<int>{1});
   EXPECT_EQ(run.files.console(), "\n       0 *MEMBER GROUPS* decoded.       \n");
 }
 
@@ -222,13 +222,13 @@ TEST(StadGroup, OneMember) {
   {
     Groups run("STAAD SPACE\nFINISH\n", {7});
     EXPECT_EQ(run.ierr, 0) << run.files.log();
-    EXPECT_EQ(run.control(kNELGRP), 0);
+    EXPECT_EQ(run.control(ctl::NELGRP), 0);
   }
   {
     Groups run(groupBlock("_ONE 7\n_NONE ALL\n_AGAIN 7"), {7});
     ASSERT_EQ(run.ierr, 0) << run.files.log();
     EXPECT_EQ(run.groups(), (std::vector<std::string>{"_ONE: 7", "_NONE:", "_AGAIN: 7"}));
-    EXPECT_EQ(stadGroupNumber(run.store.ints(kICHGRP), "_AGAIN", 3, kLogUnit), 3);
+    EXPECT_EQ(stadGroupNumber(run.store.ints(arr::ICHGRP), "_AGAIN", 3, kLogUnit), 3);
   }
 }
 
@@ -262,8 +262,8 @@ TEST(StadGroup, Failures) {
     Groups run(groupBlock(c.lines), range(1, 4));
     EXPECT_EQ(run.ierr, -1) << c.name;
     EXPECT_EQ(run.files.log(), c.detail) << c.name;
-    EXPECT_FALSE(run.booked(kMEGR)) << c.name;
-    EXPECT_FALSE(run.booked(kMMGRUP)) << c.name;
+    EXPECT_FALSE(run.booked(arr::MEGR)) << c.name;
+    EXPECT_FALSE(run.booked(arr::MMGRUP)) << c.name;
   }
 }
 
@@ -277,7 +277,7 @@ TEST(StadGroup, FullMemberArea) {
   EXPECT_EQ(run.files.log(), "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Insufficient space for grups  \n");
   Groups roomy(groupBlock("_A 1 TO 3000"), range(1, 3000));
   EXPECT_EQ(roomy.ierr, 0) << roomy.files.log();
-  EXPECT_EQ(roomy.control(kNwMEGR), 3000);
+  EXPECT_EQ(roomy.control(ctl::NwMEGR), 3000);
 }
 
 // A block without its END line reads through the end of the file, and the
