@@ -1,0 +1,354 @@
+// The local-axis reader: the default systems, the BETA lines with their
+// turned vectors, the merge with its IDs, the warnings and the failures.
+#include "staad/loco.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "staad/elem.h"
+#include "staad/loconames.h"
+#include "staad/node.h"
+#include "staad/scan.h"
+#include "store/ar.h"
+#include "store/str.h"
+#include "tests/staad/staad_fixture.h"
+
+namespace kelvorn {
+namespace {
+
+using testing_staad::kConsoleUnit;
+using testing_staad::kLogUnit;
+using testing_staad::kStaadUnit;
+
+// Member 1 up a column at x = 0, member 2 down a column at x = 5, member 3
+// the beam between their tops, and plate 10 in the XY plane whose first two
+// corners run up the first column.
+const std::string kFrame =
+    "JOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 5 3 0; 4 5 0 0\n"
+    "MEMBER INCIDENCES\n1 1 2; 2 3 4; 3 2 3\nELEMENT INCIDENCES SHELL\n10 1 2 "
+    "3 4\n";
+
+// Two columns up at x = 0 and x = 5 (same direction) or the second one
+// down: a table of two rows.
+const std::string kTwoUp =
+    "JOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 5 0 0; 4 5 3 0\n"
+    "MEMBER INCIDENCES\n1 1 2; 2 3 4\n";
+const std::string kUpDown =
+    "JOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 5 3 0; 4 5 0 0\n"
+    "MEMBER INCIDENCES\n1 1 2; 2 3 4\n";
+
+struct System {
+  int id;
+  double x, y, z;
+};
+
+// The joint and element readers, the driver's booking of ZLOC, then the
+// local-axis reader over the file "STAAD SPACE", two title lines, MODEL and
+// TAIL.
+struct LocalAxes {
+  testing_staad::StaadFiles files;
+  testing_staad::StaadStore store;
+  int ierr = 0;
+
+  LocalAxes(const std::string& model, const std::string& tail, int words = 4'000'000)
+      : files("STAAD SPACE\nlocal axes\n* line 3\n" + model + tail), store(words) {
+    int e = 0, p = 0;
+    STAD_OPEN(kStaadUnit, kConsoleUnit, e);
+    STAD_NODE(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
+    STAD_OPEN(kStaadUnit, kConsoleUnit, e);
+    Stad_Elem(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
+    ARBOOK(store.IW(), kNameZLOC, p, 3 * store.control(kNameNLC), "STRU", "RE", kLogUnit, e);
+    // What the element reader or an earlier run may have left there.
+    for (int k = 1; k <= 3 * store.control(kNameNLC); ++k) store.RW()(p + k - 1) = 7.0;
+    EXPECT_EQ(e, 0);
+    files.log();
+    STAD_OPEN(kStaadUnit, kConsoleUnit, e);
+    STAD_LOCO(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
+  }
+  std::vector<int> melloc() {
+    std::vector<int> v;
+    for (int k = 1; k <= store.control("NEL"); ++k) v.push_back(store.ints(kNameMELLOC)(k));
+    return v;
+  }
+  // The NLC systems; the rest of the table is checked to be clear.
+  std::vector<System> systems() {
+    std::vector<System> v;
+    const int nlc = store.control(kNameNLC), nel = store.control("NEL");
+    const RealView ZLOC = store.reals(kNameZLOC);
+    const IntView MEXLOC = store.ints(kNameMEXLOC);
+    for (int k = 1; k <= nlc; ++k) {
+      v.push_back({MEXLOC(k), ZLOC(3 * k - 2), ZLOC(3 * k - 1), ZLOC(3 * k)});
+    }
+    for (int k = nlc + 1; k <= nel; ++k) {
+      EXPECT_EQ(MEXLOC(k), 0) << k;
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(ZLOC(3 * k - c), 0.0) << k;
+    }
+    return v;
+  }
+  std::vector<int> ids() {
+    std::vector<int> v;
+    for (const System& s : systems()) v.push_back(s.id);
+    return v;
+  }
+};
+
+std::string constants(const std::string& lines) { return "CONSTANTS\n" + lines + "FINISH\n"; }
+
+// The turned vector of an upward column (local y = (0, 0, 1), local z =
+// (1, 0, 0)); a downward column has local y = (0, 0, -1).
+double bOf(double beta) { return beta * 3.14159 / (-180.0); }
+
+const std::string kWarning =
+    "  *** Warning:       1 elements of a BETA line "
+    "not parallel to Y, no local system, first:";
+
+// Members parallel to Y get system 1, every other element none.
+TEST(LocalAxes, DefaultPass) {
+  for (const std::string& tail :
+       std::vector<std::string>{"FINISH\n", constants("MATERIAL STEEL ALL\n")}) {
+    LocalAxes run(kFrame, tail);
+    EXPECT_EQ(run.ierr, 0) << run.files.log();
+    EXPECT_EQ(run.melloc(), (std::vector<int>{1, 1, 0, 0}));
+    ASSERT_EQ(run.store.control(kNameNLC), 1);
+    const System s = run.systems()[0];
+    EXPECT_EQ(s.id, 1);
+    EXPECT_EQ(s.x, 1.0);
+    EXPECT_EQ(s.y, 0.0);
+    EXPECT_EQ(s.z, 0.0);
+    EXPECT_EQ(run.files.log(), "");
+  }
+}
+
+// Parallel to Y: x and z of the two ends relatively equal within 1.0E-6.
+TEST(LocalAxes, ParallelToYWithinTheTolerance) {
+  LocalAxes run(
+      "JOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 5 0 0; 4 5.000001 3 0; 5 5 0 0; "
+      "6 5.0001 3 0\n"
+      "7 0 0 2; 8 0 3 2.000001; 9 0 0 0; 10 0.0000001 3 0; 11 0 0 0; 12 3 0 0\n"
+      "13 0 0 0; 14 0 0 3; 15 0 5 0; 16 0 -1 0\n"
+      "MEMBER INCIDENCES\n1 1 2; 2 3 4; 3 5 6; 4 7 8; 5 9 10; 6 11 12; 7 13 "
+      "14; 8 15 16\n",
+      "FINISH\n");
+  EXPECT_EQ(run.ierr, 0) << run.files.log();
+  EXPECT_EQ(run.melloc(), (std::vector<int>{1, 1, 0, 1, 0, 0, 0, 1}));
+  EXPECT_EQ(run.store.control(kNameNLC), 1);
+}
+
+// BETA lines on the frame: the vectors, the element references and the IDs
+// after the merge.
+TEST(LocalAxes, BetaLines) {
+  const double c90 = std::cos(bOf(90)), s90 = std::sin(bOf(90));
+  const double c45 = std::cos(bOf(45)), s45 = std::sin(bOf(45));
+  struct Case {
+    std::string tail;
+    std::vector<int> melloc;
+    std::vector<System> systems;
+    bool warns;  // of member 3
+  };
+  const System one{1, 1, 0, 0};
+  const Case cases[] = {
+      // Very nearly minus local y (pi taken as 3.14159).
+      {constants("BETA 90 MEMB 1\n"), {2, 1, 0, 0}, {one, {2, c90, 0, s90}}, false},
+      {constants("BETA 90 MEMB 2\n"), {1, 2, 0, 0}, {one, {2, c90, 0, -s90}}, false},
+      // Local z of a column with exactly equal x is (1, 0, 0): merged.
+      {constants("BETA 0 MEMB 1 2\n"), {1, 1, 0, 0}, {one}, false},
+      // A merged row leaves a gap in the IDs.
+      {constants("BETA 0 MEMB 1\nBETA 90 MEMB 2\n"), {1, 2, 0, 0}, {one, {3, c90, 0, -s90}}, false},
+      // Listed twice: two rows, the second used, the first kept.
+      {constants("BETA 90 MEMB 1\nBETA 45 MEMB 1\n"),
+       {3, 1, 0, 0},
+       {one, {2, c90, 0, s90}, {3, c45, 0, s45}},
+       false},
+      {constants("BETA 90 MEMB 1 1\n"), {2, 1, 0, 0}, {one, {2, c90, 0, s90}}, false},
+      // Not parallel to Y: no system, no row, a warning.
+      {constants("BETA 30 MEMB 3\n"), {1, 1, 0, 0}, {one}, true},
+      {constants("BETA 90 MEMB 1 TO 3\n"),
+       {2, 3, 0, 0},
+       {one, {2, c90, 0, s90}, {3, c90, 0, -s90}},
+       true},
+      // ALL: every member in internal order, no plate.
+      {constants("BETA 90 ALL\n"), {2, 3, 0, 0}, {one, {2, c90, 0, s90}, {3, c90, 0, -s90}}, true},
+      // A listed plate is turned on its first two corners.
+      {constants("BETA 90 ELEM 10\n"), {1, 1, 0, 2}, {one, {2, c90, 0, s90}}, false},
+      // Only the first CONSTANTS block, up to FINISH; BETA before it and
+      // other lines in it are passed over.
+      {"BETA 90 MEMB 1\nCONSTANTS\nMATERIAL STEEL ALL\nE 2.1E8\n12 13\nBETA 90 "
+       "MEMB 2\nFINISH\n"
+       "CONSTANTS\nBETA 45 MEMB 1\nFINISH\n",
+       {1, 2, 0, 0},
+       {one, {2, c90, 0, -s90}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    LocalAxes run(kFrame, c.tail);
+    EXPECT_EQ(run.ierr, 0) << run.files.log();
+    EXPECT_EQ(run.melloc(), c.melloc);
+    const std::vector<System> got = run.systems();
+    ASSERT_EQ(got.size(), c.systems.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].id, c.systems[k].id) << k;
+      EXPECT_DOUBLE_EQ(got[k].x, c.systems[k].x) << k;
+      EXPECT_NEAR(got[k].y, c.systems[k].y, 1e-15) << k;
+      EXPECT_DOUBLE_EQ(got[k].z, c.systems[k].z) << k;
+    }
+    EXPECT_EQ(run.files.log(), c.warns ? "\n" + kWarning + "         3\n" : "");
+  }
+}
+
+// The turned vector's values as the records will show them.
+TEST(LocalAxes, NinetyDegreesIsNearlyMinusLocalY) {
+  LocalAxes run(kFrame, constants("BETA 90 MEMB 1\n"));
+  const System s = run.systems().at(1);
+  EXPECT_NEAR(s.x, 1.3268e-6, 1e-10);
+  EXPECT_EQ(s.y, 0.0);
+  EXPECT_NEAR(s.z, -1.0, 1e-12);
+}
+
+// A column whose x values agree only within the tolerance has a local z
+// with a small y component: its BETA 0 system stays.
+TEST(LocalAxes, NearlyVerticalColumnKeepsItsSystem) {
+  LocalAxes run(
+      "JOINT COORDINATES\n1 5 0 0; 2 5.000001 3 0; 3 8 3 0\n"
+      "MEMBER INCIDENCES\n1 1 2; 2 2 3\n",
+      constants("BETA 0 MEMB 1\n"));
+  EXPECT_EQ(run.ierr, 0) << run.files.log();
+  EXPECT_EQ(run.melloc(), (std::vector<int>{2, 0}));
+  const System s = run.systems().at(1);
+  EXPECT_EQ(s.id, 2);
+  EXPECT_LT(s.y, -1e-7);
+}
+
+// More listings than the table has rows: merged in the working table first,
+// so what is kept fits; more kept systems than NEL is an error naming it.
+TEST(LocalAxes, MoreListingsThanRows) {
+  {
+    LocalAxes run(kTwoUp, constants("BETA 90 MEMB 1 2\nBETA 90 MEMB 1 2\n"));
+    EXPECT_EQ(run.ierr, 0) << run.files.log();
+    EXPECT_EQ(run.melloc(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(run.ids(), (std::vector<int>{1, 2}));
+  }
+  {
+    LocalAxes run(kTwoUp, constants("BETA 90 ALL\nBETA 0 ALL\nBETA 0 MEMB 2 1\n"));
+    EXPECT_EQ(run.ierr, 0) << run.files.log();
+    EXPECT_EQ(run.melloc(), (std::vector<int>{1, 1}));
+    EXPECT_EQ(run.ids(), (std::vector<int>{1, 2}));
+  }
+  {
+    LocalAxes run(kUpDown, constants("BETA 90 MEMB 1 2\nBETA 30 MEMB 1 2\n"));
+    EXPECT_EQ(run.ierr, -1);
+    EXPECT_EQ(run.files.log(),
+              "\n  *** ERROR IN STAD_LOCO\n   More local "
+              "systems than the limit of         2\n\n");
+  }
+}
+
+// Lines that are errors: the message, IERR lowered.
+TEST(LocalAxes, Failures) {
+  const std::string plain = "\n  *** ERROR IN STAD_LOCO\n\n";
+  struct Case {
+    const char* lines;
+    std::string log;
+  };
+  const Case cases[] = {
+      // Items beyond the line's count are blank: no ID list, whatever the
+      // line before held.
+      {"BETA 90\n", plain},
+      {"BETA 90 MEMB\n", plain},
+      {"BETA 90 MEMB 1 2\nBETA 90\n", plain},
+      {"BETA\n", plain},
+      {"BETA 90 MEMB 99\n", plain + "\n  *** Illegal Member/Elem ID :        99\n"},
+      {"BETA 90 MEMB 1 X\n",
+       "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal "
+       "parameter number     :          1\n" +
+           plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    LocalAxes run(kFrame, constants(c.lines));
+    EXPECT_EQ(run.ierr, -1);
+    EXPECT_EQ(run.files.log(), c.log);
+  }
+}
+
+// A listed column whose ends coincide has no axes: the axis message, the
+// routine's line, the member keeps system 1, the pass goes on and fails at
+// its end.
+TEST(LocalAxes, ZeroLengthColumnListed) {
+  LocalAxes run(
+      "JOINT COORDINATES\n1 0 0 0; 2 0 0 0; 3 5 0 0; 4 5 3 0\n"
+      "MEMBER INCIDENCES\n1 1 2; 2 3 4\n",
+      constants("BETA 90 MEMB 1\nBETA 30 MEMB 2 1\n"));
+  EXPECT_EQ(run.ierr, -1);
+  const std::string axes =
+      "\n          **** ERROR IN NODTRA ****\n          "
+      "Division by zero  ; DIVID =     0.000000\n"
+      "\n\n\n * ERROR   IN ROUTINE STAD_MK_LCOO *\n";
+  EXPECT_EQ(run.files.log(), axes + axes + "\n  *** ERROR IN STAD_LOCO\n\n");
+  EXPECT_EQ(run.store.ints(kNameMELLOC)(1), 1);
+}
+
+// A CONSTANTS block without FINISH runs into the reader's end-of-file stop,
+// never with status 0.
+TEST(LocalAxes, ConstantsWithoutFinishEndsTheRun) {
+  EXPECT_EXIT(LocalAxes(kFrame, "CONSTANTS\nBETA 90 MEMB 1\n"), ::testing::ExitedWithCode(1), "");
+}
+
+// The appending routine never writes beyond the table it is given.
+TEST(LocalAxes, MakeCoordinateSystemWithoutRoom) {
+  std::vector<double> coords = {0, 0, 0, 0, 3, 0};
+  std::vector<double> zloc = {1, 0, 0};
+  std::vector<int> mexloc = {1};
+  int ires = -5, nsys = 1, ierr = 0;
+  const RealView TCOORD(coords.data(), 6), ZLOC(zloc.data(), 3);
+  const IntView MEXLOC(mexloc.data(), 1);
+  STAD_MK_LCOO(ires, MEXLOC, ZLOC, TCOORD, 1, 2, 90.0, nsys, 1, 0, ierr);
+  EXPECT_EQ(ires, 1);
+  EXPECT_EQ(ierr, 0);
+  STAD_MK_LCOO(ires, MEXLOC, ZLOC, TCOORD, 1, 2, 90.0, nsys, 2, 0, ierr);
+  EXPECT_EQ(ires, 0);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(nsys, 1);
+  EXPECT_EQ(zloc, (std::vector<double>{1, 0, 0}));
+}
+
+// 25,000 columns and 24,999 beams (50,000 joints), BETA on all of them and
+// one BETA line per column with its own angle: found through the hashed
+// index and merged in about n log n.
+TEST(LocalAxes, FiftyThousandElements) {
+  constexpr int kColumns = 25000;
+  std::string model = "JOINT COORDINATES\n";
+  for (int k = 1; k <= kColumns; ++k) {
+    model += std::to_string(2 * k - 1) + " " + std::to_string(k) + " 0 0; " +
+             std::to_string(2 * k) + " " + std::to_string(k) + " 3 0\n";
+  }
+  model += "MEMBER INCIDENCES\n";
+  for (int k = 1; k <= kColumns; ++k) {
+    model +=
+        std::to_string(k) + " " + std::to_string(2 * k - 1) + " " + std::to_string(2 * k) + "\n";
+  }
+  for (int k = 1; k < kColumns; ++k) {
+    model += std::to_string(kColumns + k) + " " + std::to_string(2 * k) + " " +
+             std::to_string(2 * k + 2) + "\n";
+  }
+  std::string lines = "BETA 90 ALL\n";
+  for (int k = 1; k <= kColumns; ++k) {
+    lines += "BETA " + std::to_string(k % 360) + ".5 MEMB " + std::to_string(k) + "\n";
+  }
+  const auto start = std::chrono::steady_clock::now();
+  LocalAxes run(model, constants(lines), 16'000'000);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(run.ierr, 0) << run.files.log().substr(0, 2000);
+  // System 1 (unused at the end), the 90-degree system, and one per angle.
+  EXPECT_EQ(run.store.control(kNameNLC), 2 + 360);
+  EXPECT_EQ(run.store.ints(kNameMELLOC)(kColumns + 1), 0);
+  EXPECT_LT(seconds, 60.0);
+}
+
+}  // namespace
+}  // namespace kelvorn
