@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "staad/hingnames.h"
-#include "staad/idindex.h"
+#include "store/model.h"
+#include "support/idindex.h"
 #include "staad/scan.h"
 #include "store/ar.h"
 #include "store/str.h"
@@ -64,7 +64,7 @@ void STAD_HING(IntView IW, RealView /*RW*/, int LRUSTD, int LTO, int LPU, int& I
     const int nfix = 2 * NEL;
 
     int pFIX = 0, pSCRA = 0;
-    ARBOOK(IW, hing_names::MELFIX, pFIX, nfix, "STRU", "IN", LPU, st);
+    ARBOOK(IW, arr::MELFIX, pFIX, nfix, "STRU", "IN", LPU, st);
     if (st != 0) return fail();
     fixBooked = true;
     ARBOOK(IW, "MSCRA", pSCRA, NEL, "STRU", "IN", LPU, st);
@@ -172,7 +172,7 @@ void STAD_HING(IntView IW, RealView /*RW*/, int LRUSTD, int LTO, int LPU, int& I
                   R"("  ** Continues without hinges                **")");
     int e = 0;
     if (fixBooked) {
-      const int p = ARGTIP(IW, hing_names::MELFIX, LPU, e);
+      const int p = ARGTIP(IW, arr::MELFIX, LPU, e);
       if (e == 0 && p > 0) ISET(IW.from(p, 2 * NEL), 1, 2 * NEL, kRigid);
     }
     if (scraHeld) ARFREE(IW, "MSCRA", "NOCLEAN", LPU, e);

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "staad/idindex.h"
-#include "staad/loconames.h"
+#include "support/idindex.h"
+#include "store/model.h"
 #include "staad/scan.h"
 #include "staad/shrink.h"
 #include "store/ar.h"
@@ -145,7 +145,7 @@ void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   const int NWMNPC = GTSTRU(MSTRU, "NWMNPC", LPU, st);
   // The systems the booked table holds: NEL rows as the driver books it.
   const int limit = std::min(
-      {NEL, bookedLength(IW, kNameZLOC, LPU, st) / 3, bookedLength(IW, kNameMEXLOC, LPU, st)});
+      {NEL, bookedLength(IW, arr::ZLOC, LPU, st) / 3, bookedLength(IW, arr::MEXLOC, LPU, st)});
   if (st != 0) return fail();
 
   // Arrays below MSCRA do not move while it is held; they are fetched again
@@ -153,15 +153,15 @@ void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   int pELLOC = 0, pZLOC = 0, pEXLOC = 0, pSCRA = 0;
   auto fetchTable = [&] {
     ARPOIN(IW, "MSTRU", pSTRU, LPU, st);
-    ARPOIN(IW, kNameMELLOC, pELLOC, LPU, st);
-    ARPOIN(IW, kNameZLOC, pZLOC, LPU, st);
-    ARPOIN(IW, kNameMEXLOC, pEXLOC, LPU, st);
+    ARPOIN(IW, arr::MELLOC, pELLOC, LPU, st);
+    ARPOIN(IW, arr::ZLOC, pZLOC, LPU, st);
+    ARPOIN(IW, arr::MEXLOC, pEXLOC, LPU, st);
   };
-  ARBOOK(IW, kNameLocScratch, pSCRA, 3 * NEL, "SCRA", "IN", LPU, st);
-  ARZERO(IW, kNameLocScratch, LPU, st);
-  ARZERO(IW, kNameMELLOC, LPU, st);
-  ARZERO(IW, kNameZLOC, LPU, st);
-  ARZERO(IW, kNameMEXLOC, LPU, st);
+  ARBOOK(IW, arr::MSCRA, pSCRA, 3 * NEL, "SCRA", "IN", LPU, st);
+  ARZERO(IW, arr::MSCRA, LPU, st);
+  ARZERO(IW, arr::MELLOC, LPU, st);
+  ARZERO(IW, arr::ZLOC, LPU, st);
+  ARZERO(IW, arr::MEXLOC, LPU, st);
   fetchTable();
   if (st != 0) return fail();
 
@@ -289,12 +289,12 @@ void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   // row of the working table.
   int NLC = table.count;
   if (NLC > NEL) {
-    ARFREE(IW, kNameLocScratch, "NOCLEAN", LPU, st);
-    ARBOOK(IW, kNameLocScratch, pSCRA, 3 * NLC, "SCRA", "IN", LPU, st);
+    ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
+    ARBOOK(IW, arr::MSCRA, pSCRA, 3 * NLC, "SCRA", "IN", LPU, st);
     fetchTable();
     if (st != 0) return fail();
   }
-  ARZERO(IW, kNameLocScratch, LPU, st);
+  ARZERO(IW, arr::MSCRA, LPU, st);
   if (st != 0) return fail();
   {
     const IntView WORK = IW.from(pSCRA, 3 * static_cast<std::int64_t>(NLC));
@@ -319,8 +319,8 @@ void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
     RCOPY(table.ZLOC(), RW.from(pZLOC, 3 * NLC), 3, NLC, 1);
     ICOPY(table.MEXLOC(), IW.from(pEXLOC, NLC), NLC);
   }
-  PTSTRU(IW.from(pSTRU), kNameNLC, NLC, LPU, st);
-  ARFREE(IW, kNameLocScratch, "NOCLEAN", LPU, st);
+  PTSTRU(IW.from(pSTRU), ctl::NLC, NLC, LPU, st);
+  ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
   if (st != 0) return fail();
 }
 

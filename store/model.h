@@ -137,6 +137,8 @@ inline constexpr ModelArray TNMASS{"TNMASS", "RE", "STRU", [](const C& c) { retu
 inline constexpr ModelArray ADMA{"ADMA", "RE", "STRU", [](const C& c) { return kMXADPR * c.NEL; }};
 inline constexpr ModelArray X_ELMASS{"X_ELMASS", "RE", "STRU", [](const C& c) { return c.NEL; }};
 inline constexpr ModelArray MELFLD{"MELFLD", "IN", "STRU", [](const C& c) { return c.NEL; }};
+// Release codes, two per member (end 1, end 2), booked by the release reader.
+inline constexpr ModelArray MELFIX{"MELFIX", "IN", "STRU", [](const C& c) { return 2 * c.NEL; }};
 // Materials, booked by the material reader with NMA rows (MXMAPR reals per
 // row in TMAPA), and its name record, kept for the rest of the run.
 inline constexpr ModelArray MEXMAT{"MEXMAT", "IN", "STRU"};

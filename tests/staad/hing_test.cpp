@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "staad/hingnames.h"
+#include "store/model.h"
 #include "staad/scan.h"
 #include "store/ar.h"
 #include "store/str.h"
@@ -59,7 +59,7 @@ struct Releases {
   }
 
   std::vector<int> codes() {
-    const IntView a = store.ints(hing_names::MELFIX);
+    const IntView a = store.ints(arr::MELFIX);
     std::vector<int> v;
     for (int k = 1; k <= 2 * nel; ++k) v.push_back(a(k));
     return v;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "staad/elem.h"
-#include "staad/loconames.h"
+#include "store/model.h"
 #include "staad/node.h"
 #include "staad/scan.h"
 #include "store/ar.h"
@@ -61,9 +61,9 @@ struct LocalAxes {
     STAD_NODE(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
     STAD_OPEN(kStaadUnit, kConsoleUnit, e);
     Stad_Elem(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
-    ARBOOK(store.IW(), kNameZLOC, p, 3 * store.control(kNameNLC), "STRU", "RE", kLogUnit, e);
+    ARBOOK(store.IW(), arr::ZLOC, p, 3 * store.control(ctl::NLC), "STRU", "RE", kLogUnit, e);
     // What the element reader or an earlier run may have left there.
-    for (int k = 1; k <= 3 * store.control(kNameNLC); ++k) store.RW()(p + k - 1) = 7.0;
+    for (int k = 1; k <= 3 * store.control(ctl::NLC); ++k) store.RW()(p + k - 1) = 7.0;
     EXPECT_EQ(e, 0);
     files.log();
     STAD_OPEN(kStaadUnit, kConsoleUnit, e);
@@ -71,15 +71,15 @@ struct LocalAxes {
   }
   std::vector<int> melloc() {
     std::vector<int> v;
-    for (int k = 1; k <= store.control("NEL"); ++k) v.push_back(store.ints(kNameMELLOC)(k));
+    for (int k = 1; k <= store.control(ctl::NEL); ++k) v.push_back(store.ints(arr::MELLOC)(k));
     return v;
   }
   // The NLC systems; the rest of the table is checked to be clear.
   std::vector<System> systems() {
     std::vector<System> v;
-    const int nlc = store.control(kNameNLC), nel = store.control("NEL");
-    const RealView ZLOC = store.reals(kNameZLOC);
-    const IntView MEXLOC = store.ints(kNameMEXLOC);
+    const int nlc = store.control(ctl::NLC), nel = store.control(ctl::NEL);
+    const RealView ZLOC = store.reals(arr::ZLOC);
+    const IntView MEXLOC = store.ints(arr::MEXLOC);
     for (int k = 1; k <= nlc; ++k) {
       v.push_back({MEXLOC(k), ZLOC(3 * k - 2), ZLOC(3 * k - 1), ZLOC(3 * k)});
     }
@@ -113,7 +113,7 @@ TEST(LocalAxes, DefaultPass) {
     LocalAxes run(kFrame, tail);
     EXPECT_EQ(run.ierr, 0) << run.files.log();
     EXPECT_EQ(run.melloc(), (std::vector<int>{1, 1, 0, 0}));
-    ASSERT_EQ(run.store.control(kNameNLC), 1);
+    ASSERT_EQ(run.store.control(ctl::NLC), 1);
     const System s = run.systems()[0];
     EXPECT_EQ(s.id, 1);
     EXPECT_EQ(s.x, 1.0);
@@ -135,7 +135,7 @@ TEST(LocalAxes, ParallelToYWithinTheTolerance) {
       "FINISH\n");
   EXPECT_EQ(run.ierr, 0) << run.files.log();
   EXPECT_EQ(run.melloc(), (std::vector<int>{1, 1, 0, 1, 0, 0, 0, 1}));
-  EXPECT_EQ(run.store.control(kNameNLC), 1);
+  EXPECT_EQ(run.store.control(ctl::NLC), 1);
 }
 
 // BETA lines on the frame: the vectors, the element references and the IDs
@@ -289,7 +289,7 @@ TEST(LocalAxes, ZeroLengthColumnListed) {
       "Division by zero  ; DIVID =     0.000000\n"
       "\n\n\n * ERROR   IN ROUTINE STAD_MK_LCOO *\n";
   EXPECT_EQ(run.files.log(), axes + axes + "\n  *** ERROR IN STAD_LOCO\n\n");
-  EXPECT_EQ(run.store.ints(kNameMELLOC)(1), 1);
+  EXPECT_EQ(run.store.ints(arr::MELLOC)(1), 1);
 }
 
 // A CONSTANTS block without FINISH runs into the reader's end-of-file stop,
@@ -345,8 +345,8 @@ TEST(LocalAxes, FiftyThousandElements) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(run.ierr, 0) << run.files.log().substr(0, 2000);
   // System 1 (unused at the end), the 90-degree system, and one per angle.
-  EXPECT_EQ(run.store.control(kNameNLC), 2 + 360);
-  EXPECT_EQ(run.store.ints(kNameMELLOC)(kColumns + 1), 0);
+  EXPECT_EQ(run.store.control(ctl::NLC), 2 + 360);
+  EXPECT_EQ(run.store.ints(arr::MELLOC)(kColumns + 1), 0);
   EXPECT_LT(seconds, 60.0);
 }
 
