@@ -4,8 +4,12 @@
 // read it once per reader in a fixed order.
 #include "app/kelvorn.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
+#include "app/swap.h"
 #include "qex/qexwri.h"
 #include "staad/elem.h"
 #include "staad/load.h"
@@ -22,6 +26,7 @@
 #include "support/format.h"
 #include "support/platform.h"
 #include "support/text.h"
+#include "support/vec.h"
 
 namespace kelvorn {
 
@@ -63,6 +68,119 @@ bool askYes(std::string_view prompt) {
   return answer.view() == "Y";
 }
 
+
+// The work array that the last host conversion (mode 2 or 3) left its
+// store in; the copying modes read nothing else.
+const std::int32_t* convertedIW = nullptr;
+std::int64_t convertedWords = 0;
+
+// The host's control record in IW2, at its booked length; empty (IERR
+// lowered, the store's message to LPU) when the host has none.
+IntView hostRecord(IntView IW2, int& IERR) {
+  if (IW2.size() == 0) {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN KELVORN" / "   No host work array")");
+    IERR -= 1;
+    return {};
+  }
+  const int p = ARGTIP(IW2, arr::MSTRU, LPU, IERR);
+  const int len = DMSINQ(IW2, arr::MSTRU, 1);
+  if (p < 1 || len < 1 || p - 1 + static_cast<std::int64_t>(len) > IW2.size()) return {};
+  return IW2.from(p, len);
+}
+
+// The five unit numbers from the host record, read at every host call;
+// messages of the reads go to the log unit in force before them.
+void hostUnits(IntView IW2, int& IERR) {
+  const IntView rec = hostRecord(IW2, IERR);
+  if (IERR != 0 || rec.size() == 0) return;
+  const int lti = GTSTRU(rec, ctl::LTI, LPU, IERR);
+  const int lto = GTSTRU(rec, ctl::LTO, LPU, IERR);
+  const int lrustd = GTSTRU(rec, ctl::LRUSTD, LPU, IERR);
+  const int lpu = GTSTRU(rec, ctl::LPU, LPU, IERR);
+  const int lpuqex = GTSTRU(rec, ctl::LPUQEX, LPU, IERR);
+  LTI = lti;
+  LTO = lto;
+  LRUSTD = lrustd;
+  LPU = lpu;
+  LPUQEX = lpuqex;
+}
+
+// Modes 4 and 5 read the store that a conversion left in IW, and only that.
+bool hostConverted(IntView IW, int MODE, int& IERR) {
+  if (convertedIW != nullptr && convertedIW == IW.data() && convertedWords == IW.size()) return true;
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN KELVORN" / "   Mode" I2 " needs a converted model in this work array")",
+           {MODE});
+  IERR -= 1;
+  return false;
+}
+
+// Mode 4: the model's counts into the host record.
+void hostCounts(IntView IW, IntView IW2, int& IERR) {
+  const IntView rec = mstru(IW, IERR);
+  if (IERR != 0) return;
+  const CtlName names[] = {ctl::NNP,    ctl::NEL,    ctl::NBEAM,  ctl::NMA,    ctl::NGE,      ctl::NLC,
+                           ctl::NTRANS, ctl::NECC,   ctl::MXELNP, ctl::NLDCS,  ctl::MXGEPR,   ctl::MXMAPR,
+                           ctl::NWMNPC, ctl::NELGRP, ctl::MXICEGPR, ctl::NwMMGRUP, ctl::NwMEGR};
+  int v[17] = {};
+  for (int k = 0; k < 17; ++k) v[k] = GTSTRU(rec, names[k], LPU, IERR);
+  if (IERR != 0) return;
+  const int NNP = v[0], NEL = v[1], NLDCS = v[9], NELGRP = v[13];
+  const int MXLDCX = NLDCS, NELLOA = NEL, NNPLOA = NNP;
+  const IntView host = hostRecord(IW2, IERR);
+  if (IERR != 0 || host.size() == 0) return;
+  const struct {
+    CtlName name;
+    int value;
+  } out[] = {{ctl::NNP, NNP},           {ctl::NEL, NEL},          {ctl::NBEAM, v[2]},
+             {ctl::NMA, v[3]},          {ctl::NGE, v[4]},         {ctl::NLC, v[5]},
+             {ctl::NTRANS, v[6]},       {ctl::NECC, v[7]},        {ctl::MXELNP, v[8]},
+             {ctl::NWMNPC, v[12]},      {ctl::NLDCS, NLDCS},      {ctl::MXLDCX, MXLDCX},
+             {ctl::NELLOA, NELLOA},     {ctl::NNPLOA, NNPLOA},    {ctl::MXGEPR, v[10]},
+             {ctl::MXMAPR, v[11]},      {ctl::NELGRP, NELGRP},    {ctl::MXGRUP, NELGRP},
+             {ctl::MXICEGPR, v[14]},    {ctl::NwMMGRUP, v[15]},   {ctl::NwMEGR, v[16]}};
+  for (const auto& o : out) PTSTRU(host, o.name, o.value, LPU, IERR);
+}
+
+// Mode 5: the model's arrays into the host work array, in a fixed order.
+// "Equal" needs the host's array at the same length, "Partly" copies the
+// shorter length, "Diff" books the host's array (again) at the model's.
+struct HostCopy {
+  const ModelArray* array;
+  std::string_view option;
+};
+constexpr std::string_view kEqual = "Equal", kPartly = "Partly", kDiff = "Diff";
+constexpr HostCopy kHostCopies[] = {
+    {&arr::MNPEX, kEqual},   {&arr::MELEX, kEqual},  {&arr::MNELNP, kEqual}, {&arr::MELNP, kEqual},
+    {&arr::MELTYP, kEqual},  {&arr::MELMAT, kEqual}, {&arr::MELLOC, kEqual}, {&arr::MELGEO, kEqual},
+    {&arr::MNPC, kEqual},    {&arr::MELECC, kEqual}, {&arr::MPMNPC, kEqual}, {&arr::NBOUN, kEqual},
+    {&arr::MEXECC, kEqual},  {&arr::MEXGEO, kPartly}, {&arr::MGETYP, kPartly}, {&arr::MEXMAT, kPartly},
+    {&arr::MATYP, kPartly},  {&arr::MEXLOC, kDiff},  {&arr::MEXLOA, kEqual}, {&arr::TCOORD, kEqual},
+    {&arr::TCRGEO, kPartly}, {&arr::ZLOC, kDiff},    {&arr::ECC, kEqual},    {&arr::TMAPA, kPartly},
+    {&arr::TNMASS, kEqual},  {&arr::CONLOA, kEqual}, {&arr::DISLOA, kEqual}, {&arr::VOLMLO, kEqual},
+    {&arr::SURLOA, kEqual},  {&arr::RNTRAN, kEqual}, {&arr::ICLOTY, kDiff},  {&arr::MLOTYP, kDiff},
+    {&arr::MEGR, kEqual},    {&arr::MPMEGR, kEqual}, {&arr::ICEGR, kEqual},  {&arr::ICGRUP, kEqual},
+    {&arr::MMGRUP, kEqual},  {&arr::MPMGRP, kEqual},
+};
+static_assert(std::size(kHostCopies) == 38);
+
+// Mode 3: the host's output prefix into the model's ICRPRE (booked and
+// zeroed here).  A host array shorter than the prefix array is copied as
+// far as it goes; the prefix ends there.
+void hostPrefix(IntView IW, IntView IW2, int& IERR) {
+  int ipos = 0;
+  modelBook(IW, arr::ICRPRE, {}, ipos, LPU, IERR);
+  if (IERR != 0) return;
+  ARZERO(IW, arr::ICRPRE, LPU, IERR);
+  if (IERR != 0) return;
+  const int phost = ARGTIP(IW2, arr::ICRPRE, LPU, IERR);
+  if (IERR != 0 || phost < 1) return;
+  const std::int64_t hostLen = std::min<std::int64_t>(DMSINQ(IW2, arr::ICRPRE, 1), IW2.size() - phost + 1);
+  const int n = static_cast<int>(std::clamp<std::int64_t>(hostLen, 0, kPrefixWords));
+  ipos = ARGTIP(IW, arr::ICRPRE, LPU, IERR);
+  if (IERR != 0) return;
+  ICOPY(IW2.from(phost, n), IW.from(ipos, kPrefixWords), n);
+}
+
 }  // namespace
 
 bool answerIsYes(std::string_view line) {
@@ -79,36 +197,57 @@ void readAnswer(int LUN, std::span<char> FIELD) {
 }
 
 int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int MODE) {
-  (void)IW2;
   (void)spare;
+  if (MODE < 1) return -1;  // no such mode: nothing is read or written
   int IERR = 0;
-  if (MODE != 1) return -1;  // only the stand-alone run is reachable here
-
-  // Stand-alone set-up: units, the STAAD file (asked for until it opens), the log.
-  LTI = 5;
-  LTO = 6;
-  LRUSTD = 16;
-  LPU = 17;
-  LPUQEX = 23;
-  FixedText<256> name;
-  for (;;) {
-    name.blank();
-    PROMPT(LTO, "Give STAAD File Name              :  ");
-    readAnswer(plat::kStdIn, name);
-    int len = LENTRM(name);
-    std::string_view trimmed = name.view().substr(0, static_cast<std::size_t>(len));
-    FOPEN(trimmed, LRUSTD, 1, IERR);
-    if (IERR == 0) break;
-    IERR = 0;
-    writeFmt(LTO, R"("*** ERROR Opening File:" A / "      Try once more !")", {trimmed});
-  }
-  name = "kelvorn.out";
-  FOPEN(name, LPU, 0, IERR);
-  IERR = 0;  // a log that cannot be opened is not reported
-
-  // The conversion.  A failed check jumps to the failure exit.
   bool storeOpen = false;
+  FixedText<256> name;
+
+  if (MODE == 1) {
+    // Stand-alone set-up: units, the STAAD file (asked for until it opens), the log.
+    LTI = 5;
+    LTO = 6;
+    LRUSTD = 16;
+    LPU = 17;
+    LPUQEX = 23;
+    for (;;) {
+      name.blank();
+      PROMPT(LTO, "Give STAAD File Name              :  ");
+      readAnswer(plat::kStdIn, name);
+      int len = LENTRM(name);
+      std::string_view trimmed = name.view().substr(0, static_cast<std::size_t>(len));
+      FOPEN(trimmed, LRUSTD, 1, IERR);
+      if (IERR == 0) break;
+      IERR = 0;
+      writeFmt(LTO, R"("*** ERROR Opening File:" A / "      Try once more !")", {trimmed});
+    }
+    name = "kelvorn.out";
+    FOPEN(name, LPU, 0, IERR);
+    IERR = 0;  // a log that cannot be opened is not reported
+  } else {
+    // A host call: the units are the host's, and the STAAD file and the log
+    // are open on them already.
+    hostUnits(IW2, IERR);
+  }
+
+  // The conversion, or what a host mode does.  A failed check jumps to the
+  // failure exit.
   do {
+    if (IERR != 0) break;
+    if (MODE == 4) {
+      if (hostConverted(IW, MODE, IERR)) hostCounts(IW, IW2, IERR);
+      break;
+    }
+    if (MODE == 5) {
+      if (!hostConverted(IW, MODE, IERR)) break;
+      for (const HostCopy& c : kHostCopies) ARCOPY(IW, IW2, *c.array, c.option, LPU, IERR);
+      break;
+    }
+    if (MODE > 5) break;
+
+    // A new conversion replaces the store the copying modes may read.
+    convertedIW = nullptr;
+    convertedWords = 0;
     modelStoreOpen(IW, NWIWA, LPU, IERR, storeOpen);
     if (IERR != 0) break;
     PTSTRU(mstru(IW, IERR), ctl::IDPROG, 10, LPU, IERR);
@@ -185,11 +324,24 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     if (IERR != 0) break;
     // ---- end of loads ------------------------------------------------------
 
-    bool swap = askYes("Do you want to Swap Y-and Z axes  ?  ");
-    (void)swap;
+    // The Y/Z swap: the arrays are looked up before the question, so a
+    // model that lacks one fails either way.
+    {
+      SwapArrays swap;
+      swapLookup(IW, RW, LPU, IERR, swap);
+      if (IERR != 0) break;
+      if (askYes("Do you want to Swap Y-and Z axes  ?  ")) swapApply(swap);
+    }
 
-    // The output prefix, one character code per word.
-    if (MODE == 1 || MODE == 3) {
+    if (MODE == 2) {
+      convertedIW = IW.data();
+      convertedWords = IW.size();
+      break;
+    }
+
+    // The output prefix, one character code per word: asked for in a
+    // stand-alone run, the host's in mode 3.
+    if (MODE == 1) {
       int ipos = 0;
       modelBook(IW, arr::ICRPRE, {}, ipos, LPU, IERR);
       if (IERR != 0) break;
@@ -202,17 +354,24 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
       if (IERR != 0) break;
       CH2INT(line, IW.from(ipos, kPrefixWords), kPrefixWords, 1, LPU, IERR);
       if (IERR != 0) break;
+    } else {
+      hostPrefix(IW, IW2, IERR);
+      if (IERR != 0) break;
     }
 
     PTSTRU(mstru(IW, IERR), ctl::LPUQEX, LPUQEX, LTO, IERR);
     QEXWRI(IW, RW, TITLE, LPU, IERR);
     if (IERR != 0) break;
+    convertedIW = IW.data();
+    convertedWords = IW.size();
   } while (false);
 
   if (IERR != 0) {
     writeFmt(LPU, R"(/ / / 2X A A)", {kBanner, kFailed});
     IERR = -1;
   }
+  // A host call returns at once: the host owns the units and the console.
+  if (MODE != 1) return IERR;
 
   // End of run.
   writeFmt(LTO, R"(/ / / 2X A A)", {kBanner, IERR == 0 ? kCompleted : kFailed});

@@ -64,6 +64,15 @@ inline constexpr CtlName iGeoForm{"iGeoForm"};
 inline constexpr CtlName nBlade{"nBlade"};
 // The record's own header slot that tells its capacity.
 inline constexpr CtlName MXSTRU{"MXSTRU"};
+// The unit numbers a host stores in its own record, and the counts the
+// converter gives back to it (load case capacity, loaded elements and nodes).
+inline constexpr CtlName LTI{"LTI"};
+inline constexpr CtlName LTO{"LTO"};
+inline constexpr CtlName LRUSTD{"LRUSTD"};
+inline constexpr CtlName LPU{"LPU"};
+inline constexpr CtlName MXLDCX{"MXLDCX"};
+inline constexpr CtlName NELLOA{"NELLOA"};
+inline constexpr CtlName NNPLOA{"NNPLOA"};
 }  // namespace ctl
 
 // Capacities the driver stores in the control record for the readers and
