@@ -73,8 +73,20 @@ OneBasedView<T> rows(OneBasedView<T> V, IntView IW, std::string_view NAME, int P
 
 }  // namespace
 
+namespace {
+void lookup(IntView IW, RealView RW, int LPU, int& IERR, SwapArrays& S);
+}  // namespace
+
 void swapLookup(IntView IW, RealView RW, int LPU, int& IERR, SwapArrays& S) {
   S = SwapArrays{};
+  const int ierr0 = IERR;
+  lookup(IW, RW, LPU, IERR, S);
+  if (IERR != ierr0) S = SwapArrays{};  // nothing to turn after a failure
+}
+
+namespace {
+
+void lookup(IntView IW, RealView RW, int LPU, int& IERR, SwapArrays& S) {
   const IntView rec = modelControl(IW, LPU, IERR);
   const int pNBOUN = ARGTIP(IW, arr::NBOUN, LPU, IERR);
   const int pECC = ARGTIP(IW, arr::ECC, LPU, IERR);
@@ -103,6 +115,8 @@ void swapLookup(IntView IW, RealView RW, int LPU, int& IERR, SwapArrays& S) {
   S.SURLOA = rows(RW, IW, arr::SURLOA, pSURLOA, n(6, S.NEL, S.NLDCS), LPU, IERR);
   S.VOLMLO = rows(RW, IW, arr::VOLMLO, pVOLMLO, n(3, S.NLDCS), LPU, IERR);
 }
+
+}  // namespace
 
 void swapApply(const SwapArrays& S) {
   ISWAP(S.NBOUN, 6, S.NNP, 1, 2, 3);

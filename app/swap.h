@@ -32,7 +32,7 @@ struct SwapArrays {
 // Looks up the arrays (fetched afresh: releases move them) and reads the
 // counts from MSTRU.  A failed lookup or count read lowers IERR with the
 // store's message to LPU; so does an array shorter than its counts say
-// (message, IERR - 1), which is never turned.
+// (message, IERR - 1).  After a failure S holds nothing to turn.
 void swapLookup(IntView IW, RealView RW, int LPU, int& IERR, SwapArrays& S);
 
 // The eight exchanges in their fixed order: supports, joints,
