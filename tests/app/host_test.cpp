@@ -1,0 +1,166 @@
+// The driver in its host modes: what a call reads, writes and refuses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/app/host.h"
+
+namespace kelvorn::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFailedBanner =
+    "\r\n\r\n\r\n  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\r\n";
+
+std::vector<std::int32_t> snapshot(IntView W) { return std::vector<std::int32_t>(W.data(), W.data() + W.size()); }
+
+TEST(HostModes, ModeZeroOrBelowReturnsAtOnce) {
+  Host h("mode0");
+  const std::vector<std::int32_t> before = snapshot(h.IW2());
+  for (int mode : {0, -1, -7}) EXPECT_EQ(h.call(mode), -1) << mode;
+  EXPECT_EQ(h.log(), "");
+  EXPECT_EQ(snapshot(h.IW2()), before);
+}
+
+TEST(HostModes, ModeSevenReadsTheUnitsOnly) {
+  Host h("mode7");
+  const std::vector<std::int32_t> before = snapshot(h.IW2());
+  EXPECT_EQ(h.call(7), 0);
+  EXPECT_EQ(h.log(), "");
+  EXPECT_EQ(snapshot(h.IW2()), before);
+  EXPECT_FALSE(fs::exists(h.dir / "kelvorn.out"));
+}
+
+TEST(HostModes, CopyingBeforeAnyConversionFailsCleanly) {
+  for (int mode : {4, 5}) {
+    Host h("early" + std::to_string(mode));
+    const std::vector<std::int32_t> before = snapshot(h.IW2());
+    EXPECT_EQ(h.call(mode), -1);
+    EXPECT_EQ(h.log(), "\r\n  *** ERROR IN KELVORN\r\n   Mode " + std::to_string(mode) +
+                           " needs a converted model in this work array\r\n" + kFailedBanner);
+    EXPECT_EQ(snapshot(h.IW2()), before);
+  }
+}
+
+TEST(HostModes, CopyingFromAnotherWorkArrayFails) {
+  Host h("other");
+  ASSERT_EQ(h.call(2), 0);
+  WorkArray other;
+  ASSERT_TRUE(other.allocate(h.nwiwa));
+  EXPECT_EQ(KELVORN(other.IW(), other.RW(), h.nwiwa, h.IW2(), IntView(), 4), -1);
+  EXPECT_EQ(h.call(4), 0);
+}
+
+TEST(HostModes, AHostRecordWithoutATerminalAsksNothing) {
+  Host h("quiet");
+  ASSERT_EQ(h.call(2), 0);
+  EXPECT_EQ(h.converted(ctl::NLDCS), 2);  // loads decoded
+  std::vector<std::int32_t> t = Host::words(h.IW(), arr::TCOORD);
+  double x[3];
+  std::memcpy(x, t.data(), sizeof x);
+  EXPECT_EQ(x[1], -3.0);  // swapped
+  EXPECT_EQ(x[2], 2.0);
+  EXPECT_FALSE(fs::exists(h.dir / "kelvorn.out"));
+  EXPECT_TRUE(plat::isOpen(kLRUSTD));  // the host closes its own file
+}
+
+TEST(HostModes, WithATerminalTheQuestionsAreAsked) {
+  Host h("asked");
+  std::ofstream(h.dir / "answers.txt") << "n\nn\n";
+  plat::open(41, "answers.txt", plat::Status::Old);
+  plat::open(42, "console.txt", plat::Status::Unknown);
+  h.setUnit(ctl::LTI, 41);
+  h.setUnit(ctl::LTO, 42);
+  ASSERT_EQ(h.call(2), 0);
+  plat::close(42);
+  std::ifstream in(h.dir / "console.txt", std::ios::binary);
+  const std::string console((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(console.find(" Do you want to decode Loads       ?  "), std::string::npos);
+  EXPECT_NE(console.find(" Do you want to Swap Y-and Z axes  ?  "), std::string::npos);
+  EXPECT_EQ(console.find("Give QEX result file prefix"), std::string::npos);
+  std::vector<std::int32_t> t = Host::words(h.IW(), arr::TCOORD);
+  double x[3];
+  std::memcpy(x, t.data(), sizeof x);
+  EXPECT_EQ(x[1], 2.0);  // not swapped
+  std::vector<std::int32_t> g = Host::words(h.IW(), arr::VOLMLO);
+  EXPECT_EQ(g, std::vector<std::int32_t>(g.size(), 0));
+}
+
+TEST(HostModes, ModeThreeWithoutAHostPrefixFailsBeforeWriting) {
+  Host h("noprefix");
+  EXPECT_EQ(h.call(3), -1);
+  const std::string log = h.log();
+  EXPECT_NE(log.find("*** ERROR IN ARGTIP ***"), std::string::npos) << log;
+  EXPECT_EQ(log.substr(log.size() - kFailedBanner.size()), kFailedBanner);
+  for (auto& e : fs::directory_iterator(h.dir)) EXPECT_EQ(e.path().string().find("qex"), std::string::npos);
+  EXPECT_FALSE(plat::isOpen(kLPUQEX));
+}
+
+TEST(HostModes, AShortHostPrefixEndsWhereTheArrayEnds) {
+  Host h("short");
+  h.book(arr::ICRPRE.name, 3, "IN");
+  int e = 0;
+  const int p = ARGTIP(h.IW2(), arr::ICRPRE, 0, e);
+  h.IW2()(p) = 'a';
+  h.IW2()(p + 1) = 'b';
+  h.IW2()(p + 2) = 'c';
+  // The next words of the host's store are no prefix.
+  h.book("NEXT", 4, "IN");
+  const int q = ARGTIP(h.IW2(), "NEXT", 0, e);
+  for (int k = 0; k < 4; ++k) h.IW2()(q + k) = 'x';
+  ASSERT_EQ(h.call(3), 0);
+  EXPECT_TRUE(plat::isOpen(kLPUQEX));
+  plat::close(kLPUQEX);
+  EXPECT_TRUE(fs::exists(h.dir / "abc_qex.fem"));
+  const std::string qex = [&] {
+    std::ifstream in(h.dir / "abc_qex.fem", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }();
+  EXPECT_NE(qex.find(" NODE              1        1.00000       -3.00000        2.00000"), std::string::npos);
+}
+
+TEST(HostModes, ATcoordOfAnotherLengthFailsWhileTheLaterCopiesAreMade) {
+  Host h("tcoord");
+  ASSERT_EQ(h.call(2), 0);
+  ASSERT_EQ(h.call(4), 0);
+  bookReceivers(h);
+  int e = 0;
+  ARFREE(h.IW2(), arr::TCOORD, "NOCLEAN", 0, e);
+  h.book(arr::TCOORD.name, 3 * 4 + 3, "RE");
+  EXPECT_EQ(h.call(5), -1);
+  const std::string log = h.log();
+  EXPECT_NE(log.find("*** ERROR IN ARCOPY ***"), std::string::npos);
+  EXPECT_EQ(log.substr(log.size() - kFailedBanner.size()), kFailedBanner);
+  // Copied after it: TCRGEO .. MLOTYP.
+  for (const ModelArray* a : {&arr::ZLOC, &arr::CONLOA, &arr::SURLOA, &arr::MLOTYP, &arr::ICLOTY})
+    EXPECT_EQ(Host::words(h.IW2(), a->name), Host::words(h.IW(), a->name)) << a->name;
+  std::vector<std::int32_t> t = Host::words(h.IW2(), arr::TCOORD.name);
+  EXPECT_EQ(t, std::vector<std::int32_t>(t.size(), 0));
+}
+
+TEST(HostModes, DiffArraysAreBookedAgainAtTheModelsLength) {
+  Host h("diff");
+  ASSERT_EQ(h.call(2), 0);
+  ASSERT_EQ(h.call(4), 0);
+  bookReceivers(h);  // the Diff arrays at one element
+  h.call(5);
+  for (const ModelArray* a : {&arr::ZLOC, &arr::MEXLOC, &arr::ICLOTY, &arr::MLOTYP}) {
+    EXPECT_EQ(DMSINQ(h.IW2(), a->name, 1), DMSINQ(h.IW(), a->name, 1)) << a->name;
+    EXPECT_GT(DMSINQ(h.IW2(), a->name, 1), 1) << a->name;
+    EXPECT_EQ(Host::words(h.IW2(), a->name), Host::words(h.IW(), a->name)) << a->name;
+  }
+}
+
+TEST(HostModes, AHostWithoutARecordFails) {
+  Host h("norecord");
+  int e = 0;
+  ARFREE(h.IW2(), arr::MSTRU, "NOCLEAN", 0, e);
+  EXPECT_EQ(h.call(7), -1);
+}
+
+}  // namespace
+}  // namespace kelvorn::host
