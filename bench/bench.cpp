@@ -5,7 +5,8 @@
 // the conversion and the growth exponent from the size before.  Exit status 1
 // when a conversion fails or a target is missed: at the largest size the
 // conversion costs at most 20 reader passes and grows with an exponent below
-// 1.15 from the size before.
+// 1.15 from the size before.  Each size is also converted with the Y and Z
+// axes swapped, within the same number of reader passes.
 //
 // Times are processor times (user + system), the fastest of several runs, so
 // that other work on the machine disturbs them little; the wall time of the
@@ -81,15 +82,15 @@ struct Conversion {
   bool completed = false;
 };
 
-// Runs KELVORN in DIR on model.std with the dialogue answers on standard
-// input; the console goes to a file there.
-Conversion convert(const std::string& kelvorn, const fs::path& dir) {
+// Runs KELVORN in DIR on model.std with the dialogue answers of the file
+// ANSWERS on standard input; the console goes to a file there.
+Conversion convert(const std::string& kelvorn, const fs::path& dir, const char* answers) {
   Conversion c;
   Clock::time_point t0 = Clock::now();
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    int in = ::open("answers", O_RDONLY);
+    int in = ::open(answers, O_RDONLY);
     int out = ::open("console", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) ::_exit(126);
     ::dup2(in, 0);
@@ -121,6 +122,7 @@ struct Row {
   int lines = 0;
   std::uintmax_t bytes = 0;
   double convert = 0.0, wall = 0.0, pass = 0.0;
+  double swap = 0.0;  // the conversion with the Y and Z axes swapped
   long peakKb = 0;
 };
 
@@ -156,13 +158,22 @@ int main(int argc, char** argv) {
     plat::writeLine(kReadUnit, "N");
     plat::writeLine(kReadUnit, "frame");
     plat::close(kReadUnit);
+    if (plat::open(kReadUnit, (dir / "answers_swap").string(), plat::Status::Unknown) != 0) {
+      writeFmt(plat::kStdOut, R"("cannot write in " A)", {dir.string()});
+      return 1;
+    }
+    plat::writeLine(kReadUnit, "model.std");
+    plat::writeLine(kReadUnit, "Y");
+    plat::writeLine(kReadUnit, "Y");
+    plat::writeLine(kReadUnit, "frame");
+    plat::close(kReadUnit);
     r.bytes = fs::file_size(model);
 
     r.pass = 1e30;
     for (int p = 0; p < kPasses; ++p) r.pass = std::min(r.pass, readerPass(model, r.lines));
     r.convert = 1e30;
     for (int k = 0; k < kRuns; ++k) {
-      Conversion c = convert(kelvorn, dir);
+      Conversion c = convert(kelvorn, dir, "answers");
       if (!c.completed) {
         writeFmt(plat::kStdOut, R"("conversion of " I8 " joints did not complete; see " A)",
                  {r.frame.joints, (dir / "console").string()});
@@ -172,6 +183,17 @@ int main(int argc, char** argv) {
         r.convert = c.seconds;
         r.wall = c.wall;
       }
+      r.peakKb = std::max(r.peakKb, c.peakKb);
+    }
+    r.swap = 1e30;
+    for (int k = 0; k < kRuns; ++k) {
+      Conversion c = convert(kelvorn, dir, "answers_swap");
+      if (!c.completed) {
+        writeFmt(plat::kStdOut, R"("swapped conversion of " I8 " joints did not complete; see " A)",
+                 {r.frame.joints, (dir / "console").string()});
+        return 1;
+      }
+      r.swap = std::min(r.swap, c.seconds);
       r.peakKb = std::max(r.peakKb, c.peakKb);
     }
     rows.push_back(r);
@@ -202,13 +224,23 @@ int main(int argc, char** argv) {
     }
   }
   plat::writeLine(plat::kStdOut, "");
+  plat::writeLine(plat::kStdOut, "  joints     swapped ms   ratio");
+  double swapRatio = 0.0;
+  for (const Row& r : rows) {
+    swapRatio = r.swap / std::max(r.pass, 1e-9);
+    writeFmt(plat::kStdOut, R"(I8 F15.1 F8.1)", {r.frame.joints, r.swap * 1000.0, swapRatio});
+  }
+  plat::writeLine(plat::kStdOut, "");
   if (rows.size() >= 2) {
     bool ratioOk = lastRatio <= kMaxPasses, expOk = lastExponent < kMaxExponent;
     writeFmt(plat::kStdOut, R"("  ratio at the largest size    " F8.1 "  (target <= 20)    " A)",
              {lastRatio, ratioOk ? "met" : "MISSED"});
     writeFmt(plat::kStdOut, R"("  exponent to the largest size " F8.2 "  (target < 1.15)   " A)",
              {lastExponent, expOk ? "met" : "MISSED"});
-    ok = ratioOk && expOk;
+    bool swapOk = swapRatio <= kMaxPasses;
+    writeFmt(plat::kStdOut, R"("  swapped ratio at the largest  " F7.1 "  (target <= 20)    " A)",
+             {swapRatio, swapOk ? "met" : "MISSED"});
+    ok = ratioOk && expOk && swapOk;
   }
   fs::remove_all(root);
   return ok ? 0 : 1;

@@ -2,7 +2,8 @@
 // beside the repository (../shared/corpus/staad, or the folder named by
 // KELVORN_CORPUS) and never copied into it: each converts to the COMPLETED
 // banner with status 0 or the FAILED banner with status 1, without a
-// sanitizer report.  Without the folder there is nothing to run.
+// sanitizer report, with the Y and Z axes swapped or not.  Without the
+// folder there is nothing to run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +48,17 @@ TEST_P(Corpus, EndsInABannerWithItsStatus) {
   fs::copy_file(corpusDir() / GetParam(), dir / "model.std");
   RunResult r = run(dir, "model.std\nY\nN\nqex\n", {}, 120);
   EXPECT_EQ(badEnding(r, true, false), "") << GetParam();
+  fs::remove_all(dir);
+}
+
+// The same with the Y and Z axes swapped: it ends the same way.
+TEST_P(Corpus, EndsTheSameWithTheAxesSwapped) {
+  fs::path dir = freshDir("corpus_swap");
+  fs::copy_file(corpusDir() / GetParam(), dir / "model.std");
+  RunResult plain = run(dir, "model.std\nY\nN\nqex\n", {}, 120);
+  RunResult r = run(dir, "model.std\nY\nY\nqex\n", {}, 120);
+  EXPECT_EQ(badEnding(r, true, false), "") << GetParam();
+  EXPECT_EQ(r.status, plain.status) << GetParam();
   fs::remove_all(dir);
 }
 
