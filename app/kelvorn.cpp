@@ -12,7 +12,9 @@
 #include "app/swap.h"
 #include "qex/qexwri.h"
 #include "staad/elem.h"
+#include "staad/hing.h"
 #include "staad/load.h"
+#include "staad/loco.h"
 #include "staad/mat.h"
 #include "staad/node.h"
 #include "staad/scan.h"
@@ -301,7 +303,11 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     }
     if (IERR != 0) break;
 
-    // (release reader)
+    // Member releases.
+    STAD_OPEN(LRUSTD, LTO, IERR);
+    if (IERR != 0) break;
+    STAD_HING(IW, RW, LRUSTD, LTO, LPU, IERR);
+    if (IERR != 0) break;
 
     // Materials.
     STAD_OPEN(LRUSTD, LTO, IERR);
@@ -309,7 +315,11 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     STAD_MAT(IW, RW, LRUSTD, LTO, LPU, IERR);
     if (IERR != 0) break;
 
-    // (local-axis reader)
+    // Local axes: the systems of the members, on the table booked above.
+    STAD_OPEN(LRUSTD, LTO, IERR);
+    if (IERR != 0) break;
+    STAD_LOCO(IW, RW, LRUSTD, LTO, LPU, IERR);
+    if (IERR != 0) break;
 
     bool decodeLoads = askYes("Do you want to decode Loads       ?  ");
 

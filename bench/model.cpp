@@ -218,10 +218,22 @@ bool writeFrame(const std::string& path, const Frame& f) {
   std::vector<int> roof;
   for (int m = firstRoof; m <= f.members(); ++m) roof.push_back(m);
   idList(t, roof, "PRIS YD 0.45 ZD 0.3");
+  // Girders pinned about their strong axis at the start, roof girders at
+  // the end and in torsion at both ends, one by one.
+  t.line("MEMBER RELEASE");
+  rangeLines(t, f.columns + 1, firstRoof - 1, "START MZ");
+  idList(t, roof, "END MY MZ");
+  idList(t, roof, "BOTH MX");
   t.line("CONSTANTS");
   t.line("MATERIAL CONCRETE ALL");
   materialRanges(t, "STEEL", f.columns + 1, firstRoof - 1);
   materialList(t, "ALUMINUM", roof);
+  // Every column turned, by an angle that changes from range to range: one
+  // new local system per column, merged down to one per angle.
+  for (int a = 1; a <= f.columns; a += kRangeChunk) {
+    const int b = std::min(f.columns, a + kRangeChunk - 1);
+    t.put("BETA ").num((a / kRangeChunk % 12 + 1) * 15).put(" MEMB ").num(a).put(" TO ").num(b).end();
+  }
 
   t.line("SUPPORTS");
   for (int j = 0; j < f.nz; ++j) {

@@ -6,10 +6,16 @@
 #include "qex/qexwri.h"
 
 #include "qex/check.h"
+#include "qex/qwrecc.h"
 #include "qex/qwrelm.h"
+#include "qex/qwrelmtr.h"
+#include "qex/qwrfix.h"
+#include "qex/qwrfld.h"
 #include "qex/qwrgeo.h"
+#include "qex/qwrmas.h"
 #include "qex/qwrmat.h"
 #include "qex/qwrnod.h"
+#include "qex/qwrtra.h"
 #include "qex/util.h"
 #include "store/ar.h"
 #include "store/model.h"
@@ -197,8 +203,42 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
   }
   // ---- end of geometries and blade elements ------------------------------
 
-  // Local systems and node transformations: QWRTRA on MSCRA of NLC words.
-  // Eccentricities: QWRECC on MSCRA of NECC words, rows of 9.
+  // Local systems and node transformations, on MSCRA of NLC words: the
+  // order list of the systems.
+  {
+    const int NLC = value(ctl::NLC);
+    const int NTRANS = value(ctl::NTRANS);
+    int pEXLOC = 0, pZLOC = 0, pEXTRA = 0, pNTRAN = 0, pSCRA = 0;
+    ARPOIN(IW, arr::MEXLOC, pEXLOC, LPU, ISTAT);
+    ARPOIN(IW, arr::ZLOC, pZLOC, LPU, ISTAT);
+    ARPOIN(IW, arr::MEXTRA, pEXTRA, LPU, ISTAT);
+    ARPOIN(IW, arr::RNTRAN, pNTRAN, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARBOOK(IW, arr::MSCRA, pSCRA, NLC, "SKIP", "IN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    QWRTRA(NLC, IW.from(pEXLOC, NLC), RW.from(pZLOC, 3 * static_cast<std::int64_t>(NLC)), NTRANS,
+           IW.from(pEXTRA, NTRANS), RW.from(pNTRAN, 9 * static_cast<std::int64_t>(NTRANS)),
+           IW.from(pSCRA, NLC), LPUQEX, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+  }
+
+  // Eccentricities, rows of 9, on MSCRA of NECC words: the order list.
+  {
+    const int NECC = value(ctl::NECC);
+    int pEXECC = 0, pECC = 0, pSCRA = 0;
+    ARPOIN(IW, arr::MEXECC, pEXECC, LPU, ISTAT);
+    ARPOIN(IW, arr::ECC, pECC, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARBOOK(IW, arr::MSCRA, pSCRA, NECC, "SKIP", "IN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    QWRECC(NECC, IW.from(pEXECC, NECC), RW.from(pECC, 9 * static_cast<std::int64_t>(NECC)), 9,
+           IW.from(pSCRA, NECC), LPUQEX, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+  }
 
   // Materials, on MSCRA of 2 x NMA words: the ID list and the order list.
   {
@@ -222,10 +262,72 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
 
   if (value(ctl::IDPROG) == 11) return;  // a structure without masses and loads
 
-  // Masses: QWRMAS on MSCRA of NNP + NEL words.
-  // Element transformations: QWR_ElmTr.
-  // For IDPROG 10, hinges (QWRFIX) and flooded elements (QWRFLD on MSCRA of
-  // 2 x NEL words).
+  // Masses, on MSCRA of NNP + NEL words: the order list of the nodes, then
+  // that of the elements.
+  {
+    const int NNP = value(ctl::NNP);
+    const int NEL = value(ctl::NEL);
+    const int MXADPR = value(ctl::MXADPR);
+    const int pNPEX = ARGTIP(IW, arr::MNPEX, LPU, ISTAT);
+    const int pELEX = ARGTIP(IW, arr::MELEX, LPU, ISTAT);
+    const int pNMASS = ARGTIP(IW, arr::TNMASS, LPU, ISTAT);
+    const int pADMA = ARGTIP(IW, arr::ADMA, LPU, ISTAT);
+    const int pXMASS = ARGTIP(IW, arr::X_ELMASS, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    const std::int64_t nord = static_cast<std::int64_t>(NNP) + NEL;
+    int pSCRA = 0;
+    ARBOOK(IW, arr::MSCRA, pSCRA, NNP + NEL, "SKIP", "IN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    QWRMAS(NNP, NEL, IW.from(pNPEX, NNP), IW.from(pELEX, NEL),
+           RW.from(pNMASS, 6 * static_cast<std::int64_t>(NNP)),
+           RW.from(pADMA, static_cast<std::int64_t>(MXADPR) * NEL), MXADPR, IW.from(pSCRA, nord),
+           RW.from(pXMASS, NEL), LPUQEX, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+  }
+
+  // Element transformations.
+  {
+    const int NNP = value(ctl::NNP);
+    const int NEL = value(ctl::NEL);
+    const int pELEX = ARGTIP(IW, arr::MELEX, LPU, ISTAT);
+    const int pELTYP = ARGTIP(IW, arr::MELTYP, LPU, ISTAT);
+    const int pELTRANS = ARGTIP(IW, arr::MELTRANS, LPU, ISTAT);
+    const int pNPEX = ARGTIP(IW, arr::MNPEX, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    QWR_ElmTr(NEL, IW.from(pELEX, NEL), IW.from(pELTYP, NEL), IW.from(pELTRANS, NEL),
+              IW.from(pNPEX, NNP), LPUQEX);
+  }
+
+  // Hinges, and flooded elements on MSCRA of 2 x NEL words (the ID list,
+  // then the order list), for the program that reads them.
+  if (value(ctl::IDPROG) == 10) {
+    const int NEL = value(ctl::NEL);
+    const int NWMNPC = value(ctl::NWMNPC);
+    int pFIX = 0, pNPC = 0, pMPNPC = 0, pELEX = 0;
+    ARPOIN(IW, arr::MELFIX, pFIX, LPU, ISTAT);
+    ARPOIN(IW, arr::MNPC, pNPC, LPU, ISTAT);
+    ARPOIN(IW, arr::MPMNPC, pMPNPC, LPU, ISTAT);
+    ARPOIN(IW, arr::MELEX, pELEX, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    QWRFIX(NEL, IW.from(pFIX, 2 * static_cast<std::int64_t>(NEL)), IW.from(pNPC, NWMNPC),
+           IW.from(pMPNPC, static_cast<std::int64_t>(NEL) + 1), IW.from(pELEX, NEL), LPUQEX);
+  }
+  if (value(ctl::IDPROG) == 10) {
+    const int NEL = value(ctl::NEL);
+    int pFLD = 0, pELEX = 0, pSCRA = 0;
+    ARPOIN(IW, arr::MELFLD, pFLD, LPU, ISTAT);
+    ARPOIN(IW, arr::MELEX, pELEX, LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    ARBOOK(IW, arr::MSCRA, pSCRA, 2 * NEL, "SKIP", "IN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+    const IntView SCRA = IW.from(pSCRA, 2 * static_cast<std::int64_t>(NEL));
+    QWRFLD(NEL, IW.from(pFLD, NEL), IW.from(pELEX, NEL), SCRA.from(NEL + 1, NEL), SCRA.from(1, NEL),
+           LPUQEX, ISTAT);
+    ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, ISTAT);
+    if (ISTAT != 0) return errorExit();
+  }
 
   if (iSkipLOA == 1) return;
 

@@ -1,6 +1,8 @@
 // The MEMBER RELEASE reader.  Every block is read: a block is the run of
 // lines after a MEMBER RELEASE line that begin with an integer; the line that
-// ends it is consumed and the search for the next block goes on from there.
+// ends it is consumed and the search for the next block goes on from there,
+// unless that line is a MEMBER RELEASE line itself, which opens the next
+// block at once (its releases would be lost otherwise).
 #include "staad/hing.h"
 
 #include <array>
@@ -36,6 +38,13 @@ Ends endWord(std::string_view w) {
   if (k == "END") return Ends::End;
   if (k == "BOT") return Ends::Both;
   return Ends::None;
+}
+
+// A MEMBER RELEASE line: first word MEM..., second REL..., as the search
+// finds them.
+bool isHeader(IntView ITYPES, TextArray WORDS) {
+  return ITYPES(1) == kStadWord && ITYPES(2) == kStadWord &&
+         sv(WORDS(1)).substr(0, 3) == "MEM" && sv(WORDS(2)).substr(0, 3) == "REL";
 }
 
 }  // namespace
@@ -107,7 +116,10 @@ void STAD_HING(IntView IW, RealView /*RW*/, int LRUSTD, int LTO, int LPU, int& I
         STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
         if (st != 0) return fail();
         if (n == 0) continue;
-        if (n < 0 || ITYPES(1) != kStadInt) break;
+        if (n < 0 || ITYPES(1) != kStadInt) {
+          if (n >= 2 && isHeader(ITYPES, WORDS)) continue;
+          break;
+        }
 
         int k = 0;
         Ends ends = Ends::None;

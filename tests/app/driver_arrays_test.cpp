@@ -69,6 +69,8 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
                         a == &arr::MEXECC || a == &arr::MEXLOC || a == &arr::MEXTRA;
     arrays.push_back({a, !before});
   }
+  // The release reader books its codes after them.
+  arrays.push_back({&arr::MELFIX});
   arrays.push_back({&arr::ICRPRE});
   // Spot checks of the rules against the counts above.
   EXPECT_EQ(arr::TCRGEO.len(counts), 200000);
@@ -95,6 +97,22 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
     int adr = DMSINQ(IW, a.name, 3);
     ASSERT_GT(adr, 0) << a.name;
     if (&a == &arr::MSTRU || &a == &arr::ICRPRE) continue;
+    // The readers' contents: system 1 alone, (1, 0, 0) with ID 1, and both
+    // ends of the member rigid.
+    if (&a == &arr::ZLOC) {
+      const RealView RW = run.wa.RW();
+      const int p = ARGTIP(IW, a, 0, ierr);
+      EXPECT_EQ(std::vector<double>({RW(p), RW(p + 1), RW(p + 2)}), std::vector<double>({1, 0, 0}));
+      continue;
+    }
+    if (&a == &arr::MEXLOC || &a == &arr::MELFIX) {
+      std::vector<int> got;
+      for (int k = 0; k < len; ++k) got.push_back(IW(adr + k));
+      const std::vector<int> want =
+          &a == &arr::MEXLOC ? std::vector<int>{1} : std::vector<int>{111111, 111111};
+      EXPECT_EQ(got, want) << a.name;
+      continue;
+    }
     std::int64_t nonzero = 0;
     for (std::int64_t k = 0; k < static_cast<std::int64_t>(len) * w; ++k) nonzero += IW(adr + k) != 0;
     EXPECT_EQ(nonzero, 0) << a.name;
@@ -108,7 +126,7 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
   } values[] = {
       {ctl::IDPROG, 10}, {ctl::MXUsrTab, 10000}, {ctl::MxMUSRGE, 13}, {ctl::MXGEOS, 10000},
       {ctl::MXGEPR, 20}, {ctl::MXADPR, 3},       {ctl::LPUQEX, 23},   {ctl::NNP, 2},
-      {ctl::NEL, 1},     {ctl::MXSTRU, 200},
+      {ctl::NEL, 1},     {ctl::MXSTRU, 200},    {ctl::NLC, 1},
       {ctl::NMA, 1},     {ctl::MXMAPR, 58},
   };
   for (const Value& v : values) EXPECT_EQ(GTSTRU(rec, v.name, 0, ierr), v.value) << v.name.name;

@@ -100,5 +100,47 @@ TEST_F(Dialogue, AStaadFileOfFewerThanThreeLinesEndsTheRun) {
   EXPECT_NE(r.errors.find("end of input on unit 16"), std::string::npos) << r.errors;
 }
 
+// The release and local-axis readers in the run: how each way a file can
+// give them trouble ends.  A release error drops the releases and the run
+// goes on; a local-axis error fails it; a block that runs to the end of the
+// file ends the run through the reader's end-of-file stop, without a QEX file.
+TEST(DriverReleasesAndLocalAxes, Endings) {
+  struct Case {
+    const char* what;
+    std::string tail;  // after the joints and the member incidences
+    int status;
+    const char* banner;  // nullptr: none
+    std::string log;     // a piece of the log
+  };
+  const std::string members = "MEMBER INCIDENCES\n1 1 2; 2 1 3\n";
+  const Case cases[] = {
+      {"a release of a member that does not exist", members + "MEMBER RELEASE\n99 START MZ\nFINISH\n",
+       0, "C O M P L E T E D", "  ** Skipping MEMBER RELEASE due to problems **"},
+      {"the file ends on a release line", members + "MEMBER RELEASE\n1 START MZ\n", 1, nullptr, ""},
+      {"CONSTANTS without FINISH", members + "CONSTANTS\nBETA 90 MEMB 1\n", 1, nullptr, ""},
+      {"BETA on a member that does not exist", members + "CONSTANTS\nBETA 90 MEMB 99\nFINISH\n", 1,
+       "F A I L E D", "  *** Illegal Member/Elem ID :        99"},
+      {"BETA on a column of no length", "MEMBER INCIDENCES\n1 1 4; 2 1 3\nCONSTANTS\nBETA 90 MEMB 1\nFINISH\n",
+       1, "F A I L E D", " * ERROR   IN ROUTINE STAD_MK_LCOO *"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path dir = e2e::freshDir("releases");
+    e2e::writeFile(dir / "m.std", e2e::crlf("STAAD SPACE\nline two\nline three\nJOINT COORDINATES\n"
+                                            "1 0 0 0; 2 0 3 0; 3 4 0 0; 4 0 0 0\n" + c.tail));
+    e2e::RunResult r = run(dir, "m.std\nn\nn\nout\n", {"2"}, 30);
+    EXPECT_EQ(r.status, c.status) << r.console << r.errors;
+    if (c.banner) {
+      EXPECT_NE(r.console.find(c.banner), std::string::npos) << r.console;
+    } else {
+      EXPECT_EQ(r.console.find("C O N V E R T I O N"), std::string::npos) << r.console;
+    }
+    EXPECT_EQ(fs::exists(dir / "out_qex.fem"), c.status == 0);
+    const std::string log = e2e::readFile(dir / "kelvorn.out");
+    EXPECT_NE(log.find(e2e::crlf(c.log)), std::string::npos) << log;
+    fs::remove_all(dir);
+  }
+}
+
 }  // namespace
 }  // namespace kelvorn

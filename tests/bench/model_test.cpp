@@ -47,6 +47,10 @@ TEST(BenchModel, ConvertsCompletely) {
   if (std::regex_search(r.console, m, std::regex(R"(Totally\s*(\d+) Nodes Generated)"))) {
     EXPECT_EQ(std::stoi(m[1]), f.joints);
   }
+  // The releases and the turned columns reach the QEX file.
+  const std::string qex = e2e::readFile(dir / "frame_qex.fem");
+  EXPECT_NE(qex.find("\n BEAMHING "), std::string::npos);
+  EXPECT_NE(qex.find("\n UNITVEC           2 "), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 

@@ -38,6 +38,14 @@ const std::string kNodes = e2e::crlf(
     " NODE              1        0.00000        0.00000        0.00000   1 1 1 1 1 1\n"
     " NODE              2        4.00000        0.00000       -1.25000\n"
     " NODE             -3        0.00000        3.50000        0.00000   1 1 1 0 0 0\n");
+// The local systems (none) and the eccentricities after the elements and
+// geometries: the row (0, 0, 1e-11) is not written, (0, 0, 0.5) is.
+const std::string kUnitVec = e2e::crlf(
+    "'\n'            Loc-Coo           dx             dy             dz \n");
+const std::string kEccent = e2e::crlf(
+    "'\n'            Ecc-ID             Ex             Ey             Ez\n"
+    " ECCENT           12          0.000          0.000          0.500\n");
+const std::string kAttrs = kUnitVec + kEccent;
 
 // A store holding the control record, the output prefix, three nodes and
 // no elements, with the log open on unit 17 in a fresh folder that is the current one.
@@ -70,12 +78,17 @@ class Writer : public ::testing::Test {
     book(arr::MELTYP, 1, "IN", {0});
     book(arr::MPMNPC, 1, "IN", {1});
     for (const ModelArray* a : {&arr::MELMAT, &arr::MELGEO, &arr::MELLOC, &arr::MNPC, &arr::MELEX,
-                                &arr::MEXGEO, &arr::MEXECC, &arr::MEXLOC, &arr::MEXTRA, &arr::MGETYP,
+                                &arr::MEXGEO, &arr::MEXLOC, &arr::MEXTRA, &arr::MGETYP,
                                 &arr::MEXMAT, &arr::MATYP}) {
       book(*a, 0, "IN", {});
     }
+    book(arr::MEXECC, 2, "IN", {11, 12});
     bookReal("TCRGEO", {});
     bookReal("TMAPA", {});
+    bookReal(arr::ZLOC, {});
+    bookReal(arr::RNTRAN, {});
+    bookReal(arr::TNMASS, std::vector<double>(18, 0.0));
+    elementAttributes(0);
     setPrefix("model");
     titles_[0] = kTitle1;
     titles_[1] = "STAAD SPACE";
@@ -89,6 +102,21 @@ class Writer : public ::testing::Test {
       std::error_code ignored;
       fs::remove_all(d, ignored);
     }
+  }
+
+  // The per-element arrays of the later writers for NEL elements, booked
+  // anew: no transformation, rigid ends, no flag, no mass.
+  void elementAttributes(int nel) {
+    int ierr = 0;
+    for (const ModelArray* a : {&arr::MELTRANS, &arr::MELFIX, &arr::MELFLD, &arr::ADMA, &arr::X_ELMASS}) {
+      if (AREXIS(IW, *a)) ARFREE(IW, *a, "NOCLEAN", kLog, ierr);
+    }
+    ASSERT_EQ(ierr, 0);
+    book(arr::MELTRANS, nel, "IN", std::vector<int>(static_cast<std::size_t>(nel), 0));
+    book(arr::MELFIX, 2 * nel, "IN", std::vector<int>(2 * static_cast<std::size_t>(nel), 111111));
+    book(arr::MELFLD, nel, "IN", std::vector<int>(static_cast<std::size_t>(nel), 0));
+    bookReal(arr::ADMA, std::vector<double>(3 * static_cast<std::size_t>(nel), 0.0));
+    bookReal(arr::X_ELMASS, std::vector<double>(static_cast<std::size_t>(nel), 0.0));
   }
 
   void put(CtlName name, int value) {
@@ -149,12 +177,13 @@ const std::string kErrorExit = e2e::crlf("\n\n * ERROR   IN ROUTINE QEXWRI *\n")
 TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
   const int freeBefore = ARSPAC(IW);
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
+  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + kAttrs);
   EXPECT_FALSE(fs::exists("model_qex_load.fem"));
   EXPECT_EQ(log(), "");
-  // MSCRA is released again after each writer; the element, geometry and material
-  // writers' of 0 words each keep the one word a length-0 array takes.
-  EXPECT_EQ(ARSPAC(IW), freeBefore - 3);
+  // MSCRA is released again after each writer; the element, geometry,
+  // local-system, material and flooding writers' of 0 words each keep the
+  // one word a length-0 array takes.
+  EXPECT_EQ(ARSPAC(IW), freeBefore - 5);
   // The eccentricity row (0, 0, 1e-11) is detached from its element nodes.
   const int p = pointer(arr::MELECC);
   EXPECT_EQ(std::vector<int>({IW(p), IW(p + 1), IW(p + 2), IW(p + 3)}), std::vector<int>({0, 2, 0, 0}));
@@ -163,7 +192,7 @@ TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
 TEST_F(Writer, ExistingLongerFileLeavesNoTail) {
   e2e::writeFile(dir_ / "model_qex.fem", std::string(5000, 'X') + "\r\n");
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
+  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + kAttrs);
 }
 
 TEST_F(Writer, SwitchesChooseFilesAndHeadLines) {
@@ -176,15 +205,15 @@ TEST_F(Writer, SwitchesChooseFilesAndHeadLines) {
   };
   const std::string none = "(none)";
   const Case cases[] = {
-      {"defaults", 0, 0, 0, 10, 0, false, kHead + kNodes, none},
-      {"unit open, HEAD wanted", 1, 0, 0, 10, 0, true, kHead + kNodes, none},
-      {"unit open, no HEAD", 0, -1, 0, 10, 0, true, kNodes, none},
-      {"iXact wins over iOpenQEX", 1, -1, 0, 10, 0, true, kHead + kNodes, none},
-      {"separate load file", 0, 0, 0, 10, 1, false, kHead + kNodes, ""},
-      {"load file, no HEAD on host unit", 0, -1, 0, 10, 1, true, kNodes, ""},
-      {"loads skipped", 0, 0, 1, 10, 1, false, kHead + kNodes, none},
-      {"structure only", 0, 0, 0, 11, 1, false, kHead + kNodes, none},
-      {"other program id", 0, 0, 0, 0, 1, false, kHead + kNodes, ""},
+      {"defaults", 0, 0, 0, 10, 0, false, kHead + kNodes + kAttrs, none},
+      {"unit open, HEAD wanted", 1, 0, 0, 10, 0, true, kHead + kNodes + kAttrs, none},
+      {"unit open, no HEAD", 0, -1, 0, 10, 0, true, kNodes + kAttrs, none},
+      {"iXact wins over iOpenQEX", 1, -1, 0, 10, 0, true, kHead + kNodes + kAttrs, none},
+      {"separate load file", 0, 0, 0, 10, 1, false, kHead + kNodes + kAttrs, ""},
+      {"load file, no HEAD on host unit", 0, -1, 0, 10, 1, true, kNodes + kAttrs, ""},
+      {"loads skipped", 0, 0, 1, 10, 1, false, kHead + kNodes + kAttrs, none},
+      {"structure only", 0, 0, 0, 11, 1, false, kHead + kNodes + kAttrs, none},
+      {"other program id", 0, 0, 0, 0, 1, false, kHead + kNodes + kAttrs, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,7 +239,7 @@ TEST_F(Writer, SwitchesChooseFilesAndHeadLines) {
 TEST_F(Writer, NameFromTrimmedPrefix) {
   setPrefix(" ab c ");
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file("ab c_qex.fem"), kHead + kNodes);
+  EXPECT_EQ(file("ab c_qex.fem"), kHead + kNodes + kAttrs);
 }
 
 TEST_F(Writer, OpenFailureTakesTheErrorExit) {
@@ -241,7 +270,7 @@ TEST_F(Writer, LoadFileNameEqualToStructureNameIsAFailedOpen) {
     EXPECT_EQ(run(), c.ierr);
     const std::string structure = (prefix + "_qex.fem").substr(0, 256);
     const std::string load = (prefix + "_qex_load.fem").substr(0, 256);
-    EXPECT_EQ(file(structure), kHead + kNodes);
+    EXPECT_EQ(file(structure), kHead + kNodes + kAttrs);
     if (c.ierr == 0) {
       EXPECT_EQ(file(load), "");
       EXPECT_EQ(log(), "");
@@ -292,6 +321,7 @@ TEST_F(Writer, ElementSectionAndItsErrorExit) {
     }
     ASSERT_EQ(ierr, 0);
     put(ctl::NEL, 2);
+    elementAttributes(2);
     book(arr::MELTYP, 3, "IN", {15, 15, 0});
     book(arr::MPMNPC, 3, "IN", {1, 3, 5});
     book(arr::MELMAT, 2, "IN", {0, 0});
@@ -304,7 +334,7 @@ TEST_F(Writer, ElementSectionAndItsErrorExit) {
     if (c.elements == "(none)") {
       EXPECT_FALSE(fs::exists("model_qex.fem"));
     } else {
-      EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(c.elements));
+      EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(c.elements) + (c.result == 0 ? kAttrs : ""));
     }
     EXPECT_EQ(log(), e2e::crlf(c.log) + (c.result == 0 ? std::string() : kErrorExit));
     TearDown();
@@ -362,6 +392,7 @@ TEST_F(Writer, GeometrySectionsAndBladeElements) {
     }
     ASSERT_EQ(ierr, 0);
     put(ctl::NEL, 1);
+    elementAttributes(1);
     book("MELTYP", 2, "IN", {15, 0});
     book("MPMNPC", 2, "IN", {1, 3});
     book("MELMAT", 1, "IN", {0});
@@ -391,11 +422,128 @@ TEST_F(Writer, GeometrySectionsAndBladeElements) {
       TearDown();
       continue;
     }
-    EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(beam + c.geometries));
+    EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(beam + c.geometries) + kAttrs);
     EXPECT_EQ(log(), "");
-    // MSCRA released again; the material writer's empty one keeps a word.
-    EXPECT_EQ(ARSPAC(IW), freeBefore - 1);
+    // MSCRA released again; the local-system and material writers' empty
+    // ones keep a word each.
+    EXPECT_EQ(ARSPAC(IW), freeBefore - 2);
     TearDown();
+  }
+}
+
+// After the geometries: local systems and eccentricities, the materials,
+// then masses and element transformations, and for IDPROG 10 alone hinges
+// and flooded elements; IDPROG 11 ends after the materials.  The BEAM
+// records carry the IDs of their local systems.
+TEST_F(Writer, AttributeSectionsInTheirPlaces) {
+  const std::string beams = e2e::crlf(
+      "'\n'            Elem ID     np1      np2   material   geom    lcoor    ecc1    ecc2\n"
+      " BEAM             5        1        2        0        0       4       0      12\n"
+      " BEAM             7        2       -3        0        0       1\n");
+  const std::string systems = e2e::crlf(
+      "'\n'            Loc-Coo           dx             dy             dz \n"
+      " UNITVEC           1        1.00000        0.00000        0.00000\n"
+      " UNITVEC           4        0.00000       -0.60000        0.80000\n");
+  // Node 2 (5, 5, 5) in the one-value form, node -3 (4, 5, 6) on two lines;
+  // element 7's added mass and element 5's extra mass; element 7's local
+  // node transformation.
+  const std::string masses = e2e::crlf(
+      "'\n'            Node ID                             M A S S                \n"
+      " NODEMASS          2              5.00000E+00\n"
+      " NODEMASS         -3              4.00000E+00    5.00000E+00    6.00000E+00\n"
+      "                                  0.00000E+00    0.00000E+00    0.00000E+00\n"
+      "'\n'             Add Mass_X     Add Mass_Y     Add Mass_Z      Elem_ID    \n"
+      " AddmBeam     1.50000E+00    0.00000E+00    0.00000E+00         7\n"
+      "'\n'              XtraMass        ListTyp    Elem_ID    \n"
+      " X_ElMass     2.50000E+00       Elem           5\n"
+      "'\n'            Type    Node    ListType     ID \n"
+      " ElmTrans   LocNode         2  Elem          7\n");
+  // Element 5's end 1 with FZ and MX released; element 7 flooded.
+  const std::string hinges = e2e::crlf(
+      "'\n'               End 1            End 2        Elem ID\n"
+      " BEAMHING    1 1 0 0 1 1      1 1 1 1 1 1           5\n"
+      "'\n'             Elem ID_1 Elem ID_2 Elem_ID_3 ...... \n"
+      " FLOODED             7\n");
+  struct Case {
+    int IDPROG;
+    std::string after;  // what follows the eccentricities
+  };
+  const Case cases[] = {
+      {10, masses + hinges},
+      {0, masses},
+      {11, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.IDPROG);
+    SetUp();
+    int ierr = 0;
+    for (const ModelArray* a : {&arr::MELTYP, &arr::MPMNPC, &arr::MELMAT, &arr::MELGEO,
+                                &arr::MELLOC, &arr::MNPC, &arr::MELEX, &arr::MEXLOC, &arr::ZLOC,
+                                &arr::TNMASS}) {
+      ARFREE(IW, *a, "NOCLEAN", kLog, ierr);
+    }
+    ASSERT_EQ(ierr, 0);
+    put(ctl::IDPROG, c.IDPROG);
+    put(ctl::NEL, 2);
+    put(ctl::NLC, 2);
+    put(ctl::MXADPR, 3);
+    book(arr::MELTYP, 3, "IN", {15, 15, 0});
+    book(arr::MPMNPC, 3, "IN", {1, 3, 5});
+    book(arr::MELMAT, 2, "IN", {0, 0});
+    book(arr::MELGEO, 2, "IN", {0, 0});
+    book(arr::MELLOC, 2, "IN", {1, 2});
+    book(arr::MNPC, 4, "IN", {1, 2, 2, 3});
+    book(arr::MELEX, 2, "IN", {5, 7});
+    book(arr::MEXLOC, 2, "IN", {4, 1});
+    bookReal(arr::ZLOC, {0, -0.6, 0.8, 1, 0, 0});
+    bookReal(arr::TNMASS, {0, 0, 0, 0, 0, 0, 5, 5, 5, 0, 0, 0, 4, 5, 6, 0, 0, 0});
+    elementAttributes(2);
+    IW(pointer(arr::MELTRANS) + 1) = -2;
+    IW(pointer(arr::MELFIX)) = 110011;
+    IW(pointer(arr::MELFLD) + 1) = 1;
+    RW(pointer(arr::ADMA) + 3) = 1.5;
+    RW(pointer(arr::X_ELMASS)) = 2.5;
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + beams + systems + kEccent + c.after);
+    EXPECT_EQ(log(), "");
+  }
+}
+
+// A local-system or eccentricity ID 0 passes the ID check (a zero ends its
+// range) but not its writer: the writer's line in the file, the driver's in
+// the log, nothing after it.
+TEST_F(Writer, LocalSystemAndEccentricityErrorExits) {
+  struct Case {
+    const char* what;
+    std::vector<int> systems, eccentricities;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"system ID 0", {1, 0}, {11, 12},
+       kUnitVec + e2e::crlf(" UNITVEC           1        1.00000        0.00000        0.00000\n"
+                            "\n  *** ERROR IN QWRTRA ***\n")},
+      {"eccentricity ID 0", {1}, {0, 12},
+       kUnitVec + e2e::crlf(" UNITVEC           1        1.00000        0.00000        0.00000\n"
+                            "'\n'            Ecc-ID             Ex             Ey             Ez\n"
+                            " ECCENT           12          0.000          0.000          0.500\n"
+                            "\n  *** ERROR IN QWRECC ***\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    int ierr = 0;
+    for (const ModelArray* a : {&arr::MEXLOC, &arr::ZLOC, &arr::MEXECC}) ARFREE(IW, *a, "NOCLEAN", kLog, ierr);
+    ASSERT_EQ(ierr, 0);
+    const int nlc = static_cast<int>(c.systems.size());
+    put(ctl::NLC, nlc);
+    book(arr::MEXLOC, nlc, "IN", c.systems);
+    std::vector<double> rows(3 * c.systems.size(), 0.0);
+    for (std::size_t k = 0; k < c.systems.size(); ++k) rows[3 * k] = 1.0;
+    bookReal(arr::ZLOC, rows);
+    book(arr::MEXECC, 2, "IN", c.eccentricities);
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + c.written);
+    EXPECT_EQ(log(), kErrorExit);
   }
 }
 
@@ -432,23 +580,35 @@ TEST_F(Writer, MissingArrayTakesTheErrorExit) {
   EXPECT_EQ(text.substr(text.size() - kErrorExit.size()), kErrorExit);
 }
 
-// MSCRA takes exactly NNP words: with one word less free the booking fails
-// after the HEAD lines, and no NODE record is written.
+// Each MSCRA takes exactly its words.  With NNP = 3 and no elements the
+// node list needs 3 words, and the mass step NNP + NEL = 3 after the four
+// empty scratch arrays before it have kept a word each: 7 in all.  One word
+// less fails that step with everything before it written; 2 words fail the
+// node step after the HEAD lines.
 TEST_F(Writer, ScratchArrayTakesTheFreeSpace) {
-  for (int slack : {0, -1}) {
-    SCOPED_TRACE(slack);
+  struct Case {
+    int free;
+    int result;
+    std::string written;
+  };
+  const Case cases[] = {
+      {7, 0, kHead + kNodes + kAttrs},
+      {6, -1, kHead + kNodes + kAttrs},
+      {2, -1, kHead},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.free);
     SetUp();
     int ierr = 0;
     int p = 0;
-    ARBOOK(IW, "FILLER", p, ARSPAC(IW) - 3 - slack, "STRU", "IN", kLog, ierr);
+    ARBOOK(IW, "FILLER", p, ARSPAC(IW) - c.free, "STRU", "IN", kLog, ierr);
     ASSERT_EQ(ierr, 0);
-    if (slack == 0) {
-      EXPECT_EQ(run(), 0);
-      EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
+    EXPECT_EQ(run(), c.result);
+    EXPECT_EQ(file("model_qex.fem"), c.written);
+    const std::string text = log();
+    if (c.result == 0) {
+      EXPECT_EQ(text, "");
     } else {
-      EXPECT_EQ(run(), -1);
-      EXPECT_EQ(file("model_qex.fem"), kHead);
-      const std::string text = log();
       EXPECT_NE(text.find("Insufficient space for array "), std::string::npos);
       EXPECT_EQ(text.substr(text.size() - kErrorExit.size()), kErrorExit);
     }

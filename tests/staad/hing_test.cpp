@@ -103,6 +103,16 @@ TEST(STAD_HING, CodesPerMemberEnd) {
        {111110, R, R, 111101, R, R, R, R}},
       {"a word line ends the block", "MEMBER RELEASE\n1 START MZ\nUNIT CM KN\n2 START MZ",
        {111110, R, R, R, R, R, R, R}},
+      // A MEMBER RELEASE line that ends a block opens the next one: its
+      // lines count, and so does a third block after a word line.
+      {"a release line ends a block and opens the next",
+       "MEMBER RELEASE\n1 START MZ\nMEMBER RELEASE\n2 END MY\n3 START FX",
+       {111110, R, R, 111101, 11111, R, R, R}},
+      {"a release header as the next block's first line, then more blocks",
+       "MEMBER RELEASE\nMEMBER RELEASE\n1 END MZ\nUNIT CM KN\nMEMBER RELEASE\n1 END FX",
+       {R, 11111, R, R, R, R, R, R}},
+      {"MEMBER alone ends the block", "MEMBER RELEASE\n1 START MZ\nMEMBER PROPERTY\n2 START MZ",
+       {111110, R, R, R, R, R, R, R}},
       {"blank lines and comments inside", "MEMBER RELEASE\n\n* note\n2 START MX",
        {R, R, 111011, R, R, R, R, R}},
   };
