@@ -69,7 +69,8 @@ class Dialogue : public ::testing::Test {
   void SetUp() override {
     dir = e2e::freshDir("dialogue");
     e2e::writeFile(dir / "m.std", e2e::crlf("STAAD SPACE\nline two\nline three\nJOINT COORDINATES\n"
-                                            "1 0 0 0; 2 1 0 0\nMEMBER INCIDENCES\n1 1 2\nFINISH\n"));
+                                            "1 0 0 0; 2 1 0 0\nMEMBER INCIDENCES\n1 1 2\n"
+                                            "MEMBER PROPERTY\n1 PRIS YD 0.1\nFINISH\n"));
   }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
