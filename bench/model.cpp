@@ -214,7 +214,7 @@ bool writeFrame(const std::string& path, const Frame& f) {
   rangeLines(t, 1, f.columns, "PRIS YD 0.4 ZD 0.4");
   // The girders of the roof one by one, the others by ranges.
   const int firstRoof = f.columns + f.girders / (f.ny - 1) * (f.ny - 2) + 1;
-  rangeLines(t, f.columns + 1, firstRoof - 1, "PRIS YD 0.5 ZD 0.3");
+  rangeLines(t, f.columns + 1, firstRoof - 1, "TABLE ST W24X68");
   std::vector<int> roof;
   for (int m = firstRoof; m <= f.members(); ++m) roof.push_back(m);
   idList(t, roof, "PRIS YD 0.45 ZD 0.3");

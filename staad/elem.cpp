@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "staad/generate.h"
+#include "staad/prop.h"
 #include "store/ar.h"
 #include "store/model.h"
 #include "store/str.h"
@@ -590,7 +591,11 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
   PTSTRU(MSTRU, ctl::MXELNP, MXELNP, LPU, ierr);
   PTSTRU(MSTRU, ctl::NECC, NECC, LPU, ierr);
   if (ierr != 0) return errorExit();
-  // The group and property passes follow here, in the same call.
+
+  // The group pass goes here.  The property passes give every element its
+  // geometry.
+  stadPropertyPasses(IA, RA, LRUSTD, LTO, LPU, ierr);
+  if (ierr != 0) return errorExit();
 }
 
 }  // namespace kelvorn

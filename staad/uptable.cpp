@@ -77,19 +77,6 @@ void limitLine(int LPU, int CAP) {
   writeFmt(LPU, R"("   More user sections than the limit of" I10)", {CAP});
 }
 
-// Length factor to metres by the first two letters of the length unit; the
-// inch, centimetre and millimetre are single-precision constants.
-double lengthFactor(const StadUnits& UNITS) {
-  std::string_view u = UNITS(1).view().substr(0, 2);
-  if (u == "MM") return static_cast<double>(0.001F);
-  if (u == "CM") return static_cast<double>(0.01F);
-  if (u == "IN") return static_cast<double>(0.0254F);
-  if (u == "FE") return 0.3048;
-  if (u == "DM") return 0.1;
-  if (u == "KM") return 1000.0;
-  return 1.0;
-}
-
 constexpr double kTeeFactor = static_cast<double>(1.2F);
 
 // The type words by the letters compared, in the order they are tried.
@@ -169,6 +156,17 @@ void STAD_INT2NAM(std::span<char> TEXT, int N) {
   assign(TEXT, b == std::string::npos ? std::string_view() : std::string_view(s).substr(b));
 }
 
+double stadTableLengthFactor(const StadUnits& UNITS) {
+  std::string_view u = UNITS(1).view().substr(0, 2);
+  if (u == "MM") return static_cast<double>(0.001F);
+  if (u == "CM") return static_cast<double>(0.01F);
+  if (u == "IN") return static_cast<double>(0.0254F);
+  if (u == "FE") return 0.3048;
+  if (u == "DM") return 0.1;
+  if (u == "KM") return 1000.0;
+  return 1.0;
+}
+
 void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_view NAME,
                    const StadUnits& UNITS, IntView MUSRGE, int MXGEPR, int MxMUSRGE,
                    RealView TCRGEO, IntView MGETYP, IntView MEXGEO, int NNUM, RealView RNUMS,
@@ -180,7 +178,7 @@ void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_
   const int cap = capacity(MUSRGE, MxMUSRGE, TCRGEO, MXGEPR, MGETYP, MEXGEO);
   if (IENTRY < 1 || IENTRY > cap) return fail();
 
-  const double f = lengthFactor(UNITS);
+  const double f = stadTableLengthFactor(UNITS);
   const std::int64_t given = std::min<std::int64_t>(NNUM, RNUMS.size());
   // Numbers a short row does not give are 0.
   auto R = [&](int k) { return k <= given ? RNUMS(k) : 0.0; };

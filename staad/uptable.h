@@ -25,6 +25,12 @@ constexpr int kUptabFileUnit = 41;
 constexpr int kUptabNameLen = 12;
 using UptabName = FixedText<kUptabNameLen>;
 
+// Length factor to metres by the first two letters of the length unit, for
+// the table sections and plate thicknesses: MM, CM and IN are
+// single-precision constants widened, FEET 0.3048, DME 0.1 and KM 1000
+// exact, anything else (METER and unset included) 1.
+double stadTableLengthFactor(const StadUnits& UNITS);
+
 // Reads every user-table block of the STAAD file on LRUSTD and stores
 // nUsrGeo in MSTRU.  The geometry arrays and MUSRGE must be booked and
 // zeroed.  Messages go to LPU; on failure IERR is lowered by 1 (the entries

@@ -31,7 +31,8 @@ struct Conversion {
     fs::path dir = e2e::freshDir("driver_arrays");
     e2e::writeFile(dir / "m.std",
                    e2e::crlf("STAAD SPACE\nline two\nline three\nJOINT COORDINATES\n"
-                             "1 0 0 0; 2 1 0 0\nMEMBER INCIDENCES\n1 1 2\nFINISH\n"));
+                             "1 0 0 0; 2 1 0 0\nMEMBER INCIDENCES\n1 1 2\n"
+                             "MEMBER PROPERTY\n1 PRIS YD 0.1\nFINISH\n"));
     e2e::writeFile(dir / "answers.txt", "m.std\nn\nn\nout\n");
     fs::current_path(dir);
     EXPECT_EQ(plat::open(5, "answers.txt", plat::Status::Old), 0);
@@ -115,7 +116,12 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
     }
     std::int64_t nonzero = 0;
     for (std::int64_t k = 0; k < static_cast<std::int64_t>(len) * w; ++k) nonzero += IW(adr + k) != 0;
-    EXPECT_EQ(nonzero, 0) << a.name;
+    // The member's one geometry, a round bar: its ID, its type, and the
+    // three reals of its row (two words each).
+    const std::int64_t filled = &a == &arr::MEXGEO || &a == &arr::MGETYP ? 1
+                                : &a == &arr::TCRGEO                    ? 6
+                                                                        : 0;
+    EXPECT_EQ(nonzero, filled) << a.name;
   }
 
   int ierr = 0;

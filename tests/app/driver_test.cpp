@@ -69,7 +69,8 @@ class Dialogue : public ::testing::Test {
   void SetUp() override {
     dir = e2e::freshDir("dialogue");
     e2e::writeFile(dir / "m.std", e2e::crlf("STAAD SPACE\nline two\nline three\nJOINT COORDINATES\n"
-                                            "1 0 0 0; 2 1 0 0\nMEMBER INCIDENCES\n1 1 2\nFINISH\n"));
+                                            "1 0 0 0; 2 1 0 0\nMEMBER INCIDENCES\n1 1 2\n"
+                                            "MEMBER PROPERTY\n1 PRIS YD 0.1\nFINISH\n"));
   }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
@@ -112,7 +113,7 @@ TEST(DriverReleasesAndLocalAxes, Endings) {
     const char* banner;  // nullptr: none
     std::string log;     // a piece of the log
   };
-  const std::string members = "MEMBER INCIDENCES\n1 1 2; 2 1 3\n";
+  const std::string members = "MEMBER INCIDENCES\n1 1 2; 2 1 3\nMEMBER PROPERTY\n1 2 PRIS YD 0.3\n";
   const Case cases[] = {
       {"a release of a member that does not exist", members + "MEMBER RELEASE\n99 START MZ\nFINISH\n",
        0, "C O M P L E T E D", "  ** Skipping MEMBER RELEASE due to problems **"},
@@ -120,7 +121,7 @@ TEST(DriverReleasesAndLocalAxes, Endings) {
       {"CONSTANTS without FINISH", members + "CONSTANTS\nBETA 90 MEMB 1\n", 1, nullptr, ""},
       {"BETA on a member that does not exist", members + "CONSTANTS\nBETA 90 MEMB 99\nFINISH\n", 1,
        "F A I L E D", "  *** Illegal Member/Elem ID :        99"},
-      {"BETA on a column of no length", "MEMBER INCIDENCES\n1 1 4; 2 1 3\nCONSTANTS\nBETA 90 MEMB 1\nFINISH\n",
+      {"BETA on a column of no length", "MEMBER INCIDENCES\n1 1 4; 2 1 3\nMEMBER PROPERTY\n1 2 PRIS YD 0.3\nCONSTANTS\nBETA 90 MEMB 1\nFINISH\n",
        1, "F A I L E D", " * ERROR   IN ROUTINE STAD_MK_LCOO *"},
   };
   for (const Case& c : cases) {

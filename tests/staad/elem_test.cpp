@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,21 @@ std::vector<int> range(int first, int last) {
 using testing_staad::kConsoleUnit;
 using testing_staad::kLogUnit;
 using testing_staad::kStaadUnit;
+using testing_staad::propertyBlock;
+
+// The IDs of a "id:end1-end2 ..." member table.
+std::vector<int> idsOf(const std::string& built) {
+  std::vector<int> ids;
+  std::istringstream in(built);
+  std::string m;
+  while (in >> m) ids.push_back(std::stoi(m.substr(0, m.find(':'))));
+  return ids;
+}
+std::vector<int> idsOf(const std::vector<Element>& built) {
+  std::vector<int> ids;
+  for (const Element& e : built) ids.push_back(e.id);
+  return ids;
+}
 
 std::string memberBlock(const std::string& lines) {
   return "STAAD SPACE\nMEMBER INCIDENCES\n" + lines + "\nFINISH\n";
@@ -69,6 +85,7 @@ struct Incidences {
   Incidences(const std::string& text, const std::vector<int>& joints, int words = 4'000'000)
       : files(text), store(words) {
     int e = 0, p = 0;
+    store.bookGeometryList();
     const int n = static_cast<int>(joints.size());
     ARBOOK(store.IW(), arr::MNPEX, p, n, "STRU", "IN", kLogUnit, e);
     for (int k = 0; k < n; ++k) store.IW()(p + k) = joints[static_cast<std::size_t>(k)];
@@ -132,7 +149,7 @@ TEST(Incidences, MemberGeneration) {
       {"1 1 2\nMEMBER INCIDENCES\n2 2 3", "1:1-2"},
   };
   for (const Case& c : cases) {
-    Incidences run(memberBlock(c.lines), range(1, 400));
+    Incidences run(memberBlock(c.lines) + propertyBlock(idsOf(c.built)), range(1, 400));
     EXPECT_EQ(run.ierr, 0) << c.lines << "\n" << run.files.log();
     EXPECT_EQ(members(run.elements()), c.built) << c.lines;
   }
@@ -140,7 +157,8 @@ TEST(Incidences, MemberGeneration) {
 
 TEST(Incidences, OnlyTheFirstBlockOfEachKind) {
   Incidences run("STAAD SPACE\nMEMBER INCIDENCES\n1 1 2\nELEMENT INCIDENCES\n7 1 2 3\n"
-                 "MEMBER PROPERTY\nMEMBER INCIDENCES\n2 2 3\nELEMENT INCIDENCES\n8 1 2 3\nFINISH\n",
+                 "MEMBER PROPERTY\nMEMBER INCIDENCES\n2 2 3\nELEMENT INCIDENCES\n8 1 2 3\nFINISH\n" +
+                     propertyBlock({1, 7}),
                  range(1, 10));
   ASSERT_EQ(run.ierr, 0);
   EXPECT_EQ(run.elements(), (std::vector<Element>{{1, 15, {1, 2}}, {7, 25, {1, 2, 3}}}));
@@ -171,7 +189,7 @@ TEST(Incidences, ElementKinds) {
        {{5, 25, {1, 2, 3}}, {15, 25, {4, 5, 6}}, {7, 24, {1, 2, 3, 4}}}},
   };
   for (const Case& c : cases) {
-    Incidences run(plateBlock(c.line), range(1, 20));
+    Incidences run(plateBlock(c.line) + propertyBlock(idsOf(c.built)), range(1, 20));
     EXPECT_EQ(run.ierr, 0) << c.line << "\n" << run.files.log();
     EXPECT_EQ(run.elements(), c.built) << c.line;
   }
@@ -191,7 +209,8 @@ TEST(Incidences, ElementRecordsThatFitNoKind) {
 // array the reader books agrees with the connectivity.
 TEST(Incidences, MembersFirstAndTheArrays) {
   Incidences run("STAAD SPACE\nELEMENT INCIDENCES SHELL\n100 10 20 30 40; 101 20 30 50\n"
-                 "MEMBER INCIDENCES\n1 10 20; 2 20 30\nREPEAT 1 1 10\nFINISH\n",
+                 "MEMBER INCIDENCES\n1 10 20; 2 20 30\nREPEAT 1 1 10\nFINISH\n" +
+                     propertyBlock({1, 2, 3, 100, 101}),
                  {10, 20, 30, 40, 50, 99});
   ASSERT_EQ(run.ierr, 0) << run.files.log();
   EXPECT_EQ(run.elements(), (std::vector<Element>{{1, 15, {10, 20}},
@@ -211,7 +230,8 @@ TEST(Incidences, MembersFirstAndTheArrays) {
   EXPECT_EQ(run.array(arr::MPMNPC, 6), (std::vector<int>{1, 3, 5, 7, 11, 14}));
   EXPECT_EQ(run.array(arr::MNPC, 13), (std::vector<int>{1, 2, 2, 3, 3, 4, 1, 2, 3, 4, 2, 3, 5}));
   EXPECT_EQ(run.array(arr::MELTYP, 6), (std::vector<int>{15, 15, 15, 24, 25, 0}));
-  for (const ModelArray* zeroed : {&arr::MELGEO, &arr::MELMAT, &arr::MELLOC, &arr::MELTRANS, &arr::MEXLOC}) {
+  EXPECT_EQ(run.array(arr::MELGEO, 5), std::vector<int>(5, 1));  // the one table section
+  for (const ModelArray* zeroed : {&arr::MELMAT, &arr::MELLOC, &arr::MELTRANS, &arr::MEXLOC}) {
     EXPECT_EQ(run.array(*zeroed, 5), std::vector<int>(5, 0)) << zeroed->name;
   }
   EXPECT_EQ(run.array(arr::MELECC, 13), std::vector<int>(13, 0));
@@ -296,7 +316,8 @@ TEST(Incidences, FiftyThousandMembers) {
              (k % 5 == 0 ? "\n" : "; ");
   }
   const auto start = std::chrono::steady_clock::now();
-  Incidences run(memberBlock(lines), range(1, kElemLimit + 1), 16'000'000);
+  Incidences run(memberBlock(lines) + propertyBlock(range(1, kElemLimit)),
+                 range(1, kElemLimit + 1), 16'000'000);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(run.ierr, 0) << run.files.log();

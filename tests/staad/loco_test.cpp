@@ -55,8 +55,11 @@ struct LocalAxes {
   int ierr = 0;
 
   LocalAxes(const std::string& model, const std::string& tail, int words = 4'000'000)
-      : files("STAAD SPACE\nlocal axes\n* line 3\n" + model + tail), store(words) {
+      : files("STAAD SPACE\nlocal axes\n* line 3\n" + model +
+              testing_staad::propertyBlock(testing_staad::incidenceIds(model)) + tail),
+        store(words) {
     int e = 0, p = 0;
+    store.bookGeometryList();
     STAD_OPEN(kStaadUnit, kConsoleUnit, e);
     STAD_NODE(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
     STAD_OPEN(kStaadUnit, kConsoleUnit, e);

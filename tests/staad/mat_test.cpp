@@ -40,8 +40,10 @@ struct Materials {
   testing_staad::StaadStore store;
   int ierr = 0;
 
-  explicit Materials(const std::string& text) : files(kModel + text + "FINISH\n") {
+  explicit Materials(const std::string& text)
+      : files(kModel + testing_staad::propertyBlock({1, 2, 3, 10}) + text + "FINISH\n") {
     int e = 0;
+    store.bookGeometryList();
     STAD_OPEN(kStaadUnit, kConsoleUnit, e);
     STAD_NODE(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
     STAD_OPEN(kStaadUnit, kConsoleUnit, e);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -36,6 +37,49 @@ inline std::string readText(const std::filesystem::path& p) {
   for (char c : s)
     if (c != '\r') out += c;
   return out;
+}
+
+// A property block that gives the elements IDS one table section, in runs
+// of consecutive IDs ("a TO b"), for the readers' tests: every element
+// needs a geometry.
+inline std::string propertyBlock(std::vector<int> ids) {
+  std::string s = "MEMBER PROPERTY BRITISH\n";
+  std::size_t k = 0;
+  while (k < ids.size()) {
+    std::size_t j = k;
+    while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
+    s += std::to_string(ids[k]);
+    if (j > k) s += " TO " + std::to_string(ids[j]);
+    s += " TABLE ST UC203X203X46\n";
+    k = j + 1;
+  }
+  return s;
+}
+
+// The element IDs of plain incidence records in MODEL: the first number of
+// each ";" record on the lines under an INCIDENCES header (no generation).
+inline std::vector<int> incidenceIds(const std::string& model) {
+  std::vector<int> ids;
+  std::istringstream in(model);
+  std::string line;
+  bool inBlock = false;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    const char c = line[0];
+    if (!(c == '-' || (c >= '0' && c <= '9'))) {
+      inBlock = line.find("INCIDENCES") != std::string::npos;
+      continue;
+    }
+    if (!inBlock) continue;
+    std::istringstream records(line);
+    std::string record;
+    while (std::getline(records, record, ';')) {
+      std::istringstream items(record);
+      int id = 0;
+      if (items >> id) ids.push_back(id);
+    }
+  }
+  return ids;
 }
 
 class StaadFiles {
@@ -101,6 +145,20 @@ class StaadStore {
   int control(CtlName name) {
     int ierr = 0;
     return GTSTRU(ints(arr::MSTRU), name, kLogUnit, ierr);
+  }
+  // The user section directory and the geometry list, booked and zeroed
+  // with their capacities as the driver does before the user-table reader.
+  void bookGeometryList() {
+    int ierr = 0, p = 0;
+    PTSTRU(ints(arr::MSTRU), ctl::MXUsrTab, kMXUsrTab, kLogUnit, ierr);
+    PTSTRU(ints(arr::MSTRU), ctl::MxMUSRGE, kMxMUSRGE, kLogUnit, ierr);
+    PTSTRU(ints(arr::MSTRU), ctl::MXGEOS, kMXGEOS, kLogUnit, ierr);
+    PTSTRU(ints(arr::MSTRU), ctl::MXGEPR, kMXGEPR, kLogUnit, ierr);
+    for (const ModelArray* a : kDriverGeometryArrays) {
+      modelBook(IW(), *a, {}, p, kLogUnit, ierr);
+      ARZERO(IW(), *a, kLogUnit, ierr);
+    }
+    EXPECT_EQ(ierr, 0);
   }
 
  private:

@@ -1,0 +1,365 @@
+// Member and element properties (staad/prop.h).
+#include "staad/prop.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "sections/profile.h"
+#include "sections/userprof.h"
+#include "staad/group.h"
+#include "staad/uptable.h"
+#include "store/ar.h"
+#include "store/model.h"
+#include "store/str.h"
+#include "support/chars.h"
+#include "support/fi.h"
+#include "support/format.h"
+
+namespace kelvorn {
+namespace {
+
+// The row buffer a form is decoded into; only its first MXGEPR words are
+// stored.
+constexpr int kRowWords = 100;
+// Places of one line's element list, at least.
+constexpr int kListPlaces = 10000;
+// Token arrays of one logical line.
+constexpr int kTokens = 10000;
+
+std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
+bool begins(std::string_view w, std::string_view key) { return w.substr(0, key.size()) == key; }
+
+ProfUnits profUnits(const StadUnits& UNITS) { return ProfUnits(UNITS.name); }
+
+// Finds or appends the geometry of a decoded form and assigns it to the
+// listed elements; the shared tail of both line routines.
+void assign(int ID, int ITYPE, RealView ROW, int& NGE, IntView MEXGEO, RealView TCRGEO,
+            IntView MGETYP, int MXGEPR, int MXGEOS, IntView MELGEO, IntView LIST, int NLIST,
+            IntView MELEX, int NEL, int LPU, int& IERR, PropLookup* LOOKUP) {
+  GeoIndex local;
+  GeoIndex& geos = LOOKUP != nullptr ? LOOKUP->geos : local;
+  int igeo = 0, ierr = 0;
+  Stad_GeoFind(ID, ITYPE, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, geos, igeo, LPU, ierr);
+  if (ierr != 0 || igeo == 0) {
+    IERR = -1;
+    return;
+  }
+  for (int k = 1; k <= NLIST; ++k) {
+    const int id = LIST(k);
+    const int e = LOOKUP != nullptr ? LOOKUP->elements.find(id) : LOCINT(id, MELEX, NEL);
+    if (e == 0) {
+      writeFmt(LPU, R"(/ / "   Error during read of *MEMBER PROPERTY*  input: " / )"
+                    R"("   Nonexsisting  elem number: " I10)",
+               {id});
+      IERR -= 1;
+      return;
+    }
+    MELGEO(e) = igeo;
+  }
+}
+
+void routineError(int LPU, std::string_view name) {
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN " A " ***")", {name});
+}
+
+}  // namespace
+
+void Stad_Gt_Prof(std::string_view STANDARD, int N, IntView ITYPES, RealView RVALS,
+                  TextArray WORDS, int& ID, int& ITYPE, RealView ROW, const StadUnits& UNITS,
+                  int LPU, int& IERR) {
+  const std::string_view head = STANDARD.substr(0, 3);
+  const ProfUnits units = profUnits(UNITS);
+  int flag = 0;
+  if (head == "BRI") {
+    Stad_Brit_Prof(N, ITYPES, RVALS, WORDS, ID, ITYPE, ROW, units, LPU, flag);
+  } else if (head == "EUR") {
+    Stad_Euro_Prof(N, ITYPES, RVALS, WORDS, ID, ITYPE, ROW, units, LPU, flag);
+  } else if (head == "AME") {
+    Stad_US_Prof(N, ITYPES, RVALS, WORDS, ID, ITYPE, ROW, units, LPU, flag);
+  } else {
+    Stad_Def_Prof(N, ITYPES, RVALS, WORDS, ID, ITYPE, ROW, units, LPU, flag);
+  }
+  if (flag == 0) return;
+  flag = 0;
+  Stad_User_Prof(N, ITYPES, RVALS, WORDS, ID, ITYPE, ROW, units, LPU, flag);
+  if (flag == 0) return;
+  routineError(LPU, "Stad_Gt_Prof");
+  IERR = -1;
+}
+
+void Stad_Gt_ElmThick(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& ID, int& ITYPE,
+                      RealView ROW, const StadUnits& UNITS, int LPU, int& IERR) {
+  auto fail = [&] {
+    routineError(LPU, "Stad_Gt_ElmThick");
+    IERR = -1;
+  };
+  if (N < 1 || ITYPES(1) != kStadWord) return fail();
+  const double f = stadTableLengthFactor(UNITS);
+  if (!begins(sv(WORDS(1)), "TH")) return fail();
+  // The thickness follows the kind word; a line that ends there has none.
+  const double t = STAD_KEYVAL("TH", std::min(N, 2), ITYPES, RVALS, WORDS);
+  if (t < kStadMissingBelow) return fail();
+  ID = -kGeoBasePlate;
+  ITYPE = kGeoPlate;
+  ROW(1) = f * t;
+  for (int k = 2; k <= 7; ++k) ROW(k) = 0.0;
+}
+
+void Stad_MembProf(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, int MXGEPR,
+                   int MXGEOS, IntView MELGEO, int nUsrGeo, IntView MUSRGE, int MxMUSRGE,
+                   IntView LIST, int NLIST, IntView MELEX, int NEL, std::string_view STANDARD,
+                   std::string_view KIND, const StadUnits& UNITS, int N, IntView ITYPES,
+                   RealView RVALS, TextArray WORDS, int LPU, int& IERR, PropLookup* LOOKUP) {
+  std::array<double, kRowWords> row{};
+  const RealView ROW(row.data(), kRowWords);
+  const std::string_view kind = trimRight(KIND);
+
+  if (kind == kPropUser) {
+    int igeo = 0, ierr = 0;
+    Stad_UpTab_03(N, ITYPES, RVALS, WORDS, igeo, MUSRGE, MxMUSRGE, nUsrGeo, LPU, ierr);
+    if (ierr != 0 || igeo < 1 || igeo > MEXGEO.size()) {
+      routineError(LPU, "Stad_MembProf");
+      IERR = -1;
+      return;
+    }
+    MEXGEO(igeo) = igeo;
+    for (int k = 1; k <= NLIST; ++k) {
+      const int id = LIST(k);
+      const int e = LOOKUP != nullptr ? LOOKUP->elements.find(id) : LOCINT(id, MELEX, NEL);
+      if (e == 0) {
+        writeFmt(LPU, R"(/ / "   Error during read of *MEMBER PROPERTY*  input: " / )"
+                      R"("   Nonexsisting  elem number: " I10)",
+                 {id});
+        IERR -= 1;
+        return;
+      }
+      MELGEO(e) = igeo;
+    }
+    return;
+  }
+  if (kind != kPropFixed) {
+    routineError(LPU, "Stad_MembProf");
+    writeFmt(LPU, R"(/ "   Unknown Geo Table : " A)", {STANDARD});
+    IERR = -1;
+    return;
+  }
+
+  int id = NGE, itype = 0, ierr = 0;
+  Stad_Gt_Prof(STANDARD, N, ITYPES, RVALS, WORDS, id, itype, ROW, UNITS, LPU, ierr);
+  if (ierr != 0) {
+    writeFmt(LPU, R"(/ / " Error from Stad_Gt_Prof")");
+    writeFmt(LPU, R"(" Standard :" A)", {FixedText<16>(STANDARD).view()});
+    writeFmt(LPU, R"(" nGeoPar  :" I6)", {N});
+    std::vector<FmtArg> words;
+    for (int k = 1; k <= N; ++k) words.emplace_back(sv(WORDS(k)));
+    if (words.empty()) {
+      writeFmt(LPU, R"(" ChGeoPar :")");
+    } else {
+      writeFmt(LPU, R"(" ChGeoPar :" 2A)", words);
+    }
+    routineError(LPU, "Stad_MembProf");
+    IERR = -1;
+    return;
+  }
+  assign(id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO, LIST, NLIST, MELEX,
+         NEL, LPU, IERR, LOOKUP);
+}
+
+void Stad_ElemProp(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, int MXGEPR,
+                   int MXGEOS, IntView MELGEO, int /*nUsrGeo*/, IntView /*MUSRGE*/,
+                   int /*MxMUSRGE*/, IntView LIST, int NLIST, IntView MELEX, int NEL,
+                   std::string_view STANDARD, std::string_view KIND, const StadUnits& UNITS, int N,
+                   IntView ITYPES, RealView RVALS, TextArray WORDS, int LPU, int& IERR,
+                   PropLookup* LOOKUP) {
+  // Cleared like the member row, so nothing of another line can reach it.
+  std::array<double, kRowWords> row{};
+  const RealView ROW(row.data(), kRowWords);
+  if (trimRight(KIND) != kPropUser) {
+    routineError(LPU, "Stad_ElemProp");
+    writeFmt(LPU, R"(/ "   Unknown Geo Table : " A)", {STANDARD});
+    IERR = -1;
+    return;
+  }
+  int id = NGE, itype = 0, ierr = 0;
+  Stad_Gt_ElmThick(N, ITYPES, RVALS, WORDS, id, itype, ROW, UNITS, LPU, ierr);
+  if (ierr != 0) {
+    routineError(LPU, "Stad_ElemProp");
+    IERR = -1;
+    return;
+  }
+  assign(id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO, LIST, NLIST, MELEX,
+         NEL, LPU, IERR, LOOKUP);
+}
+
+void stadPropertyPasses(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  if (LRUSTD < 1) return;
+  int ierr = 0;
+  bool booked = false;
+  auto failed = [&] {
+    int e = 0;
+    if (booked) ARFREE(IA, arr::MSCRA, "NOCLEAN", LPU, e);
+    IERR -= 1;
+  };
+
+  int pSTRU = 0;
+  ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
+  if (ierr != 0) return failed();
+  IntView MSTRU = IA.from(pSTRU);
+  const int NEL = GTSTRU(MSTRU, ctl::NEL, LPU, ierr);
+  const int NELGRP = GTSTRU(MSTRU, ctl::NELGRP, LPU, ierr);
+  const int NwMEGR = GTSTRU(MSTRU, ctl::NwMEGR, LPU, ierr);
+  const int MXGEPR = GTSTRU(MSTRU, ctl::MXGEPR, LPU, ierr);
+  const int MXGEOS = GTSTRU(MSTRU, ctl::MXGEOS, LPU, ierr);
+  const int nUsrGeo = GTSTRU(MSTRU, ctl::nUsrGeo, LPU, ierr);
+  const int MxMUSRGE = GTSTRU(MSTRU, ctl::MxMUSRGE, LPU, ierr);
+  if (ierr != 0) return failed();
+
+  // The element list of one line holds every element of the model.
+  const int places = std::max(kListPlaces, NEL);
+  int pSCRA = 0;
+  ARBOOK(IA, arr::MSCRA, pSCRA, places, "SCRA", "IN", LPU, ierr);
+  if (ierr != 0) return failed();
+  booked = true;
+  int pELEX = 0, pELGEO = 0, pEXGEO = 0, pGETYP = 0, pCRGEO = 0, pUSRGE = 0;
+  ARPOIN(IA, arr::MELEX, pELEX, LPU, ierr);
+  ARPOIN(IA, arr::MELGEO, pELGEO, LPU, ierr);
+  ARPOIN(IA, arr::MEXGEO, pEXGEO, LPU, ierr);
+  ARPOIN(IA, arr::MGETYP, pGETYP, LPU, ierr);
+  ARPOIN(IA, arr::TCRGEO, pCRGEO, LPU, ierr);
+  ARPOIN(IA, arr::MUSRGE, pUSRGE, LPU, ierr);
+  IntView MEGR, MPMEGR, ICHGRP;
+  if (NELGRP > 0) {
+    int pEGR = 0, pMPEGR = 0, pCHGRP = 0;
+    ARPOIN(IA, arr::MEGR, pEGR, LPU, ierr);
+    ARPOIN(IA, arr::MPMEGR, pMPEGR, LPU, ierr);
+    ARPOIN(IA, arr::ICHGRP, pCHGRP, LPU, ierr);
+    if (ierr == 0) {
+      MEGR = IA.from(pEGR, NwMEGR);
+      MPMEGR = IA.from(pMPEGR, NELGRP + 1);
+      ICHGRP = IA.from(pCHGRP);
+    }
+  }
+  if (ierr != 0) return failed();
+  const IntView LIST = IA.from(pSCRA, places);
+  const IntView MELEX = IA.from(pELEX, NEL);
+  const IntView MELGEO = IA.from(pELGEO, NEL);
+  const IntView MEXGEO = IA.from(pEXGEO, MXGEOS);
+  const IntView MGETYP = IA.from(pGETYP, MXGEOS);
+  const RealView TCRGEO = RA.from(pCRGEO, static_cast<std::int64_t>(MXGEPR) * MXGEOS);
+  const IntView MUSRGE = IA.from(pUSRGE);
+
+  PropLookup lookup;
+  lookup.elements.reserve(NEL);
+  lookup.elements.build(MELEX, NEL);
+  StadTokens tok(kTokens);
+  int NGE = nUsrGeo;
+
+  // One pass over the file for each block kind.  False after a failure.
+  auto pass = [&](bool members) {
+    STAD_OPEN(LRUSTD, LTO, ierr);
+    FIREWD();
+    if (ierr != 0) return false;
+    // Every pass reads in metres until a UNIT line says otherwise.
+    StadUnits units;
+    units(1) = "METER";
+    units(2) = "KN";
+    units(3) = "KG";
+    units(4) = "S";
+    const std::string_view head = members ? "MEM" : "ELE";
+    for (;;) {
+      int n1 = members ? 3 : 7;
+      STAD_SEARCH(members ? "MEMBER" : "ELEMENT", n1, "PROPERTY", 3, units, "Forward", LRUSTD, LPU,
+                  ierr, LPU);
+      if (ierr != 0) return false;
+      if (n1 == 0) return true;
+      // The header is read again as the block's first line.
+      stadBackspace(LRUSTD);
+      FixedText<16> standard;
+      for (;;) {
+        int n = 0;
+        STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), LRUSTD, LPU, ierr);
+        if (ierr != 0) return false;
+        // The end of the file ends the pass: a second search would read
+        // past it.
+        if (n < 0) return true;
+        if (n == 0) continue;
+        const IntView ITYPES = tok.ITYPES();
+        const TextArray WORDS = tok.WORDS();
+        int group = 0;
+        if (ITYPES(1) == kStadWord) {
+          const std::string_view w1 = sv(WORDS(1));
+          if (NELGRP > 0) group = stadGroupNumber(ICHGRP, w1, NELGRP, LPU);
+          if (group == 0) {
+            const std::string_view w2 = n >= 2 && ITYPES(2) == kStadWord ? sv(WORDS(2)) : "";
+            if (begins(w1, head) && begins(w2, "PRO")) {
+              if (n < 3) {
+                standard = "DEFAULT";
+              } else if (ITYPES(3) == kStadWord) {
+                standard = sv(WORDS(3));
+              }
+              continue;
+            }
+            if (begins(w1, "UNIT")) {
+              Stad_Units(n, WORDS, units, LPU, ierr);
+              if (ierr != 0) return false;
+              continue;
+            }
+            break;  // the next command
+          }
+        }
+
+        // The kind word; a group name is never one.
+        int k = 0;
+        for (int i = group > 0 ? 2 : 1; i <= n && k == 0; ++i) {
+          if (ITYPES(i) != kStadWord) continue;
+          const std::string_view two = sv(WORDS(i)).substr(0, 2);
+          if (two == "TA" || two == "PR" || two == "UP" || two == "TH") k = i;
+        }
+        if (k == 0) return false;
+        const std::string_view two = sv(WORDS(k)).substr(0, 2);
+        const FixedText<16> kind(two == "TA" || two == "PR" ? kPropFixed : kPropUser);
+
+        int nlist = 0;
+        if (group > 0) {
+          STAD_GRPLST(group, NELGRP, MEGR, MPMEGR, LIST, nlist, MELEX, LPU, ierr);
+        } else {
+          Stad_ID_List(k - 1, ITYPES, tok.RVALS(), WORDS, nlist, LIST, LPU, ierr);
+        }
+        if (ierr != 0 || nlist < 1) return false;
+
+        const int count = n - k + 1;
+        if (members) {
+          Stad_MembProf(NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO, nUsrGeo, MUSRGE,
+                        MxMUSRGE, LIST, nlist, MELEX, NEL, standard, kind, units, count,
+                        tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k), LPU, ierr, &lookup);
+        } else {
+          Stad_ElemProp(NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO, nUsrGeo, MUSRGE,
+                        MxMUSRGE, LIST, nlist, MELEX, NEL, standard, kind, units, count,
+                        tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k), LPU, ierr, &lookup);
+        }
+        if (ierr != 0) return false;
+      }
+    }
+  };
+  if (!pass(true) || !pass(false)) return failed();
+
+  // Every element needs a geometry; each one without is named.
+  bool missing = false;
+  for (int e = 1; e <= NEL; ++e) {
+    if (MELGEO(e) != 0) continue;
+    writeFmt(LPU, R"("No Geo defined for Elem:" I8)", {static_cast<int>(MELEX(e))});
+    missing = true;
+  }
+  if (missing) return failed();
+
+  booked = false;
+  ARFREE(IA, arr::MSCRA, "NOCLEAN", LPU, ierr);
+  ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
+  if (ierr != 0) return failed();
+  PTSTRU(IA.from(pSTRU), ctl::NGE, NGE, LPU, ierr);
+  if (ierr != 0) return failed();
+}
+
+}  // namespace kelvorn

@@ -1,0 +1,233 @@
+// Member and element properties: the passes over the blocks, the geometry
+// list they build, the assignments and every error on the way.
+#include "staad/prop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sections/profile.h"
+#include "staad/elem.h"
+#include "staad/group.h"
+#include "staad/node.h"
+#include "staad/scan.h"
+#include "staad/uptable.h"
+#include "store/dms.h"
+#include "store/ar.h"
+#include "store/model.h"
+#include "store/str.h"
+#include "tests/staad/staad_fixture.h"
+
+namespace kelvorn {
+namespace {
+
+using testing_staad::kConsoleUnit;
+using testing_staad::kLogUnit;
+using testing_staad::kStaadUnit;
+
+// Four joints, members 1 to 3 and plates 10 and 11.
+const std::string kModel =
+    "STAAD SPACE\nline 2\nline 3\nJOINT COORDINATES\n1 0 0 0; 2 1 0 0; 3 2 0 0; 4 2 1 0\n"
+    "MEMBER INCIDENCES\n1 1 2; 2 2 3; 3 3 4\nELEMENT INCIDENCES SHELL\n10 1 2 3 4; 11 1 2 3\n";
+
+struct Geo {
+  int id, type;
+  std::vector<double> row;  // the first words
+};
+
+struct Properties {
+  testing_staad::StaadFiles files;
+  testing_staad::StaadStore store;
+  int ierr = 0;
+  explicit Properties(const std::string& text, bool userTables = false) : files(kModel + text) {
+    int e = 0;
+    store.bookGeometryList();
+    STAD_OPEN(kStaadUnit, kConsoleUnit, e);
+    STAD_NODE(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
+    if (userTables) {
+      STAD_OPEN(kStaadUnit, kConsoleUnit, e);
+      STAD_UPTABLE(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
+    }
+    EXPECT_EQ(e, 0);
+    STAD_OPEN(kStaadUnit, kConsoleUnit, e);
+    Stad_Elem(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
+  }
+  std::vector<int> melgeo() {
+    std::vector<int> v;
+    for (int k = 1; k <= 5; ++k) v.push_back(store.ints(arr::MELGEO)(k));
+    return v;
+  }
+  Geo geo(int i, int words = 3) {
+    Geo g{store.ints(arr::MEXGEO)(i), store.ints(arr::MGETYP)(i), {}};
+    for (int k = 1; k <= words; ++k) g.row.push_back(store.reals(arr::TCRGEO)((i - 1) * 20 + k));
+    return g;
+  }
+  std::vector<int> ids() {
+    std::vector<int> v;
+    for (int i = 1; i <= store.control(ctl::NGE); ++i) v.push_back(store.ints(arr::MEXGEO)(i));
+    return v;
+  }
+};
+
+const std::string kPlates = "ELEMENT PROPERTY\n10 11 THICKNESS 0.2\n";
+
+TEST(Properties, GeometriesAndAssignments) {
+  struct Case {
+    const char* text;
+    std::vector<int> ids;     // MEXGEO(1..NGE)
+    std::vector<int> melgeo;  // members 1-3, plates 10, 11
+  };
+  const std::vector<Case> cases = {
+      // One section on two lines: one geometry; equal parameters: two.
+      {"MEMBER PROPERTY BRITISH\n1 TABLE ST UC203X203X46\n2 3 TABLE ST UC203X203X46\n",
+       {20592, 100002}, {1, 1, 1, 2, 2}},
+      {"MEMBER PROPERTY\n1 2 PRIS YD 1\n3 PRIS YD 1\n", {91001, 91002, 100003}, {1, 1, 2, 3, 3}},
+      // A member on two lines keeps the later line.
+      {"MEMBER PROPERTY\n1 TO 3 PRIS YD 1\n2 PRIS AX 1\n", {91001, 94002, 100003}, {1, 2, 1, 3, 3}},
+      // A second block with its own standard; the first one's does not carry.
+      {"MEMBER PROPERTY EUROPEAN\n1 TABLE ST HE300A\nCONSTANTS\nMEMBER PROPERTY AMERICAN\n"
+       "2 3 TABLE ST W8X31\n",
+       {200396, 20317, 100003}, {1, 2, 2, 3, 3}},
+      // A number as third header item leaves the standard blank: default.
+      {"MEMBER PROPERTY 5\n1 TO 3 TAPERED 4 1 3 2 1 2 1\n", {92001, 100002}, {1, 1, 1, 2, 2}},
+      {"MEMBER PROPERTY BRIT\n1 TO 3 PRIS ST 1 TH 0.1\n", {91001, 100002}, {1, 1, 1, 2, 2}},
+      // A header of this kind within the block sets the standard again.
+      {"MEMBER PROPERTY INDIAN\n1 PRIS YD 1\nMEMBER PROPERTY BRI\n2 3 TABLE ST UC203X203X46\n",
+       {91001, 20592, 100003}, {1, 2, 2, 3, 3}},
+      // A MEMBER PROPERTY line may give plates a section.
+      {"MEMBER PROPERTY\n1 TO 3 10 11 PRIS YD 1\n", {91001}, {1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    const std::string plates = std::string(c.text).find("10 11 PRIS") == std::string::npos ? kPlates : "";
+    Properties run(std::string(c.text) + plates + "FINISH\n");
+    ASSERT_EQ(run.ierr, 0) << c.text << run.files.log();
+    EXPECT_EQ(run.ids(), c.ids) << c.text;
+    EXPECT_EQ(run.melgeo(), c.melgeo) << c.text;
+  }
+}
+
+TEST(Properties, UnitsOfTheValues) {
+  struct Case {
+    const char* text;
+    int geo;
+    double p1;
+  };
+  const std::vector<Case> cases = {
+      {"UNIT MM\nMEMBER PROPERTY\n1 TO 3 PRIS YD 50\n", 1, 0.0005},
+      {"MEMBER PROPERTY\n1 PRIS YD 50\nUNIT MM\n2 3 PRIS YD 50\n", 1, 0.5},
+      {"MEMBER PROPERTY\n1 PRIS YD 50\nUNIT MM\n2 3 PRIS YD 50\n", 2, 0.0005},
+      // A later UNIT line does not reach back to the blocks above it.
+      {"MEMBER PROPERTY\n1 TO 3 PRIS YD 50\nCONSTANTS\nUNIT MM\n", 1, 0.5},
+      {"MEMBER PROPERTY\n1 TO 3 PRIS YD 1\nUNIT MM\nELEMENT PROPERTY\n10 11 THICKNESS 10\n", 2,
+       0.010000000474974513},
+      {"MEMBER PROPERTY\n1 TO 3 PRIS YD 1\nELEMENT PROPERTY\n10 11 THICKNESS 10\nUNIT MM\n", 2, 10},
+      {"MEMBER PROPERTY\n1 TO 3 PRIS YD 1\nUNIT FEET\nELEMENT PROPERTY\n10 11 THICKNESS 10\n", 2,
+       10 * 0.3048},
+      {"MEMBER PROPERTY\n1 TO 3 PRIS YD 1\nELEMENT PROPERTY\nUNIT METER\n10 11 TH 10\n", 2, 10},
+  };
+  for (const Case& c : cases) {
+    const std::string plates = std::string(c.text).find("ELEMENT") == std::string::npos ? kPlates : "";
+    Properties run(std::string(c.text) + plates + "FINISH\n");
+    ASSERT_EQ(run.ierr, 0) << c.text << run.files.log();
+    EXPECT_EQ(run.geo(c.geo).row[0], c.p1) << c.text;
+  }
+  // The plate row: type 10, the thickness, nothing else.
+  Properties run("MEMBER PROPERTY\n1 TO 3 PRIS AX 1 IX 1 IY 1 IZ 1 AY 1 AZ 1\n" + kPlates + "FINISH\n");
+  ASSERT_EQ(run.ierr, 0);
+  const Geo plate = run.geo(2, 20);
+  EXPECT_EQ(plate.id, 100002);
+  EXPECT_EQ(plate.type, 10);
+  EXPECT_EQ(plate.row, (std::vector<double>{0.2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  // The profile routines take the same length factors as the readers.
+  for (const char* unit : {"MM", "CM", "INCHE", "FEET", "DME", "KM", "METER", "KIP", ""}) {
+    StadUnits u;
+    u(1) = unit;
+    double lf = 0, ff = 0, tf = 0;
+    STAD_UNITFAC(u, lf, ff, tf);
+    EXPECT_EQ(profLengthFactor(ProfUnits(u.name)), lf) << unit;
+  }
+}
+
+TEST(Properties, EndOfFileInABlockEndsThePass) {
+  Properties run("MEMBER PROPERTY\n1 TO 3 PRIS YD 1\n" + kPlates);
+  EXPECT_EQ(run.ierr, 0) << run.files.log();
+  EXPECT_EQ(run.store.control(ctl::NGE), 2);
+  EXPECT_EQ(DMSINQ(run.store.IW(), arr::MSCRA, 3), 0);
+}
+
+TEST(Properties, Failures) {
+  const std::string elem = "\n  *** ERROR IN Stad_Elem\n\n";
+  const std::string membProf = "\n  *** ERROR IN Stad_MembProf ***\n";
+  const std::string nonexistent =
+      "\n\n   Error during read of *MEMBER PROPERTY*  input: \n   Nonexsisting  elem number: ";
+  struct Case {
+    std::string text;
+    std::string log;
+  };
+  const std::vector<Case> cases = {
+      {"MEMBER PROPERTY\n1 2 PRIS YD 1\n" + kPlates, "No Geo defined for Elem:       3\n" + elem},
+      {"MEMBER PROPERTY\n1 PRIS YD 1\n",
+       "No Geo defined for Elem:       2\nNo Geo defined for Elem:       3\n"
+       "No Geo defined for Elem:      10\nNo Geo defined for Elem:      11\n" + elem},
+      {"MEMBER PROPERTY\n1 99 2 PRIS YD 1\n", nonexistent + "        99\n" + elem},
+      {"ELEMENT PROPERTY\n99 TH 1\n", nonexistent + "        99\n" + elem},
+      {"MEMBER PROPERTY\n1 2 YD 1\n", elem},  // no kind word
+      {"ELEMENT PROPERTY EUROPEAN\n10 PRIS YD 1\n",
+       "\n  *** ERROR IN Stad_ElemProp ***\n\n   Unknown Geo Table : EUROPEAN        \n" + elem},
+      {"ELEMENT PROPERTY\n10 THICKNESS\n",
+       "\n  *** ERROR IN Stad_Gt_ElmThick ***\n\n  *** ERROR IN Stad_ElemProp ***\n" + elem},
+      {"MEMBER PROPERTY\n1 THICKNESS 1\n",
+       "\n  *** ERROR IN Stad_UpTab_03 ***\n\n Dump of all read-in profiles (UpTab) :\n\n" + membProf +
+           elem},
+      {"MEMBER PROPERTY\n1 TO 20000 PRIS YD 1\n",
+       "\n  *** ERROR IN Stad_ID_List ***\n\n   More IDs than the list holds :      10000\n" + elem},
+      // An unknown British section: the British routine, the user profile
+      // file, the chooser and the line routine, then the reader.
+      {"MEMBER PROPERTY BRITISH\n1 TABLE ST UC1\n",
+       "\n  *** ERROR IN Stad_Brit_Prof ***\n\n   Unknown Profile :  UC1" + std::string(61, ' ') +
+           "\n\n\n Searching for unknown section in user defined profile table (if any).\n"
+           "\n  *** ERROR IN Stad_User_Prof ***\n\n   Unknown Profile :  UC1" + std::string(61, ' ') +
+           "\n\n  *** ERROR IN Stad_Gt_Prof ***\n\n\n Error from Stad_Gt_Prof\n"
+           " Standard :BRITISH         \n nGeoPar  :     3\n"
+           " ChGeoPar :TABLE           ST              \n ChGeoPar :UC1             \n" + membProf + elem},
+  };
+  for (const Case& c : cases) {
+    Properties run(c.text + "FINISH\n");
+    EXPECT_EQ(run.ierr, -1) << c.text;
+    EXPECT_EQ(run.files.log(), c.log) << c.text;
+  }
+}
+
+TEST(Properties, UserTableSections) {
+  Properties run(
+      "START USER TABLE\nTABLE 1\nPIPE\nP1\n3 2\nP2\n5 4\nEND\n"
+      "MEMBER PROPERTY\n1 UPTABLE 1 P2\n2 3 PRIS YD 1\n" + kPlates + "FINISH\n",
+      true);
+  ASSERT_EQ(run.ierr, 0) << run.files.log();
+  EXPECT_EQ(run.ids(), (std::vector<int>{1, 2, 91003, 100004}));
+  EXPECT_EQ(run.melgeo(), (std::vector<int>{2, 3, 3, 4, 4}));
+}
+
+// Group lines, once the group arrays exist: a group's members take the
+// line's section, and a group whose name begins like a kind word is none.
+TEST(Properties, GroupLines) {
+  Properties run(
+      "START GROUP DEFINITION\nMEMBER\nTHIN 2 3\n_P 10\nEND GROUP DEFINITION\n"
+      "MEMBER PROPERTY\n1 TO 3 PRIS YD 1\n" + kPlates +
+      "MEMBER PROPERTY\nTHIN PRIS YD 2\nELEMENT PROPERTY\n_P THICKNESS 3\nFINISH\n");
+  ASSERT_EQ(run.ierr, 0) << run.files.log();
+  EXPECT_EQ(run.melgeo(), (std::vector<int>{1, 1, 1, 2, 2}));
+  int ierr = 0;
+  STAD_GROUP(run.store.IW(), run.store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
+  ASSERT_EQ(ierr, 0) << run.files.log();
+  ASSERT_EQ(run.store.control(ctl::NELGRP), 2);
+  stadPropertyPasses(run.store.IW(), run.store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
+  ASSERT_EQ(ierr, 0) << run.files.log();
+  // The passes start the list again after the user sections.
+  EXPECT_EQ(run.ids(), (std::vector<int>{91001, 91002, 100003, 100004}));
+  EXPECT_EQ(run.melgeo(), (std::vector<int>{1, 2, 2, 4, 3}));
+}
+
+}  // namespace
+}  // namespace kelvorn
