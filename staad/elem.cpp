@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "staad/generate.h"
+#include "staad/group.h"
 #include "store/ar.h"
 #include "store/model.h"
 #include "store/str.h"
@@ -590,7 +591,12 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
   PTSTRU(MSTRU, ctl::MXELNP, MXELNP, LPU, ierr);
   PTSTRU(MSTRU, ctl::NECC, NECC, LPU, ierr);
   if (ierr != 0) return errorExit();
-  // The group and property passes follow here, in the same call.
+
+  // Member groups, before the property passes that may name them; the
+  // scratch arrays above are released, so the group reader's MSCRA is its own.
+  STAD_GROUP(IA, RA, LRUSTD, LTO, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  // The property passes follow here, in the same call.
 }
 
 }  // namespace kelvorn

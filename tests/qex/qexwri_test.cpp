@@ -39,8 +39,15 @@ const std::string kNodes = e2e::crlf(
     " NODE              2        4.00000        0.00000       -1.25000\n"
     " NODE             -3        0.00000        3.50000        0.00000   1 1 1 0 0 0\n");
 
-// A store holding the control record, the output prefix, three nodes and
-// no elements, with the log open on unit 17 in a fresh folder that is the current one.
+// The four load sections, written even without a load case.
+const std::string kLoads = e2e::crlf(
+    "'\n'            Load Case  Node ID        L O A D   I N T E N S I T Y \n"
+    "'\n'            Load Case  Elem ID        L O A D   I N T E N S I T Y \n"
+    "'\n'            Load Case  Elem ID    Press1      Press2      Press3      Press4\n"
+    "'\n'            Load Case   Acc_X       Acc_Y       Acc_Z          \n");
+
+// A store holding the control record, the output prefix, three nodes,
+// no elements and no load case, with the log open on unit 17 in a fresh folder that is the current one.
 class Writer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,6 +83,9 @@ class Writer : public ::testing::Test {
     }
     bookReal("TCRGEO", {});
     bookReal("TMAPA", {});
+    // The load arrays as the load reader leaves them without cases.
+    for (const ModelArray* a : {&arr::MEXLOA, &arr::MLOTYP}) book(*a, 0, "IN", {});
+    for (const ModelArray* a : {&arr::CONLOA, &arr::DISLOA, &arr::SURLOA, &arr::VOLMLO}) bookReal(*a, {});
     setPrefix("model");
     titles_[0] = kTitle1;
     titles_[1] = "STAAD SPACE";
@@ -149,7 +159,7 @@ const std::string kErrorExit = e2e::crlf("\n\n * ERROR   IN ROUTINE QEXWRI *\n")
 TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
   const int freeBefore = ARSPAC(IW);
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
+  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + kLoads);
   EXPECT_FALSE(fs::exists("model_qex_load.fem"));
   EXPECT_EQ(log(), "");
   // MSCRA is released again after each writer; the element, geometry and material
@@ -163,7 +173,7 @@ TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
 TEST_F(Writer, ExistingLongerFileLeavesNoTail) {
   e2e::writeFile(dir_ / "model_qex.fem", std::string(5000, 'X') + "\r\n");
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes);
+  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + kLoads);
 }
 
 TEST_F(Writer, SwitchesChooseFilesAndHeadLines) {
@@ -176,15 +186,15 @@ TEST_F(Writer, SwitchesChooseFilesAndHeadLines) {
   };
   const std::string none = "(none)";
   const Case cases[] = {
-      {"defaults", 0, 0, 0, 10, 0, false, kHead + kNodes, none},
-      {"unit open, HEAD wanted", 1, 0, 0, 10, 0, true, kHead + kNodes, none},
-      {"unit open, no HEAD", 0, -1, 0, 10, 0, true, kNodes, none},
-      {"iXact wins over iOpenQEX", 1, -1, 0, 10, 0, true, kHead + kNodes, none},
-      {"separate load file", 0, 0, 0, 10, 1, false, kHead + kNodes, ""},
-      {"load file, no HEAD on host unit", 0, -1, 0, 10, 1, true, kNodes, ""},
+      {"defaults", 0, 0, 0, 10, 0, false, kHead + kNodes + kLoads, none},
+      {"unit open, HEAD wanted", 1, 0, 0, 10, 0, true, kHead + kNodes + kLoads, none},
+      {"unit open, no HEAD", 0, -1, 0, 10, 0, true, kNodes + kLoads, none},
+      {"iXact wins over iOpenQEX", 1, -1, 0, 10, 0, true, kHead + kNodes + kLoads, none},
+      {"separate load file", 0, 0, 0, 10, 1, false, kHead + kNodes, kLoads},
+      {"load file, no HEAD on host unit", 0, -1, 0, 10, 1, true, kNodes, kLoads},
       {"loads skipped", 0, 0, 1, 10, 1, false, kHead + kNodes, none},
       {"structure only", 0, 0, 0, 11, 1, false, kHead + kNodes, none},
-      {"other program id", 0, 0, 0, 0, 1, false, kHead + kNodes, ""},
+      {"other program id", 0, 0, 0, 0, 1, false, kHead + kNodes, kLoads},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,7 +220,7 @@ TEST_F(Writer, SwitchesChooseFilesAndHeadLines) {
 TEST_F(Writer, NameFromTrimmedPrefix) {
   setPrefix(" ab c ");
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file("ab c_qex.fem"), kHead + kNodes);
+  EXPECT_EQ(file("ab c_qex.fem"), kHead + kNodes + kLoads);
 }
 
 TEST_F(Writer, OpenFailureTakesTheErrorExit) {
@@ -243,7 +253,7 @@ TEST_F(Writer, LoadFileNameEqualToStructureNameIsAFailedOpen) {
     const std::string load = (prefix + "_qex_load.fem").substr(0, 256);
     EXPECT_EQ(file(structure), kHead + kNodes);
     if (c.ierr == 0) {
-      EXPECT_EQ(file(load), "");
+      EXPECT_EQ(file(load), kLoads);
       EXPECT_EQ(log(), "");
     } else {
       EXPECT_EQ(structure, load);
@@ -304,7 +314,8 @@ TEST_F(Writer, ElementSectionAndItsErrorExit) {
     if (c.elements == "(none)") {
       EXPECT_FALSE(fs::exists("model_qex.fem"));
     } else {
-      EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(c.elements));
+      EXPECT_EQ(file("model_qex.fem"),
+                kHead + kNodes + e2e::crlf(c.elements) + (c.result == 0 ? kLoads : std::string()));
     }
     EXPECT_EQ(log(), e2e::crlf(c.log) + (c.result == 0 ? std::string() : kErrorExit));
     TearDown();
@@ -391,7 +402,7 @@ TEST_F(Writer, GeometrySectionsAndBladeElements) {
       TearDown();
       continue;
     }
-    EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(beam + c.geometries));
+    EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(beam + c.geometries) + kLoads);
     EXPECT_EQ(log(), "");
     // MSCRA released again; the material writer's empty one keeps a word.
     EXPECT_EQ(ARSPAC(IW), freeBefore - 1);
@@ -433,11 +444,13 @@ TEST_F(Writer, MissingArrayTakesTheErrorExit) {
 }
 
 // MSCRA takes exactly NNP words: with one word less free the booking fails
-// after the HEAD lines, and no NODE record is written.
+// after the HEAD lines, and no NODE record is written.  The loads, which
+// would need their own words, are skipped.
 TEST_F(Writer, ScratchArrayTakesTheFreeSpace) {
   for (int slack : {0, -1}) {
     SCOPED_TRACE(slack);
     SetUp();
+    put(ctl::iSkipLOA, 1);
     int ierr = 0;
     int p = 0;
     ARBOOK(IW, "FILLER", p, ARSPAC(IW) - 3 - slack, "STRU", "IN", kLog, ierr);
@@ -453,6 +466,85 @@ TEST_F(Writer, ScratchArrayTakesTheFreeSpace) {
       EXPECT_EQ(text.substr(text.size() - kErrorExit.size()), kErrorExit);
     }
   }
+}
+
+// With ILOFIL the structure file ends after its last structure section and
+// the loads, groups and node sets go to "<prefix>_qex_load.fem", without
+// HEAD lines.
+TEST_F(Writer, SeparateLoadFileHoldsLoadsGroupsAndNodeSets) {
+  int ierr = 0;
+  for (const ModelArray* a : {&arr::MELTYP, &arr::MPMNPC, &arr::MELMAT, &arr::MELGEO, &arr::MELLOC,
+                              &arr::MNPC, &arr::MELEX, &arr::MELECC, &arr::MEXLOA, &arr::MLOTYP, &arr::CONLOA,
+                              &arr::DISLOA, &arr::SURLOA, &arr::VOLMLO}) {
+    ARFREE(IW, *a, "NOCLEAN", kLog, ierr);
+  }
+  ASSERT_EQ(ierr, 0);
+  put(ctl::ILOFIL, 1);
+  put(ctl::NEL, 2);
+  book(arr::MELTYP, 3, "IN", {15, 15, 0});
+  book(arr::MPMNPC, 3, "IN", {1, 3, 5});
+  book(arr::MELMAT, 2, "IN", {0, 0});
+  book(arr::MELGEO, 2, "IN", {0, 0});
+  book(arr::MELLOC, 2, "IN", {0, 0});
+  book(arr::MNPC, 4, "IN", {1, 2, 2, 3});
+  book(arr::MELEX, 2, "IN", {7, 5});
+  book(arr::MELECC, 4, "IN", {0, 0, 0, 0});
+  // One case, number 4: a force on node 2, a uniform load on member 5 and
+  // gravity.
+  put(ctl::NLDCS, 1);
+  book(arr::MEXLOA, 1, "IN", {4});
+  book(arr::MLOTYP, 2, "IN", {0, 0});
+  std::vector<double> con(18, 0.0);
+  con[6 + 1] = -2.5;
+  bookReal(arr::CONLOA, con);
+  std::vector<double> dis(12, 0.0);
+  dis[6 + 2] = dis[6 + 5] = -1.0;
+  bookReal(arr::DISLOA, dis);
+  bookReal(arr::SURLOA, std::vector<double>(12, 0.0));
+  bookReal(arr::VOLMLO, {0, -9.81, 0});
+  // One group of both members, 5 listed first.
+  put(ctl::NELGRP, 1);
+  put(ctl::MXICEGPR, 40);
+  put(ctl::NwMMGRUP, 3);
+  put(ctl::NwMEGR, 2);
+  book(arr::MPMGRP, 2, "IN", {1, 4});
+  book(arr::MMGRUP, 3, "IN", {1, 0, 0});
+  book(arr::MPMEGR, 2, "IN", {1, 3});
+  book(arr::MEGR, 2, "IN", {2, 1});
+  std::vector<int> name(40, 0);
+  name[0] = 'C';
+  name[1] = 'O';
+  name[2] = 'L';
+  book(arr::ICEGR, 40, "IN", name);
+  // One node set of nodes 1 and -3, without a name.
+  put(ctl::nNSet, 1);
+  book(arr::MEXNSET, 1, "IN", {8});
+  book(arr::MPMNSET, 2, "IN", {1, 3});
+  book(arr::MNSET, 2, "IN", {1, 3});
+  book(arr::ICNSET, 100, "IN", {});
+  STROPN_32(IW.from(pointer(arr::ICNSET), 100), 100, 1, 1, kLog, ierr);
+  ASSERT_EQ(ierr, 0);
+
+  EXPECT_EQ(run(), 0) << log();
+  EXPECT_EQ(file("model_qex.fem"),
+            kHead + kNodes +
+                e2e::crlf("'\n'            Elem ID     np1      np2   material   geom    lcoor    ecc1    ecc2\n"
+                          " BEAM             5        2       -3        0        0\n"
+                          " BEAM             7        1        2        0        0\n"));
+  EXPECT_EQ(file("model_qex_load.fem"),
+            e2e::crlf("'\n'            Load Case  Node ID        L O A D   I N T E N S I T Y \n"
+                      " NODELOAD          4         2    0.00000E+00   -2.50000E+00    0.00000E+00\n"
+                      "'\n'            Load Case  Elem ID        L O A D   I N T E N S I T Y \n"
+                      " BEAMLOAD          4         5    0.00000E+00    0.00000E+00   -1.00000E+00\n"
+                      "'\n'            Load Case  Elem ID    Press1      Press2      Press3      Press4\n"
+                      "'\n'            Load Case   Acc_X       Acc_Y       Acc_Z          \n"
+                      " GRAVITY           4  0.0000E+00 -9.8100E+00  0.0000E+00\n"
+                      "\n\n Name  Group         1  COL\n GroupDef            1  Elem \n"
+                      "                     5         7\n"
+                      "\n\n#Name  NodeSet         8   *No_Name_Defined*              \n"
+                      " NodeSet   Define           8  Node \n"
+                      "                            1        -3\n"));
+  EXPECT_EQ(log(), "");
 }
 
 TEST(QexFileName, FromPrefixCodes) {
