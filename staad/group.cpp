@@ -180,7 +180,9 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
         return false;
       }
       own = false;
-      PTSTRU_32(ICHGRP, name, g, LPU, ierr);
+      // NAME is new to the table (the set above, the header names refused):
+      // appended without the table's linear search.
+      ptstruNew32(ICHGRP, name, g, LPU, ierr);
       CH2INT(name, NAMES.from(static_cast<std::int64_t>(kGroupNameCodes) * (g - 1) + 1, kGroupNameCodes),
              kGroupNameCodes, 1, LPU, ierr);
       if (ierr != 0) return false;
