@@ -19,6 +19,7 @@ constexpr int kRecordsPerLine = 4;  // as the STAAD editor writes them
 constexpr int kIdsPerLine = 12;     // explicit ID lists
 constexpr int kIdsPerList = 120;    // IDs of one continued list
 constexpr int kRangeChunk = 1000;   // members or joints named by one TO range line
+constexpr int kGroupSize = 10;      // members of each numbered group
 
 // Builds one physical line at a time and writes it through the platform.
 class Text {
@@ -191,6 +192,28 @@ bool writeFrame(const std::string& path, const Frame& f) {
   }
   rec.close();
 
+  // Groups: one of every kGroupSize members in order, the columns, and under
+  // a FLOOR header the girders of every level; the joint groups between
+  // them are passed over by the converter.
+  const int girdersPerLevel = f.girders / (f.ny - 1);
+  const int firstRoof = f.columns + girdersPerLevel * (f.ny - 2) + 1;
+  t.line("START GROUP DEFINITION");
+  t.line("MEMBER");
+  for (int a = 1, g = 1; a <= f.members(); a += kGroupSize, ++g) {
+    t.put("_G").num(g).put(" ").num(a).put(" TO ").num(std::min(f.members(), a + kGroupSize - 1)).end();
+  }
+  t.put("_COLUMNS 1 TO ").num(f.columns).end();
+  t.line("JOINT");
+  t.put("_BASE 1 TO ").num(f.nx * f.nz).end();
+  t.line("FLOOR");
+  for (int k = 1; k < f.ny; ++k) {
+    const int a = f.columns + girdersPerLevel * (k - 1) + 1;
+    if (k + 1 == f.ny) t.put("_ROOF ");
+    else t.put("_LEVEL").num(k).put(" ");
+    t.num(a).put(" TO ").num(a + girdersPerLevel - 1).end();
+  }
+  t.line("END GROUP DEFINITION");
+
   t.line("UNIT METER KN");
   t.line("DEFINE MATERIAL START");
   t.line("ISOTROPIC CONCRETE");
@@ -213,7 +236,6 @@ bool writeFrame(const std::string& path, const Frame& f) {
   t.line("MEMBER PROPERTY AMERICAN");
   rangeLines(t, 1, f.columns, "PRIS YD 0.4 ZD 0.4");
   // The girders of the roof one by one, the others by ranges.
-  const int firstRoof = f.columns + f.girders / (f.ny - 1) * (f.ny - 2) + 1;
   rangeLines(t, f.columns + 1, firstRoof - 1, "TABLE ST W24X68");
   std::vector<int> roof;
   for (int m = firstRoof; m <= f.members(); ++m) roof.push_back(m);
@@ -234,6 +256,8 @@ bool writeFrame(const std::string& path, const Frame& f) {
     const int b = std::min(f.columns, a + kRangeChunk - 1);
     t.put("BETA ").num((a / kRangeChunk % 12 + 1) * 15).put(" MEMB ").num(a).put(" TO ").num(b).end();
   }
+  // The same members again through their group.
+  t.line("MATERIAL ALUMINUM MEMB _ROOF");
 
   t.line("SUPPORTS");
   for (int j = 0; j < f.nz; ++j) {

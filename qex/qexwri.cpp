@@ -6,6 +6,7 @@
 #include "qex/qexwri.h"
 
 #include "qex/check.h"
+#include "qex/qexwri_lgs.h"
 #include "qex/qwrecc.h"
 #include "qex/qwrelm.h"
 #include "qex/qwrelmtr.h"
@@ -346,10 +347,9 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
     if (ISTAT != 0) return errorExit();
   }
 
-  // Loads: QWRLOA on MSCRA of max(NEL, NNP) words (plus NLDCS x NEL when
-  // MLOTYP does not exist).
-  // Groups when NELGRP > 0: QWrGrup on MSCRA of NEL words.
-  // Node sets when nNSet >= 1: QWrNSet; its failure takes the error exit.
+  // Loads, then groups when NELGRP > 0, then node sets when nNSet >= 1.
+  qexWriteLoadsGroupsSets(IW, RW, LPU, ISTAT);
+  if (ISTAT != 0) return errorExit();
 }
 
 }  // namespace kelvorn

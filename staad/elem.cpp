@@ -13,6 +13,7 @@
 
 #include "staad/generate.h"
 #include "staad/prop.h"
+#include "staad/group.h"
 #include "store/ar.h"
 #include "store/model.h"
 #include "store/str.h"
@@ -592,8 +593,11 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
   PTSTRU(MSTRU, ctl::NECC, NECC, LPU, ierr);
   if (ierr != 0) return errorExit();
 
-  // The group pass goes here.  The property passes give every element its
-  // geometry.
+  // Member groups, before the property passes that may name them; the
+  // scratch arrays above are released, so the group reader's MSCRA is its own.
+  STAD_GROUP(IA, RA, LRUSTD, LTO, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  // The property passes give every element its geometry.
   stadPropertyPasses(IA, RA, LRUSTD, LTO, LPU, ierr);
   if (ierr != 0) return errorExit();
 }

@@ -146,9 +146,12 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
   if (fixedWords > scraWords) return fail(R"(/ 2X "*** Insufficient space for grups  ")", {});
   int pSCRA = 0;
   ARBOOK(IA, "MSCRA", pSCRA, scraWords, "SCRA", "IN", LPU, ierr);
-  ARZERO(IA, "MSCRA", LPU, ierr);
   if (ierr != 0) return errorExit();
   const IntView SCRA = IA.from(pSCRA, scraWords);
+  // Only the list, pointer and name areas are cleared: the member area is
+  // written before it is read, and clearing a third of the store would
+  // touch every page of it on every run, groups or none.
+  ISET(SCRA, static_cast<int>(fixedWords), 1, 0);
   const IntView ELIST = SCRA.from(1, NEL);
   const IntView PTR = SCRA.from(NEL + 1, count + 1);
   const IntView NAMES = SCRA.from(NEL + count + 2, static_cast<std::int64_t>(kGroupNameCodes) * count);
@@ -180,7 +183,9 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
         return false;
       }
       own = false;
-      PTSTRU_32(ICHGRP, name, g, LPU, ierr);
+      // NAME is new to the table (the set above, the header names refused):
+      // appended without the table's linear search.
+      ptstruNew32(ICHGRP, name, g, LPU, ierr);
       CH2INT(name, NAMES.from(static_cast<std::int64_t>(kGroupNameCodes) * (g - 1) + 1, kGroupNameCodes),
              kGroupNameCodes, 1, LPU, ierr);
       if (ierr != 0) return false;

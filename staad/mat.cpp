@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/idindex.h"
+#include "staad/group.h"
 #include "staad/scan.h"
 #include "staad/shrink.h"
 #include "store/ar.h"
@@ -78,9 +79,19 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
   const int NEL = GTSTRU(IW.from(pSTRU), "NEL", LPU, st);
   const int NELGRP = GTSTRU(IW.from(pSTRU), ctl::NELGRP, LPU, st);
   if (st != 0) return fail();
-  // Group lists on MATERIAL lines (NELGRP > 0) are read once the group
-  // reader exists; until then NELGRP is 0.
-  (void)NELGRP;
+  // With groups, a MATERIAL line may name one in place of its element list.
+  IntView MEGR, MPMEGR, ICHGRP;
+  if (NELGRP > 0) {
+    int pEGR = 0, pMPEGR = 0, pCHGRP = 0;
+    ARPOIN(IW, arr::MEGR, pEGR, LPU, st);
+    ARPOIN(IW, arr::MPMEGR, pMPEGR, LPU, st);
+    ARPOIN(IW, arr::ICHGRP, pCHGRP, LPU, st);
+    if (st != 0) return fail();
+    MEGR = IW.from(pEGR, GTSTRU(IW.from(pSTRU), ctl::NwMEGR, LPU, st));
+    MPMEGR = IW.from(pMPEGR, NELGRP + 1);
+    ICHGRP = IW.from(pCHGRP);
+    if (st != 0) return fail();
+  }
 
   int pCHMAT = 0, pMSCRA = 0, pTSCRA = 0;
   ARBOOK(IW, arr::ICHMAT, pCHMAT, kICHMATWords, "SCRA", "IN", LPU, st);
@@ -261,9 +272,15 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
       continue;
     }
     // The elements from the fourth item on (the third, such as MEMB, is
-    // passed over).  Group names come in here once groups are read.
+    // passed over), or the members of the group the fourth item names.
     int nids = 0;
-    if (n >= 4) {
+    const int group = NELGRP > 0 && isWord(n, 4) && !trimRight(word(n, 4).view()).empty()
+                          ? stadGroupNumber(ICHGRP, word(n, 4).view(), NELGRP, LPU)
+                          : 0;
+    if (group > 0) {
+      STAD_GRPLST(group, NELGRP, MEGR, MPMEGR, LIST, nids, MELEX, LPU, st);
+      if (st != 0) return fail();
+    } else if (n >= 4) {
       Stad_ID_List(n - 3, tok.ITYPES(4), tok.RVALS(4), tok.WORDS(4), nids, LIST, LPU, st);
       if (st != 0) return fail();
     }

@@ -118,7 +118,7 @@ int lookup(IntView T, std::string_view NAME, const Width& w) {
   return find(T, codes, w.W);
 }
 
-void add(IntView T, std::string_view NAME, int& INDEX, const Width& w) {
+void add(IntView T, std::string_view NAME, int& INDEX, const Width& w, bool search = true) {
   INDEX = 0;
   std::int32_t codes[8];
   if (!prepare(T, NAME, w, codes)) {
@@ -127,7 +127,7 @@ void add(IntView T, std::string_view NAME, int& INDEX, const Width& w) {
     writeFmt(u, kIllegal, {shown(T, NAME)});
     return;
   }
-  const int found = find(T, codes, w.W);
+  const int found = search ? find(T, codes, w.W) : 0;
   if (found > 0) {
     INDEX = found;
     return;
@@ -155,6 +155,7 @@ int IDXIST_32(IntView T, std::string_view NAME) { return lookup(T, NAME, k32); }
 void IDADD(IntView T, std::string_view NAME, int& INDEX) { add(T, NAME, INDEX, k8); }
 void IDADD_16(IntView T, std::string_view NAME, int& INDEX) { add(T, NAME, INDEX, k16); }
 void IDADD_32(IntView T, std::string_view NAME, int& INDEX) { add(T, NAME, INDEX, k32); }
+void idAppendNew32(IntView T, std::string_view NAME, int& INDEX) { add(T, NAME, INDEX, k32, false); }
 
 void IDPK8(std::string_view NAME, int& IPK1, int& IPK2) {
   // More than 8 characters cannot be packed; callers never pass them.

@@ -34,6 +34,10 @@ int IDXIST_32(IntView T, std::string_view NAME);
 void IDADD(IntView T, std::string_view NAME, int& INDEX);
 void IDADD_16(IntView T, std::string_view NAME, int& INDEX);
 void IDADD_32(IntView T, std::string_view NAME, int& INDEX);
+// IDADD_32 for a NAME its caller knows T does not hold: appended without
+// the search, so a caller that keeps its own hashed set of names adds n
+// names in linear time.  Messages as IDADD_32.
+void idAppendNew32(IntView T, std::string_view NAME, int& INDEX);
 
 // Packs NAME (at most 8 characters, no blanks) into two words.  A bad
 // character among 1-4 gives IPK1 = -1, IPK2 = 0; among 5-8 IPK2 = -1.

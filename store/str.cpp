@@ -25,6 +25,8 @@ struct Width {
 const Width k8{8, 3, 2, IDXIST, IDADD, ""};
 const Width k16{16, 5, 4, IDXIST_16, IDADD_16, "_16"};
 const Width k32{32, 9, 8, IDXIST_32, IDADD_32, "_32"};
+// The 32-character record for names the caller knows it does not hold.
+const Width k32New{32, 9, 8, IDXIST_32, idAppendNew32, "_32"};
 
 std::string header(std::string_view routine, const Width& w) {
   return "/ 2X \"*** ERROR IN " + std::string(routine) + w.suffix + " ***\"";
@@ -77,7 +79,7 @@ struct Slot {
   IntView T;
 };
 
-Slot find(IntView REC, std::string_view NAME, const Width& w) {
+Slot find(IntView REC, std::string_view NAME, const Width& w, bool search = true) {
   Slot s;
   if (REC.size() < 1) return s;
   if (REC(1) >= 0) {
@@ -91,7 +93,7 @@ Slot find(IntView REC, std::string_view NAME, const Width& w) {
   s.T = idTable(REC, w);
   if (s.T.size() == 0) return s;
   s.quiet = s.T(5) == 1;
-  s.i = w.xist(s.T, NAME);
+  if (search) s.i = w.xist(s.T, NAME);
   return s;
 }
 
@@ -107,8 +109,9 @@ int get(IntView REC, std::string_view NAME, int LUN, int& IERR, const Width& w) 
   return 0;
 }
 
-void put(IntView REC, std::string_view NAME, int IVAL, int LUN, int& IERR, const Width& w) {
-  Slot s = find(REC, NAME, w);
+void put(IntView REC, std::string_view NAME, int IVAL, int LUN, int& IERR, const Width& w,
+         bool search = true) {
+  Slot s = find(REC, NAME, w, search);
   if (s.i >= 1) {
     REC(s.i) = IVAL;
     return;
@@ -182,6 +185,9 @@ void PTSTRU_16(IntView REC, std::string_view NAME, int IVAL, int LUN, int& IERR)
 }
 void PTSTRU_32(IntView REC, std::string_view NAME, int IVAL, int LUN, int& IERR) {
   put(REC, NAME, IVAL, LUN, IERR, k32);
+}
+void ptstruNew32(IntView REC, std::string_view NAME, int IVAL, int LUN, int& IERR) {
+  put(REC, NAME, IVAL, LUN, IERR, k32New, false);
 }
 
 int STRNAM(std::string_view NAME) {

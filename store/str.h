@@ -40,6 +40,10 @@ int GTSTRU_32(IntView REC, std::string_view NAME, int LUN, int& IERR);
 void PTSTRU(IntView REC, std::string_view NAME, int IVAL, int LUN, int& IERR);
 void PTSTRU_16(IntView REC, std::string_view NAME, int IVAL, int LUN, int& IERR);
 void PTSTRU_32(IntView REC, std::string_view NAME, int IVAL, int LUN, int& IERR);
+// PTSTRU_32 into a quiet record for a NAME its caller knows the record does
+// not hold (neither a stored name nor a header name): the name is appended
+// without the record's search.  Same result and messages as PTSTRU_32.
+void ptstruNew32(IntView REC, std::string_view NAME, int IVAL, int LUN, int& IERR);
 
 // Position 1..200 of NAME(1:6) in the fixed name table, 0 if none (a blank
 // name finds the first blank entry, 106).

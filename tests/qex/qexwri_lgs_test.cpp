@@ -1,20 +1,16 @@
 // The writer's last steps on a store set up by hand: the load arrays with
-// and without MLOTYP, groups, node sets, and the separate load file.
+// and without MLOTYP, groups and node sets (the separate load file is a
+// run of the whole driver, in its tests).
 #include "qex/qexwri_lgs.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "qex/qexwri.h"
 #include "store/ar.h"
 #include "store/model.h"
 #include "store/str.h"
-#include "support/basics.h"
 #include "support/platform.h"
 #include "tests/staad/staad_fixture.h"
 #include "tests/support/unit_capture.h"
@@ -153,41 +149,6 @@ TEST(QexLastSteps, NoRoomForTheStandInFails) {
   ASSERT_EQ(m.ierr, 0);
   EXPECT_NE(m.run(), 0);
   EXPECT_EQ(qex.text(), "");
-}
-
-// With ILOFIL the driver opens "<prefix>_qex_load.fem" on the QEX unit in
-// place of the structure file before these steps: everything they write
-// lands there, after no HEAD lines.
-TEST(QexLastSteps, SeparateLoadFile) {
-  plat::resetUnits();
-  testing_staad::StaadFiles files("");
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("kelvorn_lgs_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  Model m(false);
-  m.group();
-  m.control("ILOFIL", 1);
-  const std::string prefix = (dir / "model").string();
-  std::vector<int> codes(256, 0);
-  for (std::size_t k = 0; k < prefix.size(); ++k) codes[k] = static_cast<unsigned char>(prefix[k]);
-  int e = 0;
-  // The driver's step: the structure file is complete, the load file opens.
-  ASSERT_EQ(plat::open(kQex, (dir / "model_qex.fem").string(), plat::Status::Unknown), 0);
-  plat::writeLine(kQex, " HEAD     structure");
-  plat::close(kQex);
-  FixedText<256> name;
-  qexFileName(IntView(codes.data(), 256), "qex_load.fem", name, kLog, e);
-  FOPEN(name, kQex, 0, e);
-  ASSERT_EQ(e, 0);
-  EXPECT_EQ(m.run(), 0);
-  plat::close(kQex);
-  const std::string load = testing_staad::readText(dir / "model_qex_load.fem");
-  EXPECT_EQ(load.substr(0, 2), "'\n");
-  EXPECT_EQ(load.find("HEAD"), std::string::npos);
-  EXPECT_NE(load.find(" PRESSURE          4         2"), std::string::npos);
-  EXPECT_NE(load.find(" GroupDef            1  Elem "), std::string::npos);
-  EXPECT_EQ(testing_staad::readText(dir / "model_qex.fem"), " HEAD     structure\n");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -47,8 +47,15 @@ const std::string kEccent = e2e::crlf(
     " ECCENT           12          0.000          0.000          0.500\n");
 const std::string kAttrs = kUnitVec + kEccent;
 
-// A store holding the control record, the output prefix, three nodes and
-// no elements, with the log open on unit 17 in a fresh folder that is the current one.
+// The four load sections, written even without a load case.
+const std::string kLoads = e2e::crlf(
+    "'\n'            Load Case  Node ID        L O A D   I N T E N S I T Y \n"
+    "'\n'            Load Case  Elem ID        L O A D   I N T E N S I T Y \n"
+    "'\n'            Load Case  Elem ID    Press1      Press2      Press3      Press4\n"
+    "'\n'            Load Case   Acc_X       Acc_Y       Acc_Z          \n");
+
+// A store holding the control record, the output prefix, three nodes,
+// no elements and no load case, with the log open on unit 17 in a fresh folder that is the current one.
 class Writer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,6 +96,9 @@ class Writer : public ::testing::Test {
     bookReal(arr::RNTRAN, {});
     bookReal(arr::TNMASS, std::vector<double>(18, 0.0));
     elementAttributes(0);
+    // The load arrays as the load reader leaves them without cases.
+    for (const ModelArray* a : {&arr::MEXLOA, &arr::MLOTYP}) book(*a, 0, "IN", {});
+    for (const ModelArray* a : {&arr::CONLOA, &arr::DISLOA, &arr::SURLOA, &arr::VOLMLO}) bookReal(*a, {});
     setPrefix("model");
     titles_[0] = kTitle1;
     titles_[1] = "STAAD SPACE";
@@ -177,7 +187,7 @@ const std::string kErrorExit = e2e::crlf("\n\n * ERROR   IN ROUTINE QEXWRI *\n")
 TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
   const int freeBefore = ARSPAC(IW);
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + kAttrs);
+  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + kAttrs + kLoads);
   EXPECT_FALSE(fs::exists("model_qex_load.fem"));
   EXPECT_EQ(log(), "");
   // MSCRA is released again after each writer; the element, geometry,
@@ -192,7 +202,7 @@ TEST_F(Writer, HeadAndNodeSectionsWithoutElements) {
 TEST_F(Writer, ExistingLongerFileLeavesNoTail) {
   e2e::writeFile(dir_ / "model_qex.fem", std::string(5000, 'X') + "\r\n");
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + kAttrs);
+  EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + kAttrs + kLoads);
 }
 
 TEST_F(Writer, SwitchesChooseFilesAndHeadLines) {
@@ -205,15 +215,15 @@ TEST_F(Writer, SwitchesChooseFilesAndHeadLines) {
   };
   const std::string none = "(none)";
   const Case cases[] = {
-      {"defaults", 0, 0, 0, 10, 0, false, kHead + kNodes + kAttrs, none},
-      {"unit open, HEAD wanted", 1, 0, 0, 10, 0, true, kHead + kNodes + kAttrs, none},
-      {"unit open, no HEAD", 0, -1, 0, 10, 0, true, kNodes + kAttrs, none},
-      {"iXact wins over iOpenQEX", 1, -1, 0, 10, 0, true, kHead + kNodes + kAttrs, none},
-      {"separate load file", 0, 0, 0, 10, 1, false, kHead + kNodes + kAttrs, ""},
-      {"load file, no HEAD on host unit", 0, -1, 0, 10, 1, true, kNodes + kAttrs, ""},
+      {"defaults", 0, 0, 0, 10, 0, false, kHead + kNodes + kAttrs + kLoads, none},
+      {"unit open, HEAD wanted", 1, 0, 0, 10, 0, true, kHead + kNodes + kAttrs + kLoads, none},
+      {"unit open, no HEAD", 0, -1, 0, 10, 0, true, kNodes + kAttrs + kLoads, none},
+      {"iXact wins over iOpenQEX", 1, -1, 0, 10, 0, true, kHead + kNodes + kAttrs + kLoads, none},
+      {"separate load file", 0, 0, 0, 10, 1, false, kHead + kNodes + kAttrs, kLoads},
+      {"load file, no HEAD on host unit", 0, -1, 0, 10, 1, true, kNodes + kAttrs, kLoads},
       {"loads skipped", 0, 0, 1, 10, 1, false, kHead + kNodes + kAttrs, none},
       {"structure only", 0, 0, 0, 11, 1, false, kHead + kNodes + kAttrs, none},
-      {"other program id", 0, 0, 0, 0, 1, false, kHead + kNodes + kAttrs, ""},
+      {"other program id", 0, 0, 0, 0, 1, false, kHead + kNodes + kAttrs, kLoads},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,7 +249,7 @@ TEST_F(Writer, SwitchesChooseFilesAndHeadLines) {
 TEST_F(Writer, NameFromTrimmedPrefix) {
   setPrefix(" ab c ");
   EXPECT_EQ(run(), 0);
-  EXPECT_EQ(file("ab c_qex.fem"), kHead + kNodes + kAttrs);
+  EXPECT_EQ(file("ab c_qex.fem"), kHead + kNodes + kAttrs + kLoads);
 }
 
 TEST_F(Writer, OpenFailureTakesTheErrorExit) {
@@ -272,7 +282,7 @@ TEST_F(Writer, LoadFileNameEqualToStructureNameIsAFailedOpen) {
     const std::string load = (prefix + "_qex_load.fem").substr(0, 256);
     EXPECT_EQ(file(structure), kHead + kNodes + kAttrs);
     if (c.ierr == 0) {
-      EXPECT_EQ(file(load), "");
+      EXPECT_EQ(file(load), kLoads);
       EXPECT_EQ(log(), "");
     } else {
       EXPECT_EQ(structure, load);
@@ -334,7 +344,8 @@ TEST_F(Writer, ElementSectionAndItsErrorExit) {
     if (c.elements == "(none)") {
       EXPECT_FALSE(fs::exists("model_qex.fem"));
     } else {
-      EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(c.elements) + (c.result == 0 ? kAttrs : ""));
+      EXPECT_EQ(file("model_qex.fem"),
+                kHead + kNodes + e2e::crlf(c.elements) + (c.result == 0 ? kAttrs + kLoads : std::string()));
     }
     EXPECT_EQ(log(), e2e::crlf(c.log) + (c.result == 0 ? std::string() : kErrorExit));
     TearDown();
@@ -422,7 +433,7 @@ TEST_F(Writer, GeometrySectionsAndBladeElements) {
       TearDown();
       continue;
     }
-    EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(beam + c.geometries) + kAttrs);
+    EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + e2e::crlf(beam + c.geometries) + kAttrs + kLoads);
     EXPECT_EQ(log(), "");
     // MSCRA released again; the local-system and material writers' empty
     // ones keep a word each.
@@ -469,8 +480,8 @@ TEST_F(Writer, AttributeSectionsInTheirPlaces) {
     std::string after;  // what follows the eccentricities
   };
   const Case cases[] = {
-      {10, masses + hinges},
-      {0, masses},
+      {10, masses + hinges + kLoads},
+      {0, masses + kLoads},
       {11, ""},
   };
   for (const Case& c : cases) {
@@ -599,6 +610,7 @@ TEST_F(Writer, ScratchArrayTakesTheFreeSpace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.free);
     SetUp();
+    put(ctl::iSkipLOA, 1);
     int ierr = 0;
     int p = 0;
     ARBOOK(IW, "FILLER", p, ARSPAC(IW) - c.free, "STRU", "IN", kLog, ierr);
@@ -613,6 +625,87 @@ TEST_F(Writer, ScratchArrayTakesTheFreeSpace) {
       EXPECT_EQ(text.substr(text.size() - kErrorExit.size()), kErrorExit);
     }
   }
+}
+
+// With ILOFIL the structure file ends after its last structure section and
+// the loads, groups and node sets go to "<prefix>_qex_load.fem", without
+// HEAD lines.
+TEST_F(Writer, SeparateLoadFileHoldsLoadsGroupsAndNodeSets) {
+  int ierr = 0;
+  for (const ModelArray* a : {&arr::MELTYP, &arr::MPMNPC, &arr::MELMAT, &arr::MELGEO, &arr::MELLOC,
+                              &arr::MNPC, &arr::MELEX, &arr::MELECC, &arr::MEXLOA, &arr::MLOTYP, &arr::CONLOA,
+                              &arr::DISLOA, &arr::SURLOA, &arr::VOLMLO}) {
+    ARFREE(IW, *a, "NOCLEAN", kLog, ierr);
+  }
+  ASSERT_EQ(ierr, 0);
+  put(ctl::ILOFIL, 1);
+  put(ctl::NEL, 2);
+  elementAttributes(2);
+  book(arr::MELTYP, 3, "IN", {15, 15, 0});
+  book(arr::MPMNPC, 3, "IN", {1, 3, 5});
+  book(arr::MELMAT, 2, "IN", {0, 0});
+  book(arr::MELGEO, 2, "IN", {0, 0});
+  book(arr::MELLOC, 2, "IN", {0, 0});
+  book(arr::MNPC, 4, "IN", {1, 2, 2, 3});
+  book(arr::MELEX, 2, "IN", {7, 5});
+  book(arr::MELECC, 4, "IN", {0, 0, 0, 0});
+  // One case, number 4: a force on node 2, a uniform load on member 5 and
+  // gravity.
+  put(ctl::NLDCS, 1);
+  book(arr::MEXLOA, 1, "IN", {4});
+  book(arr::MLOTYP, 2, "IN", {0, 0});
+  std::vector<double> con(18, 0.0);
+  con[6 + 1] = -2.5;
+  bookReal(arr::CONLOA, con);
+  std::vector<double> dis(12, 0.0);
+  dis[6 + 2] = dis[6 + 5] = -1.0;
+  bookReal(arr::DISLOA, dis);
+  bookReal(arr::SURLOA, std::vector<double>(12, 0.0));
+  bookReal(arr::VOLMLO, {0, -9.81, 0});
+  // One group of both members, 5 listed first.
+  put(ctl::NELGRP, 1);
+  put(ctl::MXICEGPR, 40);
+  put(ctl::NwMMGRUP, 3);
+  put(ctl::NwMEGR, 2);
+  book(arr::MPMGRP, 2, "IN", {1, 4});
+  book(arr::MMGRUP, 3, "IN", {1, 0, 0});
+  book(arr::MPMEGR, 2, "IN", {1, 3});
+  book(arr::MEGR, 2, "IN", {2, 1});
+  std::vector<int> name(40, 0);
+  name[0] = 'C';
+  name[1] = 'O';
+  name[2] = 'L';
+  book(arr::ICEGR, 40, "IN", name);
+  // One node set of nodes 1 and -3, without a name.
+  put(ctl::nNSet, 1);
+  book(arr::MEXNSET, 1, "IN", {8});
+  book(arr::MPMNSET, 2, "IN", {1, 3});
+  book(arr::MNSET, 2, "IN", {1, 3});
+  book(arr::ICNSET, 100, "IN", {});
+  STROPN_32(IW.from(pointer(arr::ICNSET), 100), 100, 1, 1, kLog, ierr);
+  ASSERT_EQ(ierr, 0);
+
+  EXPECT_EQ(run(), 0) << log();
+  EXPECT_EQ(file("model_qex.fem"),
+            kHead + kNodes +
+                e2e::crlf("'\n'            Elem ID     np1      np2   material   geom    lcoor    ecc1    ecc2\n"
+                          " BEAM             5        2       -3        0        0\n"
+                          " BEAM             7        1        2        0        0\n") +
+                kAttrs);
+  EXPECT_EQ(file("model_qex_load.fem"),
+            e2e::crlf("'\n'            Load Case  Node ID        L O A D   I N T E N S I T Y \n"
+                      " NODELOAD          4         2    0.00000E+00   -2.50000E+00    0.00000E+00\n"
+                      "'\n'            Load Case  Elem ID        L O A D   I N T E N S I T Y \n"
+                      " BEAMLOAD          4         5    0.00000E+00    0.00000E+00   -1.00000E+00\n"
+                      "'\n'            Load Case  Elem ID    Press1      Press2      Press3      Press4\n"
+                      "'\n'            Load Case   Acc_X       Acc_Y       Acc_Z          \n"
+                      " GRAVITY           4  0.0000E+00 -9.8100E+00  0.0000E+00\n"
+                      "\n\n Name  Group         1  COL\n GroupDef            1  Elem \n"
+                      "                     5         7\n"
+                      "\n\n#Name  NodeSet         8   *No_Name_Defined*              \n"
+                      " NodeSet   Define           8  Node \n"
+                      "                            1        -3\n"));
+  EXPECT_EQ(log(), "");
 }
 
 TEST(QexFileName, FromPrefixCodes) {

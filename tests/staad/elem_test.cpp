@@ -248,7 +248,40 @@ TEST(Incidences, MembersFirstAndTheArrays) {
             "       3 *MEMBER INCIDENCES* lines read.\n"
             "                    3 Beam  Elements.  \n"
             "                    2 Plate Elements.  \n"
-            "         Totally    5 Elements Detected. \n\n");
+            "         Totally    5 Elements Detected. \n\n"
+            "\n       0 *MEMBER GROUPS* decoded.       \n");
+  EXPECT_EQ(run.control(ctl::NELGRP), 0);
+}
+
+// The groups are read once the elements exist, from one member on; a
+// failure of the group reader takes the reader's error exit.
+TEST(Incidences, GroupsAfterTheElements) {
+  const std::string block = "START GROUP DEFINITION\nMEMBER\n_ONE 1\nEND GROUP DEFINITION\n";
+  struct Case {
+    std::string text;
+    int ierr;
+    int groups;
+    std::string log;
+  };
+  const std::string reader = "\n  *** ERROR IN Stad_Elem\n\n";
+  const Case cases[] = {
+      {memberBlock("1 1 2") + propertyBlock({1}), 0, 0, ""},
+      {"STAAD SPACE\nMEMBER INCIDENCES\n1 1 2\n" + block + propertyBlock({1}) + "FINISH\n", 0, 1, ""},
+      {"STAAD SPACE\nMEMBER INCIDENCES\n1 1 2\nSTART GROUP DEFINITION\nMEMBER\n_ONE 99\n"
+       "END GROUP DEFINITION\nFINISH\n",
+       -1, 0,
+       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Illegal Member/Elem ID :        99\n" + reader},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Incidences run(c.text, range(1, 2));
+    EXPECT_EQ(run.ierr, c.ierr);
+    EXPECT_EQ(run.files.log(), c.log);
+    if (c.ierr == 0) {
+      EXPECT_EQ(run.control(ctl::NELGRP), c.groups);
+      EXPECT_EQ(run.control(ctl::NwMEGR), c.groups);
+    }
+  }
 }
 
 // Each failure writes its routine's line and every caller on the way adds

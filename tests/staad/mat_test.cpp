@@ -285,6 +285,36 @@ TEST(Materials, Failures) {
   }
 }
 
+// With a group block, a group name in place of the element list stands for
+// the group's members; a group without members is an empty list.
+TEST(Materials, GroupNamesStandForTheirMembers) {
+  const std::string groups =
+      "START GROUP DEFINITION\nMEMBER\n_TOP 1 10\n_BOT 3 2\n_NONE ALL\nEND GROUP DEFINITION\n";
+  struct Case {
+    std::string text;
+    int ierr;
+    std::vector<int> melmat;
+  };
+  const Case cases[] = {
+      {groups + kSteelConcrete + "CONSTANTS\nMATERIAL CONCRETE MEMB _TOP\nMATERIAL STEEL MEMB _BOT\n", 0,
+       {1, 2, 2, 1}},
+      {groups + kSteelConcrete + "CONSTANTS\nMATERIAL STEEL MEMB _top\nMATERIAL CONCRETE MEMB 2\n", 0,
+       {1, 2, 3, 1}},  // member 3 has none
+      {groups + kSteelConcrete + "CONSTANTS\nMATERIAL STEEL MEMB _NONE\n", -1, {}},
+      {groups + kSteelConcrete + "CONSTANTS\nMATERIAL STEEL MEMB _OTHER\n", -1, {}},
+      // Without groups the name is no element list.
+      {kSteelConcrete + "CONSTANTS\nMATERIAL STEEL MEMB _TOP\n", -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Materials run(c.text);
+    EXPECT_EQ(run.ierr, c.ierr) << run.files.log();
+    if (c.ierr == 0) {
+      EXPECT_EQ(run.melmat(), c.melmat);
+    }
+  }
+}
+
 // The name record stays; the scratch arrays are released.
 TEST(Materials, NameRecordStaysScratchReleased) {
   Materials run(kSteelConcrete + "CONSTANTS\nMATERIAL STEEL ALL\n");

@@ -209,22 +209,15 @@ TEST(Properties, UserTableSections) {
   EXPECT_EQ(run.melgeo(), (std::vector<int>{2, 3, 3, 4, 4}));
 }
 
-// Group lines, once the group arrays exist: a group's members take the
-// line's section, and a group whose name begins like a kind word is none.
+// Group lines: a group's members take the line's section, and a group
+// whose name begins like a kind word is none.
 TEST(Properties, GroupLines) {
   Properties run(
       "START GROUP DEFINITION\nMEMBER\nTHIN 2 3\n_P 10\nEND GROUP DEFINITION\n"
       "MEMBER PROPERTY\n1 TO 3 PRIS YD 1\n" + kPlates +
       "MEMBER PROPERTY\nTHIN PRIS YD 2\nELEMENT PROPERTY\n_P THICKNESS 3\nFINISH\n");
   ASSERT_EQ(run.ierr, 0) << run.files.log();
-  EXPECT_EQ(run.melgeo(), (std::vector<int>{1, 1, 1, 2, 2}));
-  int ierr = 0;
-  STAD_GROUP(run.store.IW(), run.store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
-  ASSERT_EQ(ierr, 0) << run.files.log();
   ASSERT_EQ(run.store.control(ctl::NELGRP), 2);
-  stadPropertyPasses(run.store.IW(), run.store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
-  ASSERT_EQ(ierr, 0) << run.files.log();
-  // The passes start the list again after the user sections.
   EXPECT_EQ(run.ids(), (std::vector<int>{91001, 91002, 100003, 100004}));
   EXPECT_EQ(run.melgeo(), (std::vector<int>{1, 2, 2, 4, 3}));
 }

@@ -195,6 +195,27 @@ TEST(Gtstru, WideNames) {
   EXPECT_EQ(GTSTRU_16(m.REC, mat, kLog, ierr), 9);
 }
 
+// The append without search leaves every word of the record as PTSTRU_32
+// leaves it, and writes the same messages for an illegal name and a full
+// table.
+TEST(Ptstru, NewNameAppendsAsPtstru32) {
+  const int words = 10 + 9 * 7;  // the header names and three more
+  Record a(words), b(words);
+  int ierrA = 0, ierrB = 0;
+  STROPN_32(a.REC, words, 1, 1, kLog, ierrA);
+  STROPN_32(b.REC, words, 1, 1, kLog, ierrB);
+  for (const char* name : {"_top", "_BOT", "bad name", "_THIRD", "_FULL"}) {
+    SCOPED_TRACE(name);
+    const std::string logA = captureUnit(kLog, [&] { PTSTRU_32(a.REC, name, 5, kLog, ierrA); });
+    const std::string logB = captureUnit(kLog, [&] { ptstruNew32(b.REC, name, 5, kLog, ierrB); });
+    EXPECT_EQ(logB, logA);
+    EXPECT_EQ(ierrB, ierrA);
+    EXPECT_EQ(b.words, a.words);
+  }
+  EXPECT_EQ(ierrA, -2);  // the illegal name and the full table
+  EXPECT_EQ(GTSTRU_32(b.REC, "_TOP", kLog, ierrB), 5);
+}
+
 TEST(Gtstru, CaseOfNames) {
   plat::setClock({2026, 12, 14, 0, 0, 0});
   Record up(200), exact(200);
