@@ -297,6 +297,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
     if (NCMD + 1 > MXCMD) {
       fail();
       writeFmt(LPU, R"("   More commands than the store holds: " I10)", {MXCMD});
+      stadStoreFull(LPU);
       return false;
     }
     const std::int64_t at = stadCmdAdd(MPCMDS, CMDS, NCMD, static_cast<std::int64_t>(words.size()));
@@ -304,6 +305,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
       fail();
       writeFmt(LPU, R"("   More command words than the store holds: " I10)",
                {static_cast<long long>(CMDS.size())});
+      stadStoreFull(LPU);
       return false;
     }
     std::int64_t k = at;

@@ -271,6 +271,7 @@ bool Stad_Joints(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok
                                  : storeJoint(s, cnt, MPCMDS, CMDS, ncmds, RVALS);
         if (bad != nullptr) {
           readError(LPU, w1.view(), bad, nlines);
+          if (std::string_view(bad).find("Store Full") != std::string_view::npos) stadStoreFull(LPU);
           return fail();
         }
         if (repeatAll) {

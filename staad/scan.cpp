@@ -447,6 +447,10 @@ bool stadRoom(IntView IW, std::int64_t NEEDED, std::string_view ROUTINE, int LPU
   return false;
 }
 
+void stadStoreFull(int LPU) {
+  writeFmt(LPU, R"("   The command store fills the work array; a larger size argument (millions of words) gives more")");
+}
+
 std::int64_t stadIdCount(int N, IntView ITYPES, RealView RVALS, TextArray WORDS) {
   // The rules of Stad_ID_List, counting instead of storing.
   std::int64_t count = 0;

@@ -155,6 +155,10 @@ constexpr std::int64_t kStadMinCmdWords = 6;
 // and that the size argument gives more (the input is not at fault).
 bool stadRoom(IntView IW, std::int64_t NEEDED, std::string_view ROUTINE, int LPU);
 
+// The line a reader adds when its command store is full: the store is sized
+// by the work array, so the size argument gives more.
+void stadStoreFull(int LPU);
+
 // How many IDs Stad_ID_List makes of items 1..N (0 counted for an item it
 // refuses), so that a list can be sized by the line before it is filled.
 std::int64_t stadIdCount(int N, IntView ITYPES, RealView RVALS, TextArray WORDS);

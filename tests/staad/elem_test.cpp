@@ -418,9 +418,11 @@ TEST(IncidenceParser, CommandStoreCapacity) {
   const std::vector<Case> cases = {
       {2, 14, 2, ""},
       {1, 14, 1,
-       "\n  *** ERROR IN Stad_ElmPack01 ***\n   More commands than the store holds:          1\n"},
+       "\n  *** ERROR IN Stad_ElmPack01 ***\n   More commands than the store holds:          1\n"
+       "   The command store fills the work array; a larger size argument (millions of words) gives more\n"},
       {2, 13, 1,
-       "\n  *** ERROR IN Stad_ElmPack01 ***\n   More command words than the store holds:         13\n"},
+       "\n  *** ERROR IN Stad_ElmPack01 ***\n   More command words than the store holds:         13\n"
+       "   The command store fills the work array; a larger size argument (millions of words) gives more\n"},
   };
   for (const Case& c : cases) {
     testing_staad::StaadFiles files("");

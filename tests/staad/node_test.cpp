@@ -203,7 +203,8 @@ TEST(StadNode, JointErrors) {
       "   Repeat Count Below 1 on Line    :          2\n" + std::string(kTrailer),
       "1 0 0 0\nREPEAT 1000000000 1 0 0",
       "\n\n   Error during read of *REPEAT          *  input: \n"
-      "   Command Store Full on Line      :          2\n" + std::string(kTrailer),
+      "   Command Store Full on Line      :          2\n"
+      "   The command store fills the work array; a larger size argument (millions of words) gives more\n" + std::string(kTrailer),
       "1E12 0 0 0",
       "\n\n   Error during read of *                *  input: \n"
       "   Number Out of Range on Line     :          1\n" + std::string(kTrailer),
