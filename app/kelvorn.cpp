@@ -66,8 +66,7 @@ bool askYes(std::string_view prompt) {
   PROMPT(LTO, prompt);
   FixedText<1> answer;
   readAnswer(LTI, answer);
-  UPCASE(answer);
-  return answer.view() == "Y";
+  return answerIsYes(answer.view());
 }
 
 
@@ -185,6 +184,15 @@ void hostPrefix(IntView IW, IntView IW2, int& IERR) {
 
 }  // namespace
 
+void kelvornReset() {
+  LTI = 5;
+  LTO = 6;
+  LRUSTD = 16;
+  LPU = 17;
+  LPUQEX = 23;
+  for (FixedText<72>& t : TITLE) t.blank();
+}
+
 bool answerIsYes(std::string_view line) {
   FixedText<1> answer(line);
   UPCASE(answer);
@@ -225,7 +233,9 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     }
     name = "kelvorn.out";
     FOPEN(name, LPU, 0, IERR);
-    IERR = 0;  // a log that cannot be opened is not reported
+    // The run goes on without a log; the console says so once.
+    if (IERR != 0) writeFmt(LTO, R"("*** Log file could not be opened: " A)", {trimRight(name.view())});
+    IERR = 0;
   } else {
     // A host call: the units are the host's, and the STAAD file and the log
     // are open on them already.

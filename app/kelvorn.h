@@ -13,6 +13,9 @@ namespace kelvorn {
 // line.  Returns 0 after a successful conversion, -1 after a failed one.
 int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int MODE);
 
+// Returns the driver's own state (units, titles) to that of a fresh process.
+void kelvornReset();
+
 // The answer rule of the dialogue's yes/no questions: the first character of
 // the line, upper-cased, is "Y".  An empty line or a leading blank is no.
 bool answerIsYes(std::string_view line);

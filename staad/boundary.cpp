@@ -1,10 +1,13 @@
 // The boundary blocks: every SUPPORTS block, and the codes of one support
 // line (the kind word PINNED, FIXED or ENFORCED, the releases after FIXED
 // BUT, the joints they apply to).
+#include <cstdint>
 #include <string_view>
 
 #include "staad/node.h"
 #include "staad/scan.h"
+#include "store/ar.h"
+#include "store/model.h"
 #include "support/fi.h"
 #include "support/format.h"
 #include "support/platform.h"
@@ -61,8 +64,9 @@ void Stad_Support(IntView NBOUN, IntView LIST, int NLIST, IntView /*MNPEX*/, int
   }
 }
 
-bool Stad_Supports(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok, IntView NBOUN,
-                   IntView MNPEX, int NNP, IntView LIST, const IdIndex& index, int& nsup, int& IERR) {
+bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok,
+                   IntView NBOUN, IntView MNPEX, int NNP, const IdIndex& index, int& nsup,
+                   int& IERR) {
   // Every failure lowers IERR by exactly 1; most add the reader's own line.
   auto failed = [&] {
     IERR -= 1;
@@ -78,6 +82,16 @@ bool Stad_Supports(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& t
   RealView RVALS = tok.RVALS();
   TextArray WORDS = tok.WORDS();
   (void)failed;
+  // The ID list: NNP words to start with, more when a line needs them.
+  IntView LIST;
+  auto bookList = [&](int len) {
+    int ip = 0;
+    ARBOOK(IW, arr::MSCRA, ip, len, "SCRA", "IN", LPU, st);
+    if (st != 0) return false;
+    LIST = IW.from(ip, len);
+    return true;
+  };
+  if (!bookList(NNP)) return fail();
   STAD_OPEN(LRUSTD, LTO, st);
   if (st != 0) return fail();
   FIREWD();
@@ -128,20 +142,39 @@ bool Stad_Supports(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& t
             step = Step::Search;
           break;
         }
-        ++nsup;
-        int k = 0;
-        for (int i = 1; i <= n && k == 0; ++i) {
-          if (ITYPES(i) != kStadWord) continue;
-          std::string_view w = sv(WORDS(i));
-          if (begins(w, "PIN") || begins(w, "FIX") || begins(w, "ENF")) k = i;
+        // Each ";" record is a support line of its own.
+        for (int s = 1; s <= n; ++s) {
+          int e = s;
+          while (e <= n && !(ITYPES(e) == kStadWord && WORDS(e)[0] == ';')) ++e;
+          const int cnt = e - s;  // items s .. e-1
+          const int from = s;
+          s = e;
+          if (cnt == 0) continue;
+          ++nsup;
+          int k = 0;
+          for (int i = from; i < from + cnt && k == 0; ++i) {
+            if (ITYPES(i) != kStadWord) continue;
+            std::string_view w = sv(WORDS(i));
+            if (begins(w, "PIN") || begins(w, "FIX") || begins(w, "ENF")) k = i;
+          }
+          if (k == 0) return fail();
+          // The list holds what the record expands to.
+          const std::int64_t need =
+              stadIdCount(k - from, tok.ITYPES(from), tok.RVALS(from), tok.WORDS(from));
+          if (need > LIST.size()) {
+            ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
+            if (st != 0) return fail();
+            if (!stadRoom(IW, need, "Stad_Supports", LPU)) return fail();
+            if (!bookList(static_cast<int>(need))) return fail();
+          }
+          int nids = 0;
+          Stad_ID_List(k - from, tok.ITYPES(from), tok.RVALS(from), tok.WORDS(from), nids, LIST,
+                       LPU, st);
+          if (st != 0 || nids == 0) return fail();
+          Stad_Support(NBOUN, LIST, nids, MNPEX, NNP, from + cnt - k, tok.ITYPES(k), tok.RVALS(k),
+                       tok.WORDS(k), LPU, st, index);
+          if (st != 0) return fail();
         }
-        if (k == 0) return fail();
-        int nids = 0;
-        Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, LIST, LPU, st);
-        if (st != 0 || nids == 0) return fail();
-        Stad_Support(NBOUN, LIST, nids, MNPEX, NNP, n - k + 1, tok.ITYPES(k), tok.RVALS(k),
-                     tok.WORDS(k), LPU, st, index);
-        if (st != 0) return fail();
         break;
       }
       case Step::End:

@@ -54,6 +54,16 @@ void writeRoutineError(int lpu, std::string_view name) {
   writeFmt(lpu, R"(/ 2X "*** ERROR IN " A " ***")", {name});
 }
 
+// True when the IDs ID, ID+INC, ... up to LAST, as a builder makes them,
+// take the value 0.
+bool rangeHoldsZero(int id, int last, int inc) {
+  if (id == 0) return true;
+  if (inc == 0) return false;
+  const std::int64_t count = (static_cast<std::int64_t>(last) - id) / inc;
+  const std::int64_t step = -static_cast<std::int64_t>(id);
+  return step % inc == 0 && step / inc >= 1 && step / inc <= count;
+}
+
 void writeOutOfRange(int lpu, std::int64_t v) {
   writeFmt(lpu, R"("   Number outside the integer range: " I20)", {static_cast<long long>(v)});
 }
@@ -90,6 +100,10 @@ void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int 
   };
   // Stores element NEL, the I-th of the generation.
   auto store = [&](int id, std::int64_t i) {
+    if (id == 0) {  // the writer would find a slot without an element
+      fail(R"("   Elem number 0 generated (a REPEAT?); IDs must not be 0")", {});
+      return false;
+    }
     std::array<std::int64_t, 4> ext{};
     std::array<int, 4> pos{};
     bool found = true;
@@ -285,6 +299,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
     if (NCMD + 1 > MXCMD) {
       fail();
       writeFmt(LPU, R"("   More commands than the store holds: " I10)", {MXCMD});
+      stadStoreFull(LPU);
       return false;
     }
     const std::int64_t at = stadCmdAdd(MPCMDS, CMDS, NCMD, static_cast<std::int64_t>(words.size()));
@@ -292,6 +307,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
       fail();
       writeFmt(LPU, R"("   More command words than the store holds: " I10)",
                {static_cast<long long>(CMDS.size())});
+      stadStoreFull(LPU);
       return false;
     }
     std::int64_t k = at;
@@ -326,6 +342,14 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
       return false;
     };
 
+    // An element ID of 0, given or in a range, is refused with its line.
+    auto nonZero = [&](int id, int last, int idinc) {
+      if (!rangeHoldsZero(id, last, idinc)) return true;
+      fail();
+      writeFmt(LPU, R"("   Elem number 0 (given or in a range) on line: " I10)", {stadLineNumber()});
+      return false;
+    };
+
     if (n < 3) return fail();
 
     if (WORD1[0] == 'R') {  // every record of a REPEAT line is a REPEAT
@@ -350,7 +374,8 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
       const int last = n >= 4 ? item(4) : id;
       const int idinc = n >= 5 ? item(5) : 1;
       const int ndinc = n >= 6 ? item(6) : 1;
-      if (!ok || !store({kStadCmdData, id, n1, n2, last, idinc, ndinc})) return;
+      if (!ok || !nonZero(id, last, idinc) || !store({kStadCmdData, id, n1, n2, last, idinc, ndinc}))
+        return;
       continue;
     }
 
@@ -379,7 +404,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
     const int last = to > 0 && n >= to + 1 ? item(to + 1) : id;
     const int idinc = to > 0 && n >= to + 2 ? item(to + 2) : 1;
     const int ndinc = to > 0 && n >= to + 3 ? item(to + 3) : 1;
-    if (!ok) return;
+    if (!ok || !nonZero(id, last, idinc)) return;
     const bool stored =
         nodes == 3 ? store({kStadCmdData, 3, id, nd[0], nd[1], nd[2], last, idinc, ndinc})
                    : store({kStadCmdData, 4, id, nd[0], nd[1], nd[2], nd[3], last, idinc, ndinc});
@@ -474,9 +499,14 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
   const IntView MNPEX = IA.from(pNPEX, NNP);
 
   int pSCRA = 0, pMPC = 0, pCMD = 0, NMP = 0, NCMDW = 0;
+  const int promised = 14 * kElemLimit + 10 * NNP;
+  if (!stadRoom(IA, std::int64_t{kScratchWords} + promised + kStadMinCmdWords, "Stad_Elem", LPU)) {
+    IERR -= 1;
+    return;
+  }
   ARBOOK(IA, arr::MSCRA, pSCRA, kScratchWords, "SCRA", "IN", LPU, ierr);
   if (ierr != 0) return errorExit();
-  STAD_CMDSIZ(IA, 14 * kElemLimit + 10 * NNP, NMP, NCMDW);
+  STAD_CMDSIZ(IA, promised, NMP, NCMDW);
   ARBOOK(IA, arr::MPCMDS, pMPC, NMP + 1, "SCRA", "IN", LPU, ierr);
   ARBOOK(IA, arr::CMDS, pCMD, NCMDW, "SCRA", "RE", LPU, ierr);
   ARZERO(IA, arr::MSCRA, LPU, ierr);

@@ -249,19 +249,20 @@ bool Stad_Joints(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok
         if (st != 0) return fail();
       } while (n == 0);
       if (n < 0) break;
-      StadWord w1, w2;
+      StadWord w1;
       if (ITYPES(1) == kStadWord) {
         w1 = sv(WORDS(1));
-        if (n >= 2 && ITYPES(2) == kStadWord) w2 = sv(WORDS(2));
         if (!begins(w1.view(), "REP")) break;
       }
       ++nlines;
-      // The line's first word decides the kind of all its records.
-      const bool repeat = w1[0] == 'R';
-      const bool repeatAll = repeat && w2[0] == 'A';
       for (int r = 1; r <= nrec; ++r) {
         const int s = RECSTART(r);
         const int cnt = RECSTART(r + 1) - 1 - s;
+        // A record that begins with REPEAT (or REPEAT ALL) is that command
+        // wherever it stands on the line.
+        const bool repeat = cnt >= 1 && ITYPES(s) == kStadWord && begins(sv(WORDS(s)), "REP");
+        const bool repeatAll =
+            repeat && cnt >= 2 && ITYPES(s + 1) == kStadWord && WORDS(s + 1)[0] == 'A';
         if (cnt < (repeatAll ? 6 : repeat ? 5 : 4)) {
           readError(LPU, w1.view(), "   Too Few Parameters Given on Line: ", nlines);
           return failed();
@@ -270,6 +271,7 @@ bool Stad_Joints(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok
                                  : storeJoint(s, cnt, MPCMDS, CMDS, ncmds, RVALS);
         if (bad != nullptr) {
           readError(LPU, w1.view(), bad, nlines);
+          if (std::string_view(bad).find("Store Full") != std::string_view::npos) stadStoreFull(LPU);
           return fail();
         }
         if (repeatAll) {

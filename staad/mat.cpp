@@ -94,6 +94,13 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
   }
 
   int pCHMAT = 0, pMSCRA = 0, pTSCRA = 0;
+  // The scratch arrays below (one word for the alignment of the doubles).
+  const std::int64_t needed = std::int64_t{kICHMATWords} + 7 * std::int64_t{NEL} +
+                              2 * (std::int64_t{kRow} * NEL + std::int64_t{kRow} * kMaxMaterials) + 1;
+  if (!stadRoom(IW, needed, "STAD_MAT", LPU)) {
+    IERR -= 1;
+    return;
+  }
   ARBOOK(IW, arr::ICHMAT, pCHMAT, kICHMATWords, "SCRA", "IN", LPU, st);
   if (st != 0) return fail();
   const IntView ICHMAT = IW.from(pCHMAT, kICHMATWords);

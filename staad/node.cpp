@@ -47,14 +47,18 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
 
   // Scratch arrays at the limit's size and the command store.
   int ipMscra = 0, ipTscra = 0, ipMp = 0, ipCmds = 0;
+  // MSCRA, TSCRA (one word for the alignment of its doubles), the promise
+  // and the smallest command store.
+  const std::int64_t needed =
+      kStadMaxJoints + 6 * std::int64_t{kStadMaxJoints} + 1 + kScratchWords + kStadMinCmdWords;
+  if (!stadRoom(IW, needed, "STAD_NODE", LPU)) return failed();
   ARBOOK(IW, arr::MSCRA, ipMscra, kStadMaxJoints, "SCRA", "IN", LPU, st);
   ARBOOK(IW, arr::TSCRA, ipTscra, 3 * kStadMaxJoints, "SCRA", "RE", LPU, st);
   if (st != 0) return fail();
   int nmp = 0, ncmdw = 0;
   STAD_CMDSIZ(IW, kScratchWords, nmp, ncmdw);
   if (nmp < 1) {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_NODE" / "   No room for the command store; free words:" I12 ", promised:" I10 /)",
-             {ARSPAC(IW), kScratchWords});
+    stadRoom(IW, kScratchWords + kStadMinCmdWords, "STAD_NODE", LPU);
     return failed();
   }
   ARBOOK(IW, arr::MPCMDS, ipMp, nmp + 1, "SCRA", "IN", LPU, st);
@@ -107,19 +111,17 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   const int ipMstru = ARGTIP(IW, arr::MSTRU, LPU, st);
   if (st != 0) return fail();
   PTSTRU(IW.from(ipMstru), ctl::NNP, NNP, LPU, st);
-  ARBOOK(IW, arr::MSCRA, ipMscra, NNP, "SCRA", "IN", LPU, st);
   ARZERO(IW, arr::NBOUN, LPU, st);
   ipNboun = ARGTIP(IW, arr::NBOUN, LPU, st);
   ipMnpex = ARGTIP(IW, arr::MNPEX, LPU, st);
   if (st != 0) return fail();
   IntView NBOUN = IW.from(ipNboun, 6 * NNP);
   IntView MNPEX = IW.from(ipMnpex, NNP);
-  IntView LIST = IW.from(ipMscra, NNP);
   index.build(MNPEX, NNP);
 
   // ---- SUPPORTS (every block) -----------------------------------------------
   int nsup = 0;
-  if (!Stad_Supports(LRUSTD, LTO, LPU, UNITS, tok, NBOUN, MNPEX, NNP, LIST, index, nsup, IERR))
+  if (!Stad_Supports(IW, LRUSTD, LTO, LPU, UNITS, tok, NBOUN, MNPEX, NNP, index, nsup, IERR))
     return;
 
   ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);

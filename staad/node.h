@@ -38,10 +38,13 @@ bool Stad_Joints(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok
                  int& nj, int& nlines, double& lf, int& IERR);
 
 // Every SUPPORTS block (staad/boundary.cpp): codes into NBOUN for the joints
-// MNPEX(1..NNP) that index finds; LIST holds NNP words for the ID lists;
-// NSUP support lines read.
-bool Stad_Supports(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok, IntView NBOUN,
-                   IntView MNPEX, int NNP, IntView LIST, const IdIndex& index, int& nsup, int& IERR);
+// MNPEX(1..NNP) that index finds; NSUP support lines read (each ";" record
+// of a line is a support line of its own).  The ID lists go to MSCRA in IW,
+// booked for NNP words and booked again, larger, for a line that expands to
+// more; NBOUN and MNPEX stand before it in the store.
+bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok,
+                   IntView NBOUN, IntView MNPEX, int NNP, const IdIndex& index, int& nsup,
+                   int& IERR);
 
 // The joints made so far: NJ of them, numbers in MNP(1..NJ), coordinates in
 // XYZ (3 per joint), at most LIMIT; INDEX finds a joint number's position.

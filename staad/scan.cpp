@@ -74,8 +74,13 @@ struct Reported {
   std::vector<std::uint8_t> lines;   // by line number: what was reported
 };
 
-Reported& reported(int LUN) {
+Reported& theReported() {
   static Reported& r = *new Reported;
+  return r;
+}
+
+Reported& reported(int LUN) {
+  Reported& r = theReported();
   const std::uint64_t file = plat::connection(LUN);
   if (file != r.file) {
     r.file = file;
@@ -426,6 +431,42 @@ double STAD_KEYVAL(std::string_view KEY, int N, IntView ITYPES, RealView RVALS, 
     return RVALS(i + 1);
   }
   return kStadMissing;
+}
+
+void stadScanReset() {
+  theReported() = Reported{};
+  backspaces = 0;
+}
+
+bool stadRoom(IntView IW, std::int64_t NEEDED, std::string_view ROUTINE, int LPU) {
+  const std::int64_t had = ARSPAC(IW);
+  if (had >= NEEDED) return true;
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN " A / "   The work array is too small; words needed:" I12 ", words free:" I12)",
+           {ROUTINE, static_cast<long long>(NEEDED), static_cast<long long>(had)});
+  writeFmt(LPU, R"("   A larger size argument (millions of words) gives more" /)");
+  return false;
+}
+
+void stadStoreFull(int LPU) {
+  writeFmt(LPU, R"("   The command store fills the work array; a larger size argument (millions of words) gives more")");
+}
+
+std::int64_t stadIdCount(int N, IntView ITYPES, RealView RVALS, TextArray WORDS) {
+  // The rules of Stad_ID_List, counting instead of storing.
+  std::int64_t count = 0;
+  for (int i = 1; i <= N; ++i) {
+    int id = 0;
+    if ((ITYPES(i) != kStadInt && ITYPES(i) != kStadReal) || !nearestInt(RVALS(i), id)) return count;
+    ++count;
+    if (i + 1 > N || ITYPES(i + 1) != kStadWord || WORDS(i + 1)[0] != 'T') continue;
+    if (i + 2 <= N) {
+      int last = 0;
+      if (ITYPES(i + 2) != kStadWord && !nearestInt(RVALS(i + 2), last)) return count;
+      if (last > id) count += static_cast<std::int64_t>(last) - id;
+    }
+    i += 2;
+  }
+  return count;
 }
 
 void STAD_CMDSIZ(IntView IW, int PROMISED, int& NMP, int& NCMD) {

@@ -146,6 +146,27 @@ int stadLineNumber();
 // leaves nothing).
 void STAD_CMDSIZ(IntView IW, int PROMISED, int& NMP, int& NCMD);
 
+// The free words a reader needs beyond its scratch words and its promise
+// for the smallest command store STAD_CMDSIZ makes (one command).
+constexpr std::int64_t kStadMinCmdWords = 6;
+
+// True when the store has NEEDED free words.  Otherwise ROUTINE's error
+// lines go to LPU: the work array is too small, the words needed and had,
+// and that the size argument gives more (the input is not at fault).
+bool stadRoom(IntView IW, std::int64_t NEEDED, std::string_view ROUTINE, int LPU);
+
+// The line a reader adds when its command store is full: the store is sized
+// by the work array, so the size argument gives more.
+void stadStoreFull(int LPU);
+
+// How many IDs Stad_ID_List makes of items 1..N (0 counted for an item it
+// refuses), so that a list can be sized by the line before it is filled.
+std::int64_t stadIdCount(int N, IntView ITYPES, RealView RVALS, TextArray WORDS);
+
+// Forgets what the scanner keeps between calls in this process (the lines
+// reported, the steps back): a new run starts afresh.
+void stadScanReset();
+
 // ---- The command store --------------------------------------------------
 // Command m occupies CMDS(MPCMDS(m)) .. CMDS(MPCMDS(m+1)-1), MPCMDS(1) = 1.
 // Its first word is always the command's kind, so a negative ID in a data

@@ -26,6 +26,8 @@ int outUnit(int lun) {
 
 using fi::g;
 
+void fiReset() { g = fi::State{}; }
+
 namespace {
 
 // The physical line is read here first, so that a failed read or an end of

@@ -30,6 +30,10 @@ namespace kelvorn {
 // message unit of the previous set-up; the reader is then not set up.
 void FIIOPN(int NCHLIN, int NCMTCH, int LUNRD, int LUNMSG, int LUNECH, int& IERR);
 
+// Forgets the reader's whole state, as at the start of the process (for a
+// harness that runs many conversions or tests in one process).
+void fiReset();
+
 // Sets one option: 1 LUNRD, 2 LUNMSG, 3 LUNECH, 11 upper-case (1 = on),
 // 12 end-of-file reads allowed, 13 end-of-file count, 21 NCHLIN (at most
 // 2048), 22 NCMTCH (at least 1).  Any other OPTION changes nothing.

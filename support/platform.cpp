@@ -140,8 +140,12 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
   (void)recl;
   init();
   if (lun < 1 || lun > kMaxUnit) return kErrBadUnit;
+  // A fault armed on the unit stays armed for the file opened on it.
+  const int armedRead = units[lun].failReadIn, armedWrite = units[lun].failWriteIn;
   if (units[lun].f != nullptr && !units[lun].console) close(lun);
   Unit u;
+  u.failReadIn = armedRead;
+  u.failWriteIn = armedWrite;
   if (status == Status::Scratch) {
     u.f = std::tmpfile();
     if (u.f == nullptr) return errno > 0 ? errno : 5;

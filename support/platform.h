@@ -93,7 +93,8 @@ DateTime now();
 void setClock(const DateTime& fixed);
 
 // Test hooks: make the n-th following read (1 = the next) or write on LUN fail
-// with an I/O error; 0 clears.
+// with an I/O error; 0 clears.  The count carries over an open of the unit,
+// so a fault can be armed on a unit before the run opens it.
 void failReadAfter(int lun, int n);
 void failWriteAfter(int lun, int n);
 // Forgets every unit and reconnects 5 and 6 (tests that need a fresh table).

@@ -147,20 +147,23 @@ TEST(DriverArrays, BookedAsListedAndZeroed) {
 }
 
 TEST(DriverArrays, TooSmallAWorkArrayFailsTheRun) {
-  // The joint reader's command store is the first thing that does not fit:
-  // what it keeps free for the later readers is more than there is.
+  // The joint reader's scratch arrays and command store are the first thing
+  // that does not fit: the work array is blamed, never the input.
   Conversion run(1000000);
   EXPECT_EQ(run.result, -1);
-  // The free words it reports are fewer than the words it promised.
-  const std::string head = e2e::crlf("\n  *** ERROR IN STAD_NODE\n   No room for the command store; free words:");
+  // 50,000 + 3 x 2 x 50,000 + 1 scratch words, 700,000 promised, 6 for the
+  // smallest command store.
+  const std::string head = e2e::crlf(
+      "\n  *** ERROR IN STAD_NODE\n   The work array is too small; words needed:     1050007, words free:");
   const std::string tail = e2e::crlf(
-      ", promised:    700000\n\n\n\n\n  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\n");
+      "\n   A larger size argument (millions of words) gives more\n\n\n\n\n"
+      "  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\n");
   ASSERT_EQ(run.log.size(), head.size() + 12 + tail.size()) << run.log;
   EXPECT_EQ(run.log.substr(0, head.size()), head);
   EXPECT_EQ(run.log.substr(head.size() + 12), tail);
   const int freeWords = std::stoi(run.log.substr(head.size(), 12));
-  EXPECT_GT(freeWords, 0);
-  EXPECT_LT(freeWords, 700000);
+  EXPECT_GT(freeWords, 900000);
+  EXPECT_LT(freeWords, 1000000);
 }
 
 }  // namespace

@@ -42,11 +42,11 @@ TEST(BenchModel, ConvertsCompletely) {
   EXPECT_NE(r.console.find("    5 Load_Case(s) Decoded"), std::string::npos) << r.console;
   EXPECT_EQ(r.console.find("Warning for Repeat"), std::string::npos) << r.console;
   EXPECT_NE(r.console.find(" nHit   :"), std::string::npos) << r.console;
-  // Once the joint reader reports its count, it is the frame's.
+  // The joint reader reports its count, and it is the frame's.
   std::smatch m;
-  if (std::regex_search(r.console, m, std::regex(R"(Totally\s*(\d+) Nodes Generated)"))) {
-    EXPECT_EQ(std::stoi(m[1]), f.joints);
-  }
+  ASSERT_TRUE(std::regex_search(r.console, m, std::regex(R"(Totally\s*(\d+) Nodes Generated)")))
+      << r.console;
+  EXPECT_EQ(std::stoi(m[1]), f.joints);
   // The releases and the turned columns reach the QEX file.
   const std::string qex = e2e::readFile(dir / "frame_qex.fem");
   EXPECT_NE(qex.find("\n BEAMHING "), std::string::npos);

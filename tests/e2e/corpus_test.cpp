@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
 
 #include "tests/e2e/ending.h"
 #include "tests/e2e/harness.h"
@@ -43,11 +48,47 @@ std::string testName(const std::string& file) {
 
 class Corpus : public ::testing::TestWithParam<std::string> {};
 
+// The table beside this test (corpus_expected.txt): per file its ending
+// and the node and element counts the run reports.
+struct Expected {
+  std::string ending;  // COMPLETED or FAILED
+  std::string nodes, elements;  // "-": not reported
+};
+
+std::map<std::string, Expected> expectedTable() {
+  std::map<std::string, Expected> table;
+  std::ifstream in(fs::path(KELVORN_SOURCE_DIR) / "tests/e2e/corpus_expected.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name;
+    Expected e;
+    if (fields >> name >> e.ending >> e.nodes >> e.elements) table[name] = e;
+  }
+  return table;
+}
+
+// The count a run reports in "Totally <n> <what>", "-" without one.
+std::string reported(const std::string& console, const std::string& what) {
+  std::smatch m;
+  if (!std::regex_search(console, m, std::regex("Totally\\s*(\\d+) " + what))) return "-";
+  return m[1];
+}
+
 TEST_P(Corpus, EndsInABannerWithItsStatus) {
+  const std::map<std::string, Expected> table = expectedTable();
+  const auto it = table.find(GetParam());
+  ASSERT_NE(it, table.end()) << GetParam() << " has no line in tests/e2e/corpus_expected.txt";
+  const Expected& want = it->second;
   fs::path dir = freshDir("corpus");
   fs::copy_file(corpusDir() / GetParam(), dir / "model.std");
   RunResult r = run(dir, "model.std\nY\nN\nqex\n", {}, 120);
   EXPECT_EQ(badEnding(r, true, false), "") << GetParam();
+  ASSERT_TRUE(want.ending == "COMPLETED" || want.ending == "FAILED") << want.ending;
+  EXPECT_EQ(r.status, want.ending == "COMPLETED" ? 0 : 1) << GetParam() << r.console;
+  EXPECT_EQ(reported(r.console, "Nodes Generated"), want.nodes) << GetParam();
+  EXPECT_EQ(reported(r.console, "Elements Detected"), want.elements) << GetParam();
   fs::remove_all(dir);
 }
 

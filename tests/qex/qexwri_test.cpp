@@ -65,6 +65,9 @@ class Writer : public ::testing::Test {
     fs::current_path(dir_);
     ASSERT_EQ(plat::open(kLog, "kelvorn.out", plat::Status::Unknown), 0);
     ASSERT_TRUE(wa_.allocate(kWords));
+    // Zeroed, as a fresh process's memory is: the eccentricity IDs this
+    // store leaves unbooked (NECC = 2, MEXECC empty) read as zeros only then.
+    for (std::int64_t k = 1; k <= wa_.IW().size(); ++k) wa_.IW()(k) = 0;
     IW = wa_.IW();
     RW = wa_.RW();
     int ierr = 0;

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -317,6 +315,12 @@ TEST(Incidences, ErrorCascades) {
       {"1 1", pack + reader},
       {"1 1 2\nREPEAT 2 10", pack + reader},
       {"1 1 2\nREPEAT ALL 2 10", pack + reader},
+      // Element ID 0, given or generated, is refused with its line.
+      {"1 2 38 -3 -1 2", pack + "   Elem number 0 (given or in a range) on line:          3\n" + reader},
+      {"1 1 2\n* a comment\n0 2 3", pack + "   Elem number 0 (given or in a range) on line:          5\n" + reader},
+      {"-6 1 2 6 3", pack + "   Elem number 0 (given or in a range) on line:          3\n" + reader},
+      {"-1 1 2\nREPEAT 1 1 1",
+       member + "   Elem number 0 generated (a REPEAT?); IDs must not be 0\n" + cmd + exec + reader},
   };
   for (const Case& c : cases) {
     Incidences run(memberBlock(c.lines), range(1, 20));
@@ -340,23 +344,52 @@ TEST(Incidences, BlockRunningToTheEndOfTheFileFails) {
               ::testing::ExitedWithCode(1), "");
 }
 
-// 50,000 members, one record each, with their duplicate checks and joint
-// look-ups: hashed, so in well under the time a quadratic search takes.
+// 50,000 members, one record each, at the element limit.  (How the time
+// grows with the model is the benchmark's to show.)
 TEST(Incidences, FiftyThousandMembers) {
   std::string lines;
   for (int k = 1; k <= kElemLimit; ++k) {
     lines += std::to_string(k) + " " + std::to_string(k) + " " + std::to_string(k + 1) +
              (k % 5 == 0 ? "\n" : "; ");
   }
-  const auto start = std::chrono::steady_clock::now();
-  Incidences run(memberBlock(lines) + propertyBlock(range(1, kElemLimit)),
-                 range(1, kElemLimit + 1), 16'000'000);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Incidences run(memberBlock(lines) + propertyBlock(range(1, kElemLimit)), range(1, kElemLimit + 1),
+                 16'000'000);
   ASSERT_EQ(run.ierr, 0) << run.files.log();
   EXPECT_EQ(run.control(ctl::NEL), kElemLimit);
   EXPECT_EQ(run.control(ctl::MXELNP), 2);
-  EXPECT_LT(seconds, 60.0);
+}
+
+// With a lookup, the builders never search the arrays: the joint and the
+// duplicate look-ups go through the index.  The arrays here hold nothing a
+// linear search could find, so only the index can answer.
+TEST(IncidenceBuilders, LookUpsGoThroughTheIndex) {
+  const int n = kElemLimit;
+  std::vector<int> mnpex(static_cast<std::size_t>(n + 1), 0);  // no joint numbers at all
+  const IntView MNPEX(mnpex.data(), n + 1);
+  std::vector<int> area(static_cast<std::size_t>(n + (n + 1) + 2 * n + n), 0);
+  const IntView A(area.data(), std::ssize(area));
+  const IntView IDS = A.from(1, n), IPTR = A.from(n + 1, n + 1), NODES = A.from(2 * n + 2, 2 * n),
+                ITYP = A.from(4 * n + 2, n);
+  IPTR(1) = 1;
+  ElemLookup lookup;
+  lookup.nodes.reserve(n + 1);
+  for (int k = 1; k <= n + 1; ++k) lookup.nodes.add(1000 + k, k);  // joint 1000+k at k
+  lookup.elements.reserve(n);
+  int nel = 0, ierr = 0;
+  Stad_Elem02(nel, 1, 1001, 1002, n + 1, n, 1, 1, MNPEX, IDS, IPTR, NODES, ITYP, n, -1, ierr,
+              &lookup);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(nel, n);
+  EXPECT_EQ(NODES(1), 1);
+  EXPECT_EQ(NODES(2 * n), n + 1);
+  // The IDs cleared: a duplicate is still found, by the index.
+  for (int k = 1; k <= n; ++k) IDS(k) = 0;
+  testing_staad::StaadFiles files("");
+  Stad_Elem02(nel, n / 2, 1001, 1002, n + 1, n / 2, 1, 1, MNPEX, IDS, IPTR, NODES, ITYP, n + 1,
+              kLogUnit, ierr, &lookup);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_NE(files.log().find("   Doubly defined elem number:      25000\n"), std::string::npos)
+      << files.log();
 }
 
 // The builders and the executor give the same elements and the same errors
@@ -438,9 +471,11 @@ TEST(IncidenceParser, CommandStoreCapacity) {
   const std::vector<Case> cases = {
       {2, 14, 2, ""},
       {1, 14, 1,
-       "\n  *** ERROR IN Stad_ElmPack01 ***\n   More commands than the store holds:          1\n"},
+       "\n  *** ERROR IN Stad_ElmPack01 ***\n   More commands than the store holds:          1\n"
+       "   The command store fills the work array; a larger size argument (millions of words) gives more\n"},
       {2, 13, 1,
-       "\n  *** ERROR IN Stad_ElmPack01 ***\n   More command words than the store holds:         13\n"},
+       "\n  *** ERROR IN Stad_ElmPack01 ***\n   More command words than the store holds:         13\n"
+       "   The command store fills the work array; a larger size argument (millions of words) gives more\n"},
   };
   for (const Case& c : cases) {
     testing_staad::StaadFiles files("");

@@ -87,6 +87,12 @@ TEST(StadNode, GenerationRepeatAndRepeatAll) {
       {"1 0 0 0\nREPEAT 2 5 0 0", {{1, 0, 0, 0}, {2, 5, 0, 0}, {3, 10, 0, 0}}},
       {"1 0 0 0\nREPEAT 2 5 0 0 7 0 0", {{1, 0, 0, 0}, {2, 5, 0, 0}, {3, 7, 0, 0}}},
       {"1 0 0 0\nREPEAT ALL 1 0 0 5 ; 9 0 0 0", {{1, 0, 0, 0}, {2, 0, 0, 5}}},
+      // A REPEAT (or REPEAT ALL) after ";" is that command, never joint 0.
+      {"1 0 0 0 ; REPEAT 2 1 0 0", {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 2, 0, 0}}},
+      {"1 0 0 0 ; 2 1 0 0 ; REPEAT ALL 1 0 0 5",
+       {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 0, 0, 5}, {4, 1, 0, 5}}},
+      {"1 0 0 0\nREPEAT 1 1 0 0 ; 5 0 0 0 ; REPEAT 1 0 2 0",
+       {{1, 0, 0, 0}, {2, 1, 0, 0}, {5, 0, 0, 0}, {6, 0, 2, 0}}},
       // A repeated range: each repetition moves every joint of the range.
       {"1 0 0 0 3 2 0 0\nREPEAT 1 0 1 0",
        {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 2, 0, 0}, {4, 0, 1, 0}, {5, 1, 1, 0}, {6, 2, 1, 0}}},
@@ -197,7 +203,8 @@ TEST(StadNode, JointErrors) {
       "   Repeat Count Below 1 on Line    :          2\n" + std::string(kTrailer),
       "1 0 0 0\nREPEAT 1000000000 1 0 0",
       "\n\n   Error during read of *REPEAT          *  input: \n"
-      "   Command Store Full on Line      :          2\n" + std::string(kTrailer),
+      "   Command Store Full on Line      :          2\n"
+      "   The command store fills the work array; a larger size argument (millions of words) gives more\n" + std::string(kTrailer),
       "1E12 0 0 0",
       "\n\n   Error during read of *                *  input: \n"
       "   Number Out of Range on Line     :          1\n" + std::string(kTrailer),
@@ -262,6 +269,12 @@ TEST(StadNode, SupportKindsAndBlocks) {
       // A header line with more on it is passed over, up to a line of one item.
       {"SUPPORTS 1 FIXED\n2 PINNED\nSUPPORTS\n3 PINNED\n", {free, free, pinned}, 1},
       {"SUPPORTS\n\n* none yet\nLOAD 1\n", {free, free, free}, 0},
+      // Each ";" record is a support line of its own; BUT reaches its end.
+      {"SUPPORTS\n1 FIXED ; 2 PINNED\n", {fixed, pinned, free}, 2},
+      {"SUPPORTS\n1 FIXED BUT MX ; 3 PINNED ; ;\n", {{1, 1, 1, 0, 1, 1}, free, pinned}, 2},
+      // A joint named twice, and a list longer than the model's joints.
+      {"SUPPORTS\n1 2 1 FIXED\n", {fixed, fixed, free}, 1},
+      {"SUPPORTS\n1 2 3 1 2 3 1 TO 3 PINNED\n", {pinned, pinned, pinned}, 1},
       {"", {free, free, free}, 0},
   };
   for (const Case& c : cases) {
@@ -288,16 +301,41 @@ TEST(StadNode, SupportErrors) {
       {"SUPPORTS\n1 A 3 FIXED\n",
        "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     :          1\n" +
            std::string(kTrailer)},
-      // The joint list holds as many joints as the model has.
-      {"SUPPORTS\n1 TO 2000000000 FIXED\n",
-       "\n  *** ERROR IN Stad_ID_List ***\n\n   More IDs than the list holds :          3\n" +
-           std::string(kTrailer)},
+      // A list longer than the joints is read through to the joint missing.
+      {"SUPPORTS\n1 2 3 1 99 FIXED\n",
+       "\n  *** ERROR IN Stad_Support ***\n\n\n   Error during read of *Support*  input: \n"
+       "   Nonexistent Joint ID       :         99\n" + std::string(kTrailer)},
+      {"SUPPORTS\n1 FIXED ; 7 PINNED\n",
+       "\n  *** ERROR IN Stad_Support ***\n\n\n   Error during read of *Support*  input: \n"
+       "   Nonexistent Joint ID       :          7\n" + std::string(kTrailer)},
   };
   for (const Case& c : cases) {
     Read r = readJoints(std::string("JOINT COORDINATES\n1 0 0 0 3 2 0 0\n") + c.supports);
     EXPECT_EQ(r.ierr, -1) << c.supports;
     EXPECT_EQ(r.log, c.log) << c.supports;
   }
+  // A range that cannot fit the work array is a clean error, not a write
+  // beyond the list.
+  Read r = readJoints("JOINT COORDINATES\n1 0 0 0 3 2 0 0\nSUPPORTS\n1 TO 2000000000 FIXED\n");
+  EXPECT_EQ(r.ierr, -1);
+  const std::string head =
+      "\n  *** ERROR IN Stad_Supports\n   The work array is too small; words needed:  2000000000, words free:";
+  EXPECT_EQ(r.log.substr(0, head.size()), head) << r.log;
+  EXPECT_NE(r.log.find("\n   A larger size argument (millions of words) gives more\n"), std::string::npos);
+  EXPECT_EQ(r.log.substr(r.log.size() - std::string(kTrailer).size()), kTrailer);
+}
+
+// In a 2-joint model: a joint named twice is legal, and a missing joint is
+// named as missing, whatever the list's length.
+TEST(StadNode, SupportListSizedByTheLine) {
+  Read twice = readJoints("JOINT COORDINATES\n1 0 0 0 ; 2 1 0 0\nSUPPORTS\n1 2 1 FIXED\n");
+  ASSERT_EQ(twice.ierr, 0) << twice.log;
+  EXPECT_EQ(twice.codes, (std::vector<std::vector<int>>{{1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}}));
+  Read missing = readJoints("JOINT COORDINATES\n1 0 0 0 ; 2 1 0 0\nSUPPORTS\n1 2 99 FIXED\n");
+  EXPECT_EQ(missing.ierr, -1);
+  EXPECT_NE(missing.log.find("   Nonexistent Joint ID       :         99\n"), std::string::npos)
+      << missing.log;
+  EXPECT_EQ(missing.log.find("More IDs"), std::string::npos) << missing.log;
 }
 
 TEST(StadNode, NothingWithoutAStaadFile) {
@@ -315,7 +353,13 @@ TEST(StadNode, TooSmallAWorkArrayFailsCleanly) {
   STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
   STAD_NODE(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
   EXPECT_EQ(ierr, -1);
-  EXPECT_NE(files.log().find("No room for the command store"), std::string::npos) << files.log();
+  // The work array is blamed, with the words needed and had.
+  const std::string log = files.log();
+  EXPECT_EQ(log.substr(0, 71),
+            "\n  *** ERROR IN STAD_NODE\n   The work array is too small; words needed:")
+      << log;
+  EXPECT_NE(log.find(", words free:"), std::string::npos) << log;
+  EXPECT_NE(log.find("   A larger size argument (millions of words) gives more\n"), std::string::npos);
 }
 
 TEST(StadNode, FiftyThousandJointsAndSupports) {

@@ -20,6 +20,7 @@
 #include "store/model.h"
 #include "store/str.h"
 #include "support/platform.h"
+#include "tests/common/reset.h"
 #include "support/workarray.h"
 
 namespace kelvorn::testing_staad {
@@ -86,7 +87,7 @@ class StaadFiles {
  public:
   // Writes STAAD (lines separated by "\n") and opens the three units.
   explicit StaadFiles(std::string_view staad) {
-    plat::resetUnits();
+    testing_common::resetProcessState();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /
            ("kelvorn_staad_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +

@@ -14,6 +14,7 @@
 
 #include "support/fi.h"
 #include "support/platform.h"
+#include "tests/common/reset.h"
 #include "support/text.h"
 
 namespace kelvorn::fitest {
@@ -25,7 +26,7 @@ constexpr int kEcho = 18;
 class FiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::resetUnits();
+    testing_common::resetProcessState();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /
            ("kelvorn_fi_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
