@@ -188,9 +188,13 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
   static StadTokens unitTokens(1000);
   reported(LUN).log = LUNLOG;
   const int n1 = std::max(N1, 0);
+  // Only a UNIT line or a line beginning with KEY1's first letter can stop
+  // or change the search: the others are passed over unscanned.
+  const char heads[2] = {'U', KEY1.empty() ? ' ' : KEY1[0]};
+  const std::string_view lookAt = n1 > 0 ? std::string_view(heads, 2) : std::string_view();
   StadWord w;
   for (;;) {
-    FIRDLN();
+    const bool scanned = FIRDLH(lookAt);
     if (FISTAT() != 0) {
       unknownIdentificator(KEY1, LUNMSG);
       IERR -= 1;
@@ -201,7 +205,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
       return;
     }
     noteCutLine(LUN, "STAD_SEARCH");
-    if (FIEOL()) continue;
+    if (!scanned || FIEOL()) continue;
     if (!takeName(w.span())) continue;
 
     // A UNIT line is read again as a logical line (it may be continued) and
