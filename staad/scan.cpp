@@ -153,6 +153,32 @@ int backspaces = 0;
 
 }  // namespace
 
+namespace {
+
+// Storage of the token arrays of readers that have ended.
+std::vector<StadTokens::Storage>& tokenPool() {
+  static auto& pool = *new std::vector<StadTokens::Storage>;
+  return pool;
+}
+
+}  // namespace
+
+StadTokens::StadTokens(int capacity) {
+  const auto n = static_cast<std::size_t>(std::max(capacity, 0));
+  auto& pool = tokenPool();
+  for (auto it = pool.begin(); it != pool.end(); ++it) {
+    if (it->itypes.size() != n) continue;
+    s_ = std::move(*it);
+    pool.erase(it);
+    break;
+  }
+  s_.itypes.assign(n, 0);
+  s_.rvals.assign(n, 0.0);
+  s_.words.assign(n * kStadWordLen, ' ');
+}
+
+StadTokens::~StadTokens() { tokenPool().push_back(std::move(s_)); }
+
 int stadBackspace(int LUN) {
   const int status = plat::backspace(LUN);
   if (status == 0) ++backspaces;

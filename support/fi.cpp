@@ -138,9 +138,9 @@ void readSignificantLine(bool spread, std::string_view heads = {}) {
     FIECHO();
     if (nch > 0 && g.raw[1] == g.cmt1) continue;
     int semis = 0;
-    if (spread) {
+    if (spread) semis = static_cast<int>(std::count(&g.raw[1], &g.raw[1] + nch, ';'));
+    if (semis > 0) {
       // Room for every spread ";": a line that fits its length loses nothing.
-      semis = static_cast<int>(std::count(&g.raw[1], &g.raw[1] + nch, ';'));
       g.NCHRAW = nch + 2 * semis;
       std::fill(&g.raw[nch + 1], &g.raw[g.NCHRAW + 1], ' ');
       EXPCHR(std::span<char>(&g.raw[1], static_cast<std::size_t>(g.NCHRAW)), g.NCHRAW, ";", " ; ", 3);
