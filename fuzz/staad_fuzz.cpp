@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "app/kelvorn.h"
+#include "store/dms.h"
 #include "support/platform.h"
 #include "support/workarray.h"
 
@@ -90,10 +91,14 @@ std::size_t lineCount(const std::uint8_t* data, std::size_t size) {
 }
 
 // The work array lives in its own mapping with an inaccessible page behind
-// it, so a write past its end faults.  It is cleared before each run, so
-// every run starts from the zeroed memory that a fresh process gets.
+// it, so a write past its end faults.  Before each run the words the last
+// run used are cleared, so every run starts from the zeroed memory that a
+// fresh process gets.  The store's storage never has holes and its
+// high-water mark is the highest word it ever handed out; when it cannot
+// tell (no store, or a mark out of range) the whole array is cleared.
 std::int32_t* words = nullptr;
 std::size_t wordBytes = 0;
+std::size_t dirtyBytes = 0;  // what the last run may have written
 
 void mapWorkArray() {
   wordBytes = (static_cast<std::size_t>(kWords) * 4 + kPage - 1) / kPage * kPage;
@@ -130,7 +135,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   writeWhole("model.std", data, size);
-  std::memset(words, 0, wordBytes);
+  std::memset(words, 0, dirtyBytes);
   plat::resetUnits();
   if (plat::open(plat::kStdIn, "answers", plat::Status::Old) != 0 ||
       plat::open(plat::kStdOut, "/dev/null", plat::Status::Unknown) != 0)
@@ -150,5 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   plat::resetUnits();
+  const int mark = DMSINF(IW, 6);
+  dirtyBytes = mark >= 1 && mark <= kWords ? static_cast<std::size_t>(mark) * 4 : wordBytes;
   return 0;
 }

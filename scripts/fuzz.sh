@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the whole conversion for SECONDS: bash scripts/fuzz.sh FUZZER GEN SECONDS
 # FUZZER is the libFuzzer target, GEN the benchmark model generator.  The seed
-# corpus is every STAAD file of the project (examples/, tests/) and a small
-# generated frame; what the fuzzer learns is kept in the fuzzing build's
+# corpus is every STAAD file of the project (examples/, tests/, the kept
+# inputs of tests/fuzz/regress/), every file of ../shared/corpus/staad when
+# that folder is there, and a small generated frame; what the fuzzer learns is kept in the fuzzing build's
 # corpus/ folder for the next run.  A defect leaves its input in artifacts/
 # beside it and makes this script fail; keep such an input in
 # tests/fuzz/regress/ once its cause is mended.
@@ -19,7 +20,16 @@ n=0
 while IFS= read -r f; do
   n=$((n + 1))
   cp "$f" "$seeds/project-$n.std"
-done < <(cd "$root" && find examples tests -type f \( -iname '*.std' \) | sort)
+done < <(cd "$root" && { find examples tests -type f -iname '*.std'; find tests/fuzz/regress -type f ! -name '.*'; } | sort -u)
+# The shared corpus of real files beside the project, when it is there
+# (copied at run time, never into the tree).
+corpus=$root/../shared/corpus/staad
+if [ -d "$corpus" ]; then
+  while IFS= read -r f; do
+    n=$((n + 1))
+    cp "$f" "$seeds/corpus-$n.std"
+  done < <(find "$corpus" -maxdepth 1 -type f -iname '*.std' | sort)
+fi
 "$gen" 60 "$seeds/frame-60.std" >/dev/null
 
 # Half the cores in parallel processes sharing one corpus (FUZZ_WORKERS overrides).

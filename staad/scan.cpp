@@ -158,6 +158,32 @@ int backspaces = 0;
 
 }  // namespace
 
+namespace {
+
+// Storage of the token arrays of readers that have ended.
+std::vector<StadTokens::Storage>& tokenPool() {
+  static auto& pool = *new std::vector<StadTokens::Storage>;
+  return pool;
+}
+
+}  // namespace
+
+StadTokens::StadTokens(int capacity) {
+  const auto n = static_cast<std::size_t>(std::max(capacity, 0));
+  auto& pool = tokenPool();
+  for (auto it = pool.begin(); it != pool.end(); ++it) {
+    if (it->itypes.size() != n) continue;
+    s_ = std::move(*it);
+    pool.erase(it);
+    break;
+  }
+  s_.itypes.assign(n, 0);
+  s_.rvals.assign(n, 0.0);
+  s_.words.assign(n * kStadWordLen, ' ');
+}
+
+StadTokens::~StadTokens() { tokenPool().push_back(std::move(s_)); }
+
 int stadBackspace(int LUN) {
   const int status = plat::backspace(LUN);
   if (status == 0) ++backspaces;
@@ -193,9 +219,13 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
   static StadTokens unitTokens(1000);
   reported(LUN).log = LUNLOG;
   const int n1 = std::max(N1, 0);
+  // Only a UNIT line or a line beginning with KEY1's first letter can stop
+  // or change the search: the others are passed over unscanned.
+  const char heads[2] = {'U', KEY1.empty() ? ' ' : KEY1[0]};
+  const std::string_view lookAt = n1 > 0 ? std::string_view(heads, 2) : std::string_view();
   StadWord w;
   for (;;) {
-    FIRDLN();
+    const bool scanned = FIRDLH(lookAt);
     if (FISTAT() != 0) {
       unknownIdentificator(KEY1, LUNMSG);
       IERR -= 1;
@@ -206,7 +236,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
       return;
     }
     noteCutLine(LUN, "STAD_SEARCH");
-    if (FIEOL()) continue;
+    if (!scanned || FIEOL()) continue;
     if (!takeName(w.span())) continue;
 
     // A UNIT line is read again as a logical line (it may be continued) and

@@ -41,29 +41,35 @@ constexpr int kStadDropped = 0;  // a continuation "-" that was dropped
 constexpr std::size_t kStadWordLen = 16;
 using StadWord = FixedText<kStadWordLen>;
 
-// Token arrays of one reader, allocated once for its whole run.  The views
-// may start at any item (FROM), for routines that take the items from a
-// keyword on.
+// Token arrays of one reader, for its whole run.  The views may start at
+// any item (FROM), for routines that take the items from a keyword on.
+// Their storage is handed back when the reader ends and taken again by the
+// next (every item cleared as new), so a run of many readers, or many runs
+// in one process, do not allocate it over and over.
 class StadTokens {
  public:
-  explicit StadTokens(int capacity)
-      : itypes_(static_cast<std::size_t>(capacity), 0),
-        rvals_(static_cast<std::size_t>(capacity), 0.0),
-        words_(static_cast<std::size_t>(capacity) * kStadWordLen, ' ') {}
-  int capacity() const { return static_cast<int>(itypes_.size()); }
+  explicit StadTokens(int capacity);
+  ~StadTokens();
+  StadTokens(const StadTokens&) = delete;
+  StadTokens& operator=(const StadTokens&) = delete;
+  int capacity() const { return static_cast<int>(s_.itypes.size()); }
   IntView ITYPES(int from = 1) {
-    return IntView(itypes_.data(), std::ssize(itypes_)).from(from);
+    return IntView(s_.itypes.data(), std::ssize(s_.itypes)).from(from);
   }
-  RealView RVALS(int from = 1) { return RealView(rvals_.data(), std::ssize(rvals_)).from(from); }
+  RealView RVALS(int from = 1) { return RealView(s_.rvals.data(), std::ssize(s_.rvals)).from(from); }
   TextArray WORDS(int from = 1) {
-    std::span<char> all(words_);
+    std::span<char> all(s_.words);
     return TextArray(all.subspan(static_cast<std::size_t>(from - 1) * kStadWordLen), kStadWordLen);
   }
 
+  struct Storage {
+    std::vector<std::int32_t> itypes;
+    std::vector<double> rvals;
+    std::vector<char> words;
+  };
+
  private:
-  std::vector<std::int32_t> itypes_;
-  std::vector<double> rvals_;
-  std::vector<char> words_;
+  Storage s_;
 };
 
 // The five unit names of a reader: 1 length, 2 force, 3 mass, 4 time,

@@ -3,6 +3,8 @@
 #include "store/ar.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "store/arkey.h"
@@ -44,7 +46,10 @@ std::string cat(std::string_view a, std::string_view b) { return std::string(a) 
 void zeroWords(IntView IW, std::int64_t A, std::int64_t n) {
   if (A < 1) return;
   std::int64_t last = std::min(A + n - 1, IW.size());
-  for (std::int64_t k = A; k <= last; ++k) IW(k) = 0;
+  if (last < A) return;
+  // One fill over the slice: large scratch arrays are zeroed for every run.
+  std::span<std::int32_t> words = IW.from(A, last - A + 1).span();
+  std::memset(words.data(), 0, words.size_bytes());
 }
 
 }  // namespace

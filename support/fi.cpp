@@ -85,14 +85,38 @@ void endOfFile(bool items) {
   plat::stop(1);
 }
 
-// FIRDLN and FIRDLS; SPREAD makes every ";" an item of its own.
-void readSignificantLine(bool spread) {
+// The scan copy of RAW (positions 1..NCHRAW) from its first significant
+// position F on: upper-cased, tabs as blanks, cut at the trailing comment.
+// Past LAST the raw line holds blanks and tabs only, which the copy has as
+// blanks already.
+void makeScanCopy(const char* raw, int f, int last) {
+  std::fill(&g.scan[1], &g.scan[g.NCHRAW + 1], ' ');
+  g.L = 0;
+  for (int p = f; p <= last; ++p) {
+    char c = raw[p];
+    if (c == g.cmtTrail) break;
+    if (c == '\t') c = ' ';
+    if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    g.scan[p] = c;
+    if (c != ' ') g.L = p;
+  }
+  g.P = f;
+  g.passedFirst = 0;
+}
+
+// FIRDLN, FIRDLS and FIRDLH; SPREAD makes every ";" an item of its own.  A
+// line whose first character (as the scan copy has it) is none of HEADS is
+// passed over without its scan copy; empty HEADS passes over nothing.
+void readSignificantLine(bool spread, std::string_view heads = {}) {
   g.status = 0;
   const int nch = std::clamp(g.NCHLIN, 0, fi::kMaxLine);
   std::span<char> line(inbuf, static_cast<std::size_t>(nch));
   for (;;) {
     ++g.lineCount;
     int ios = g.LUNRD < 0 ? FIMEML(line) : plat::readLine(readUnit(g.LUNRD), line, nullptr, &g.textLen);
+    // The input ends here: the line passed over last gets its scan copy, as
+    // FIRDLN would have made it.
+    if (ios != 0 && g.passedFirst > 0) makeScanCopy(g.passedRaw, g.passedFirst, g.NCHRAW);
     if (ios == plat::kEnd) {
       endOfFile(spread);
       return;
@@ -115,9 +139,10 @@ void readSignificantLine(bool spread) {
     g.NCHRAW = nch;
     FIECHO();
     if (nch > 0 && g.raw[1] == g.cmt1) continue;
-    if (spread) {
+    int semis = 0;
+    if (spread) semis = static_cast<int>(std::count(&g.raw[1], &g.raw[1] + nch, ';'));
+    if (semis > 0) {
       // Room for every spread ";": a line that fits its length loses nothing.
-      int semis = static_cast<int>(std::count(&g.raw[1], &g.raw[1] + nch, ';'));
       g.NCHRAW = nch + 2 * semis;
       std::fill(&g.raw[nch + 1], &g.raw[g.NCHRAW + 1], ' ');
       EXPCHR(std::span<char>(&g.raw[1], static_cast<std::size_t>(g.NCHRAW)), g.NCHRAW, ";", " ; ", 3);
@@ -126,21 +151,21 @@ void readSignificantLine(bool spread) {
     while (f <= g.NCHRAW && isWhite(g.raw[f])) ++f;
     if (f > g.NCHRAW || g.raw[f] == g.cmtTrail) continue;
 
-    std::fill(&g.scan[1], &g.scan[g.NCHRAW + 1], ' ');
-    g.L = 0;
-    for (int p = f; p <= g.NCHRAW; ++p) {
-      char c = g.raw[p];
-      if (c == g.cmtTrail) break;
-      if (c == '\t') c = ' ';
+    if (!heads.empty()) {
+      char c = g.raw[f];
       if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      g.scan[p] = c;
-      if (c != ' ') g.L = p;
+      if (heads.find(c) == std::string_view::npos) {
+        std::memcpy(&g.passedRaw[1], &g.raw[1], static_cast<std::size_t>(nch));
+        g.passedFirst = f;
+        return;
+      }
     }
-    g.P = f;
+    // The text ends at textLen; the spreading moved it by two per ";".
+    const std::int64_t text = std::min<std::int64_t>(g.textLen, nch) + 2 * semis;
+    makeScanCopy(g.raw, f, static_cast<int>(std::min<std::int64_t>(g.NCHRAW, text)));
     return;
   }
 }
-
 }  // namespace
 
 void FIIOPN(int NCHLIN, int NCMTCH, int LUNRD, int LUNMSG, int LUNECH, int& IERR) {
@@ -232,6 +257,11 @@ void FIREWD() {
 void FIRDLN() { readSignificantLine(false); }
 
 void FIRDLS() { readSignificantLine(true); }
+
+bool FIRDLH(std::string_view HEADS) {
+  readSignificantLine(false, HEADS);
+  return g.passedFirst == 0;
+}
 
 int FISTAT() { return g.status; }
 

@@ -57,6 +57,13 @@ void FIREWD();
 void FIRDLN();
 // As FIRDLN, with every ";" of the line made an item of its own (" ; ").
 void FIRDLS();
+// As FIRDLN for a search that looks only at lines beginning with one of the
+// characters HEADS (upper-cased as the scan copy is; empty HEADS: every
+// line).  False when the line read begins otherwise: it is counted and
+// read, but not scanned, and no item may be taken from it.  Should the next
+// read meet the end of the input or an error, the line passed over is
+// scanned first, so the state left is FIRDLN's.
+bool FIRDLH(std::string_view HEADS);
 // Status of the last line read: 0, minus the platform's read status, or -999
 // after an end of file that was not allowed.
 int FISTAT();

@@ -39,6 +39,11 @@ struct State {
   // The last line as read, up to its last character that is not blank: more
   // than NCHLIN when cutting the line lost some of its text.
   std::int64_t textLen = 0;
+  // A significant line that FIRDLH passed over without its scan copy: its
+  // raw line and first position (0: none).  The copy is made when the next
+  // read ends the input instead, so the state left is that of FIRDLN.
+  char passedRaw[kMaxLine + 1] = {};
+  int passedFirst = 0;
 
   char word[kWordLen] = {};
   int wordLen = 0;

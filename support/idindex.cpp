@@ -7,18 +7,33 @@ namespace kelvorn {
 
 void IdIndex::reserve(int maxids) {
   room_ = std::max(maxids, 0);
-  // At most half full, so probe runs stay short.
-  std::size_t n = 16;
-  while (n < 2 * static_cast<std::size_t>(room_)) n *= 2;
-  ids_.assign(n, 0);
-  pos_.assign(n, 0);
-  mask_ = n - 1;
+  // The table starts small and doubles as IDs come (see add): a reader sized
+  // for the largest model costs nothing for a small one.
+  ids_.assign(16, 0);
+  pos_.assign(16, 0);
+  mask_ = 15;
   used_ = 0;
 }
 
 void IdIndex::clear() {
   std::fill(pos_.begin(), pos_.end(), 0);
   used_ = 0;
+}
+
+void IdIndex::grow() {
+  std::vector<std::int32_t> ids(2 * ids_.size(), 0), pos(2 * pos_.size(), 0);
+  ids.swap(ids_);
+  pos.swap(pos_);
+  mask_ = ids_.size() - 1;
+  // Each ID is in the table once, with its first position: moving the
+  // entries keeps every answer of find().
+  for (std::size_t k = 0; k < pos.size(); ++k) {
+    if (pos[k] == 0) continue;
+    std::size_t s = slot(ids[k]);
+    while (pos_[s] != 0) s = (s + 1) & mask_;
+    ids_[s] = ids[k];
+    pos_[s] = pos[k];
+  }
 }
 
 std::size_t IdIndex::slot(std::int32_t id) const {
@@ -40,6 +55,12 @@ bool IdIndex::add(std::int32_t id, int k) {
     s = (s + 1) & mask_;
   }
   if (used_ >= room_) return false;
+  // At most half full, so probe runs stay short.
+  if (2 * static_cast<std::size_t>(used_ + 1) > pos_.size()) {
+    grow();
+    s = slot(id);
+    while (pos_[s] != 0) s = (s + 1) & mask_;
+  }
   ids_[s] = id;
   pos_[s] = k;
   ++used_;

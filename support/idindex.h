@@ -3,8 +3,8 @@
 // duplicate joint number).  find() answers exactly what a first-match linear
 // search answers, in constant time: the first position that holds the ID.
 //
-// Open addressing with linear probing over a table sized once for the most
-// IDs the caller will add, so lookups and additions never allocate.
+// Open addressing with linear probing; the table doubles as IDs are added,
+// so its size follows the model, not the most IDs the caller allows.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,7 @@ class IdIndex {
 
  private:
   std::size_t slot(std::int32_t id) const;
+  void grow();
   std::vector<std::int32_t> ids_;
   std::vector<std::int32_t> pos_;  // 0 marks an empty slot
   std::size_t mask_ = 0;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -246,39 +247,30 @@ int readLine(int lun, std::span<char> field, std::int64_t* len, std::int64_t* te
   if (u->failReadIn > 0 && --u->failReadIn == 0) return EIO;
   std::FILE* f = u->f;
   if (!u->console) u->lastLineStart = std::ftell(f);
-  std::size_t n = 0;
-  std::int64_t total = 0;
-  std::int64_t text = 0;  // up to the last character that is not blank
-  bool pendingCR = false;
-  int c;
-  while ((c = getc_unlocked(f)) != EOF) {
-    if (c == '\n') break;
-    // A CR is kept back until we know whether LF follows it.
-    if (pendingCR) {
-      if (n < field.size()) field[n++] = '\r';
-      text = ++total;
-    }
-    pendingCR = c == '\r';
-    if (pendingCR) continue;
-    if (n < field.size()) field[n++] = static_cast<char>(c);
-    ++total;
-    if (c != ' ' && c != '\t') text = total;
+  // The whole line at once (getdelim finds its end in the stream's buffer);
+  // the buffer is shared by every unit, as each line is taken straight away.
+  static char* buffer = nullptr;
+  static std::size_t capacity = 0;
+  const ssize_t got = ::getdelim(&buffer, &capacity, '\n', f);
+  if (std::ferror(f)) {
+    int e = errno > 0 ? errno : EIO;
+    std::clearerr(f);
+    return e;
   }
-  if (c == EOF) {
-    if (std::ferror(f)) {
-      int e = errno > 0 ? errno : EIO;
-      std::clearerr(f);
-      return e;
-    }
-    if (total == 0 && !pendingCR) return kEnd;  // nothing before the end
-    if (pendingCR) {  // a lone CR at the very end is text
-      if (n < field.size()) field[n++] = '\r';
-      text = ++total;
-    }
+  if (got <= 0) return kEnd;  // nothing before the end
+  std::size_t total = static_cast<std::size_t>(got);
+  if (buffer[total - 1] == '\n') {
+    --total;
+    // Only a CR directly before the LF is a line end; any other CR is text.
+    if (total > 0 && buffer[total - 1] == '\r') --total;
   }
+  std::size_t text = total;  // up to the last character that is not blank
+  while (text > 0 && (buffer[text - 1] == ' ' || buffer[text - 1] == '\t')) --text;
+  const std::size_t n = std::min(total, field.size());
+  std::memcpy(field.data(), buffer, n);
   std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
-  if (len != nullptr) *len = total;
-  if (textLen != nullptr) *textLen = text;
+  if (len != nullptr) *len = static_cast<std::int64_t>(total);
+  if (textLen != nullptr) *textLen = static_cast<std::int64_t>(text);
   if (!u->console) ++u->lineNo;
   return 0;
 }

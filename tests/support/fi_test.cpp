@@ -251,6 +251,39 @@ TEST_F(FiTest, ReadErrorKeepsThePreviousLine) {
   EXPECT_EQ(messages(), "\n *** ERROR DURING READING OF LINE        2  ON UNIT  16\n     IOSTAT =" + iostat + "\n");
 }
 
+// A search reads with FIRDLH: lines of another first character are counted
+// but not scanned; where the input ends (or a read fails) after them, the
+// state is the one FIRDLN leaves: the scan copy of the last significant line.
+TEST_F(FiTest, SearchReadPassesOverOtherLines) {
+  struct Case {
+    const char* heads;
+    bool failRead;  // a read error in place of the end of the file
+  };
+  const Case cases[] = {{"XU", false}, {"XU", true}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.heads) + (c.failRead ? " read error" : ""));
+    plat::closeAll();
+    open("unit mms\n1 2 3\n\tjoint x\n* c\n  \n");
+    EXPECT_TRUE(FIRDLH(c.heads));  // "u" is upper-cased before it is looked at
+    EXPECT_EQ(scanCopy(), "UNIT MMS");
+    const bool all = std::string_view(c.heads).empty();
+    EXPECT_EQ(FIRDLH(c.heads), all);
+    EXPECT_EQ(FIRDLH(c.heads), all);
+    EXPECT_EQ(FIGETO(9), 3);
+    if (all) {
+      EXPECT_EQ(scanCopy(), " JOINT X");
+    }
+    if (c.failRead) plat::failReadAfter(kIn, 1);
+    EXPECT_TRUE(FIRDLH(c.heads));
+    EXPECT_EQ(FIEOF(), !c.failRead);
+    EXPECT_EQ(FISTAT() != 0, c.failRead);
+    EXPECT_EQ(scanCopy(), " JOINT X");
+    EXPECT_EQ(FIGETO(1), 2);
+    EXPECT_EQ(FIGETO(10), 8);
+    EXPECT_TRUE(FIWORD());
+  }
+}
+
 TEST_F(FiTest, RewindKeepsTheCounters) {
   open("A\nB\n");
   FIRDLN();

@@ -51,5 +51,22 @@ TEST(IdIndex, ManyConsecutiveIds) {
   EXPECT_EQ(index.find(1001), 0);
 }
 
+// The table grows while IDs come: repeats before and after each doubling
+// keep their first positions.
+TEST(IdIndex, FirstPositionsSurviveGrowth) {
+  std::vector<std::int32_t> ids;
+  for (int k = 0; k < 500; ++k) ids.push_back((k * 7919) % 173 - 60);
+  IdIndex index;
+  index.reserve(static_cast<int>(ids.size()));
+  index.build(IntView(ids.data(), std::ssize(ids)), static_cast<int>(ids.size()));
+  for (std::int32_t probe = -70; probe <= 120; ++probe) {
+    int want = 0;
+    for (std::size_t k = 0; k < ids.size() && want == 0; ++k)
+      if (ids[k] == probe) want = static_cast<int>(k) + 1;
+    EXPECT_EQ(index.find(probe), want) << probe;
+  }
+  EXPECT_EQ(index.size(), 173);
+}
+
 }  // namespace
 }  // namespace kelvorn
