@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,30 @@ constexpr int kIdsPerLine = 12;     // explicit ID lists
 constexpr int kIdsPerList = 120;    // IDs of one continued list
 constexpr int kRangeChunk = 1000;   // members or joints named by one TO range line
 constexpr int kGroupSize = 10;      // members of each numbered group
+constexpr int kSlabBays = 10;       // roof bays in z under the slab
+constexpr int kColumnChunk = 100;   // columns given one user section by a line
+
+// The user table, in mm: wide flanges (area, depth, web, width, flange) and
+// pipes (outside and inside diameter).
+struct UserSection {
+  const char* name;
+  double d[5];
+};
+constexpr UserSection kWideFlanges[] = {
+    {"UB203X133", {3200, 206.8, 6.4, 133.9, 9.6}},  {"UB254X146", {4100, 259.6, 7.3, 147.3, 12.7}},
+    {"UB305X165", {5600, 310.4, 7.9, 166.9, 13.7}}, {"UB356X171", {7300, 363.4, 9.1, 173.2, 15.7}},
+    {"UB406X178", {8600, 412.8, 10.6, 179.5, 16.0}}, {"UB457X191", {10900, 467.2, 11.4, 192.8, 19.6}},
+    {"UB533X210", {13300, 544.5, 12.7, 211.9, 21.3}}, {"UB610X229", {17500, 612.2, 14.0, 230.2, 22.1}},
+    {"UC203X203", {5900, 215.8, 9.4, 206.4, 17.3}}, {"UC254X254", {9300, 266.7, 12.8, 258.8, 20.5}},
+    {"UC305X305", {12300, 314.5, 15.0, 306.4, 21.3}}, {"UC356X368", {16100, 362.0, 17.2, 372.6, 25.0}},
+};
+constexpr UserSection kPipes[] = {
+    {"CHS219X8", {219.1, 203.1}},  {"CHS273X10", {273.0, 253.0}}, {"CHS324X10", {323.9, 303.9}},
+    {"CHS356X12", {355.6, 331.6}}, {"CHS406X12", {406.4, 382.4}}, {"CHS457X14", {457.0, 429.0}},
+    {"CHS508X16", {508.0, 476.0}}, {"CHS610X16", {610.0, 578.0}},
+};
+constexpr int kWideFlangeCount = static_cast<int>(std::size(kWideFlanges));
+constexpr int kUserSections = kWideFlangeCount + static_cast<int>(std::size(kPipes));
 
 // Builds one physical line at a time and writes it through the platform.
 class Text {
@@ -27,6 +52,12 @@ class Text {
   explicit Text(int lun) : lun_(lun) {}
   Text& put(std::string_view s) {
     line_ += s;
+    return *this;
+  }
+  // A dimension with one decimal.
+  Text& dim(double v) {
+    const long long tenths = std::llround(v * 10.0);
+    num(tenths / 10).put(".").num(tenths % 10);
     return *this;
   }
   Text& num(long long v) {
@@ -151,6 +182,7 @@ Frame frameFor(int joints) {
   for (int j = 0; j < f.nz; ++j) xLines += onGirderLine(j, f.nz) ? 1 : 0;
   for (int i = 0; i < f.nx; ++i) zLines += onGirderLine(i, f.nx) ? 1 : 0;
   f.girders = (f.ny - 1) * (xLines * (f.nx - 1) + zLines * (f.nz - 1));
+  f.slabBays = std::min(kSlabBays, f.nz - 1);
   return f;
 }
 
@@ -166,7 +198,7 @@ bool writeFrame(const std::string& path, const Frame& f) {
   t.line("ENGINEER DATE 15-Dec-26");
   t.line("END JOB INFORMATION");
   t.line("INPUT WIDTH 79");
-  t.put("* ").num(f.joints).put(" joints, ").num(f.members()).put(" members").end();
+  t.put("* ").num(f.joints).put(" joints, ").num(f.members()).put(" members, ").num(f.plates()).put(" plates").end();
   t.line("UNIT MMS KN");
   t.line("JOINT COORDINATES");
   Records rec(t);
@@ -214,6 +246,31 @@ bool writeFrame(const std::string& path, const Frame& f) {
   }
   t.line("END GROUP DEFINITION");
 
+  // The slab: quads over the first roof bays in z, numbered after the members.
+  t.line("ELEMENT INCIDENCES SHELL");
+  for (int j = 0, e = f.members() + 1; j < f.slabBays; ++j)
+    for (int i = 0; i + 1 < f.nx; ++i, ++e)
+      rec.next().num(e).put(" ").num(jointId(f, i, j, f.ny - 1)).put(" ").num(jointId(f, i + 1, j, f.ny - 1))
+          .put(" ").num(jointId(f, i + 1, j + 1, f.ny - 1)).put(" ").num(jointId(f, i, j + 1, f.ny - 1))
+          .put(";");
+  rec.close();
+
+  t.line("START USER TABLE");
+  t.line("UNIT MMS KN");
+  t.line("TABLE 1");
+  t.line("WIDE FLANGE");
+  for (const UserSection& u : kWideFlanges) {
+    t.line(u.name);
+    t.dim(u.d[0]).put(" ").dim(u.d[1]).put(" ").dim(u.d[2]).put(" ").dim(u.d[3]).put(" ").dim(u.d[4]).end();
+  }
+  t.line("TABLE 2");
+  t.line("PIPE");
+  for (const UserSection& u : kPipes) {
+    t.line(u.name);
+    t.dim(u.d[0]).put(" ").dim(u.d[1]).end();
+  }
+  t.line("END");
+
   t.line("UNIT METER KN");
   t.line("DEFINE MATERIAL START");
   t.line("ISOTROPIC CONCRETE");
@@ -234,12 +291,20 @@ bool writeFrame(const std::string& path, const Frame& f) {
   t.line("ALPHA 2.3e-005");
   t.line("END DEFINE MATERIAL");
   t.line("MEMBER PROPERTY AMERICAN");
-  rangeLines(t, 1, f.columns, "PRIS YD 0.4 ZD 0.4");
+  // The columns take the user sections in turn, kColumnChunk at a time.
+  for (int a = 1, c = 0; a <= f.columns; a += kColumnChunk, ++c) {
+    const int s = c % kUserSections;
+    t.num(a).put(" TO ").num(std::min(f.columns, a + kColumnChunk - 1));
+    if (s < kWideFlangeCount) t.put(" UPTABLE 1 ").put(kWideFlanges[s].name).end();
+    else t.put(" UPTABLE 2 ").put(kPipes[s - kWideFlangeCount].name).end();
+  }
   // The girders of the roof one by one, the others by ranges.
   rangeLines(t, f.columns + 1, firstRoof - 1, "TABLE ST W24X68");
   std::vector<int> roof;
   for (int m = firstRoof; m <= f.members(); ++m) roof.push_back(m);
   idList(t, roof, "PRIS YD 0.45 ZD 0.3");
+  t.line("ELEMENT PROPERTY");
+  rangeLines(t, f.members() + 1, f.elements(), "THICKNESS 0.2");
   // Girders pinned about their strong axis at the start, roof girders at
   // the end and in torsion at both ends, one by one.
   t.line("MEMBER RELEASE");

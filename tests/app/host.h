@@ -27,11 +27,14 @@ namespace kelvorn::host {
 // log, the QEX file.
 constexpr int kLTI = 0, kLTO = 6, kLRUSTD = 31, kLPU = 32, kLPUQEX = 33;
 
-// A model of our own: loads in two cases, a support, a plate, a release.
+// A model of our own: loads in two cases, a support, a plate, a release,
+// groups of members and of the plate.
 inline constexpr std::string_view kModel =
     "STAAD SPACE\r\nhost fixture\r\nsecond title line\r\nUNIT METER NEWTON\r\nJOINT COORDINATES\r\n"
     "1 1 2 3; 2 1 2 0; 3 5 2 0; 4 5 2 4\r\nMEMBER INCIDENCES\r\n1 1 2; 2 2 3\r\n"
-    "ELEMENT INCIDENCES SHELL\r\n3 1 2 3 4\r\nMEMBER PROPERTY\r\n1 2 PRIS YD 0.3 ZD 0.2\r\n"
+    "ELEMENT INCIDENCES SHELL\r\n3 1 2 3 4\r\n"
+    "START GROUP DEFINITION\r\nMEMBER\r\n_BEAMS 1 2\r\nELEMENT\r\n_SLAB 3\r\nEND GROUP DEFINITION\r\n"
+    "MEMBER PROPERTY\r\n1 2 PRIS YD 0.3 ZD 0.2\r\n"
     "ELEMENT PROPERTY\r\n3 THICKNESS 0.1\r\n"
     "MEMBER RELEASE\r\n2 START MZ\r\nSUPPORTS\r\n2 FIXED BUT FZ MX MY\r\n"
     "LOAD 1 TITLE ONE\r\nSELFWEIGHT Y -1\r\nJOINT LOAD\r\n1 FY -10\r\n3 FZ 5\r\n"

@@ -54,19 +54,17 @@ int main() {
   check(h.value(ctl::MXGRUP) == h.converted(ctl::NELGRP), "MXGRUP = NELGRP");
   check(h.value(ctl::NNP) == 4 && h.value(ctl::NEL) == 3 && h.value(ctl::NLDCS) == 2, "4 joints, 3 elements, 2 cases");
 
-  // Mode 5: every array, into receivers booked from those counts.
+  // Mode 5: every array, into receivers booked from those counts; the model
+  // has groups, so every array is there and every copy succeeds.
+  check(h.value(ctl::NELGRP) == 2, "NELGRP = 2 (the two groups)");
   bookReceivers(h);
-  bool allInModel = true;
-  for (const Copied& c : copiedArrays()) allInModel = allInModel && DMSINQ(h.IW(), c.array->name, 3) > 0;
   const int r5 = h.call(5);
-  // An array the model lacks is a failed copy: the call fails, the other
-  // copies are made all the same.
-  check(r5 == (allInModel ? 0 : -1), "mode 5 returns " + std::to_string(r5));
+  check(r5 == 0, "mode 5 returns " + std::to_string(r5));
   for (const Copied& c : copiedArrays()) {
     const std::string_view name = c.array->name;
     const std::vector<std::int32_t> src = Host::words(h.IW(), name), dst = Host::words(h.IW2(), name);
     if (DMSINQ(h.IW(), name, 3) <= 0) {
-      check(r5 == -1, std::string(name) + " is not in the model: the call failed");
+      check(false, std::string(name) + " is not in the model");
       continue;
     }
     bool ok = false;
@@ -101,7 +99,7 @@ int main() {
     check(h.converted(ctl::LPUQEX) == kLPUQEX, "the host's QEX unit stored");
   }
   const std::string log = h.log();
-  check(log.find("F A I L E D") == std::string::npos || !allInModel, "no FAILED banner but for a missing array");
+  check(log.find("F A I L E D") == std::string::npos, "no FAILED banner");
 
   std::printf("%d failures\n", failures);
   return failures == 0 ? 0 : 1;

@@ -24,6 +24,8 @@ TEST(BenchModel, SizesStayWithinTheLimits) {
     EXPECT_EQ(f.joints, f.nx * f.nz * f.ny);
     EXPECT_LE(f.joints, 50000) << c.wanted;
     EXPECT_LE(f.members(), 50000) << c.wanted;
+    EXPECT_GE(f.plates(), 1) << c.wanted;
+    EXPECT_LE(f.elements(), 50000) << c.wanted;
     if (c.wanted >= 1000) {
       EXPECT_NEAR(f.joints, c.wanted, c.wanted / 50);
       EXPECT_NEAR(f.members(), f.joints, f.joints / 5);
@@ -51,6 +53,11 @@ TEST(BenchModel, ConvertsCompletely) {
   const std::string qex = e2e::readFile(dir / "frame_qex.fem");
   EXPECT_NE(qex.find("\n BEAMHING "), std::string::npos);
   EXPECT_NE(qex.find("\n UNITVEC           2 "), std::string::npos);
+  // The columns' user sections are the first geometries, the slab has its
+  // plates and their thickness.
+  EXPECT_NE(qex.find("\n IHPROFIL         1 "), std::string::npos);
+  EXPECT_NE(qex.find("\n QUADSHEL "), std::string::npos);
+  EXPECT_NE(qex.find("\n PLTHICK "), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 
