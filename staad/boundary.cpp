@@ -68,10 +68,6 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
                    IntView NBOUN, IntView MNPEX, int NNP, const IdIndex& index, int& nsup,
                    int& IERR) {
   // Every failure lowers IERR by exactly 1; most add the reader's own line.
-  auto failed = [&] {
-    IERR -= 1;
-    return false;
-  };
   auto fail = [&] {
     nodeError(LPU);
     IERR -= 1;
@@ -81,7 +77,6 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
   IntView ITYPES = tok.ITYPES();
   RealView RVALS = tok.RVALS();
   TextArray WORDS = tok.WORDS();
-  (void)failed;
   // The ID list: NNP words to start with, more when a line needs them.
   IntView LIST;
   auto bookList = [&](int len) {

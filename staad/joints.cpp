@@ -224,7 +224,6 @@ bool Stad_Joints(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok
   IntView ITYPES = tok.ITYPES();
   RealView RVALS = tok.RVALS();
   TextArray WORDS = tok.WORDS();
-  (void)failed;
   int n1 = 5;
   STAD_SEARCH("JOINT", n1, "COORDINATES", 3, UNITS, "Forward", LRUSTD, LTO, st, LPU);
   if (st != 0) return fail();
