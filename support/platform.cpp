@@ -33,6 +33,11 @@ struct Unit {
 };
 
 Unit units[kMaxUnit + 1];
+// Each unit's stream buffer: the C library takes the size given to setvbuf
+// only with a buffer of the caller's (without one it keeps its 4 KB), and a
+// file that every reader searches from the top is read many times over.
+constexpr std::size_t kStreamBuffer = std::size_t{1} << 16;
+char streamBuffers[kMaxUnit + 1][kStreamBuffer];
 bool initialised = false;
 std::uint64_t lastSerial = 0;
 DateTime fixedClock{0, 0, 0, 0, 0, 0};
@@ -186,7 +191,7 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
   }
   u.f = std::fopen(path.c_str(), mode);
   if (u.f == nullptr) return errno > 0 ? errno : 5;
-  std::setvbuf(u.f, nullptr, _IOFBF, 1 << 16);
+  std::setvbuf(u.f, streamBuffers[lun], _IOFBF, kStreamBuffer);
   u.readable = true;
   u.writable = status != Status::Old;
   struct stat now {};
