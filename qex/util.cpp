@@ -52,12 +52,17 @@ void IDSORT(int N, int NNEG, IntView IDS, IntView ORDER) {
   const IntView negatives = ord.from(back, nneg);
 
   const std::span<std::int32_t> pos = positives.span(), neg = negatives.span();
-  std::sort(pos.begin(), pos.end(), [&](std::int32_t a, std::int32_t b) {
+  // Both orders are total (ties go by position), so a block that is already
+  // in order (IDs written ascending, as most files have them) is its own
+  // sorted form: the check costs one pass, the sort n log n.
+  const auto ascending = [&](std::int32_t a, std::int32_t b) {
     return IDS(a) != IDS(b) ? IDS(a) < IDS(b) : a < b;
-  });
-  std::sort(neg.begin(), neg.end(), [&](std::int32_t a, std::int32_t b) {
+  };
+  const auto descending = [&](std::int32_t a, std::int32_t b) {
     return IDS(a) != IDS(b) ? IDS(a) > IDS(b) : a < b;
-  });
+  };
+  if (!std::is_sorted(pos.begin(), pos.end(), ascending)) std::sort(pos.begin(), pos.end(), ascending);
+  if (!std::is_sorted(neg.begin(), neg.end(), descending)) std::sort(neg.begin(), neg.end(), descending);
   keepLastOfEqual(IDS, positives);
   keepLastOfEqual(IDS, negatives);
 

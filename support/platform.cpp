@@ -24,6 +24,7 @@ struct Unit {
   bool readable = false;
   bool writable = false;
   long lastLineStart = -1;  // offset of the line read last, for BACKSPACE
+  long nextPos = -1;        // offset of the next read when known, else -1
   int failReadIn = 0;       // test hooks: fail the n-th next read / write
   int failWriteIn = 0;
   dev_t dev = 0;
@@ -33,6 +34,11 @@ struct Unit {
 };
 
 Unit units[kMaxUnit + 1];
+// Each unit's stream buffer: the C library takes the size given to setvbuf
+// only with a buffer of the caller's (without one it keeps its 4 KB), and a
+// file that every reader searches from the top is read many times over.
+constexpr std::size_t kStreamBuffer = std::size_t{1} << 16;
+char streamBuffers[kMaxUnit + 1][kStreamBuffer];
 bool initialised = false;
 std::uint64_t lastSerial = 0;
 DateTime fixedClock{0, 0, 0, 0, 0, 0};
@@ -150,6 +156,7 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
   if (status == Status::Scratch) {
     u.f = std::tmpfile();
     if (u.f == nullptr) return errno > 0 ? errno : 5;
+    u.nextPos = 0;
     u.readable = u.writable = true;
     u.serial = ++lastSerial;
     units[lun] = u;
@@ -186,7 +193,8 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
   }
   u.f = std::fopen(path.c_str(), mode);
   if (u.f == nullptr) return errno > 0 ? errno : 5;
-  std::setvbuf(u.f, nullptr, _IOFBF, 1 << 16);
+  std::setvbuf(u.f, streamBuffers[lun], _IOFBF, kStreamBuffer);
+  u.nextPos = 0;
   u.readable = true;
   u.writable = status != Status::Old;
   struct stat now {};
@@ -246,7 +254,10 @@ int readLine(int lun, std::span<char> field, std::int64_t* len, std::int64_t* te
   if (u == nullptr || !u->readable) return kErrNotOpen;
   if (u->failReadIn > 0 && --u->failReadIn == 0) return EIO;
   std::FILE* f = u->f;
-  if (!u->console) u->lastLineStart = std::ftell(f);
+  // Where the line starts: counted along while only lines are read (an
+  // ftell per line costs more than the rest of the line's reading).
+  if (!u->console) u->lastLineStart = u->nextPos >= 0 ? u->nextPos : std::ftell(f);
+  u->nextPos = -1;
   // The whole line at once (getdelim finds its end in the stream's buffer);
   // the buffer is shared by every unit, as each line is taken straight away.
   static char* buffer = nullptr;
@@ -258,6 +269,7 @@ int readLine(int lun, std::span<char> field, std::int64_t* len, std::int64_t* te
     return e;
   }
   if (got <= 0) return kEnd;  // nothing before the end
+  if (!u->console && u->lastLineStart >= 0) u->nextPos = u->lastLineStart + static_cast<long>(got);
   std::size_t total = static_cast<std::size_t>(got);
   if (buffer[total - 1] == '\n') {
     --total;
@@ -280,6 +292,7 @@ void writeLine(int lun, std::string_view text) {
   if (u == nullptr || !u->writable) return;
   if (u->failWriteIn > 0 && --u->failWriteIn == 0) writeFailed(lun);
   std::FILE* f = u->f;
+  u->nextPos = -1;
   if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) writeFailed(lun);
   if (!u->console && std::fputc('\r', f) == EOF) writeFailed(lun);
   if (std::fputc('\n', f) == EOF) writeFailed(lun);
@@ -289,6 +302,7 @@ void writeNoAdvance(int lun, std::string_view text) {
   Unit* u = unitOf(lun);
   if (u == nullptr || !u->writable) return;
   if (u->failWriteIn > 0 && --u->failWriteIn == 0) writeFailed(lun);
+  u->nextPos = -1;
   if (std::fwrite(text.data(), 1, text.size(), u->f) != text.size()) writeFailed(lun);
   if (std::fflush(u->f) != 0) writeFailed(lun);
 }
@@ -298,9 +312,11 @@ int rewind(int lun) {
   if (u == nullptr) return kErrNotOpen;
   if (u->console) return 0;
   std::fflush(u->f);
+  u->nextPos = -1;
   if (std::fseek(u->f, 0, SEEK_SET) != 0) return errno > 0 ? errno : EIO;
   std::clearerr(u->f);
   u->lastLineStart = -1;
+  u->nextPos = 0;
   u->lineNo = 0;
   return 0;
 }
@@ -311,7 +327,9 @@ int backspace(int lun) {
   if (u->console) return 0;
   std::FILE* f = u->f;
   long pos = std::ftell(f);
-  if (pos <= 0) return 0;  // at the start there is nothing to go back over
+  u->nextPos = pos;
+  if (pos <= 0) return 0;
+  u->nextPos = -1;  // at the start there is nothing to go back over
   long target;
   if (u->lastLineStart >= 0 && u->lastLineStart < pos) {
     target = u->lastLineStart;
@@ -327,6 +345,7 @@ int backspace(int lun) {
   if (std::fseek(f, target, SEEK_SET) != 0) return errno > 0 ? errno : EIO;
   std::clearerr(f);
   u->lastLineStart = -1;
+  u->nextPos = target;
   if (u->lineNo > 0) --u->lineNo;
   return 0;
 }

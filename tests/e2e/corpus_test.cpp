@@ -1,15 +1,18 @@
 // Real STAAD files from public repositories, read from the shared corpus
 // beside the repository (../shared/corpus/staad, or the folder named by
-// KELVORN_CORPUS) and never copied into it: each converts to the COMPLETED
-// banner with status 0 or the FAILED banner with status 1, without a
-// sanitizer report, with the Y and Z axes swapped or not.  Without the
-// folder there is nothing to run.
+// KELVORN_CORPUS) and never copied into it: each converts, with loads decoded
+// and the Y and Z axes swapped or not, to the COMPLETED banner with status 0
+// or the FAILED banner with status 1 (and its reason), without a sanitizer
+// report, and with the counts its line of corpus_expected.txt pins.  Without
+// the folder there is nothing to run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -48,11 +51,13 @@ std::string testName(const std::string& file) {
 
 class Corpus : public ::testing::TestWithParam<std::string> {};
 
-// The table beside this test (corpus_expected.txt): per file its ending
-// and the node and element counts the run reports.
+// The table beside this test (corpus_expected.txt): per file its ending, the
+// counts of its run ("-": none reported or written) and, for a FAILED run, a
+// text its console or log must show.
 struct Expected {
   std::string ending;  // COMPLETED or FAILED
-  std::string nodes, elements;  // "-": not reported
+  std::string nodes, elements, geometries, materials, cases;
+  std::string reason;  // the rest of the line
 };
 
 std::map<std::string, Expected> expectedTable() {
@@ -64,7 +69,10 @@ std::map<std::string, Expected> expectedTable() {
     std::istringstream fields(line);
     std::string name;
     Expected e;
-    if (fields >> name >> e.ending >> e.nodes >> e.elements) table[name] = e;
+    if (!(fields >> name >> e.ending >> e.nodes >> e.elements >> e.geometries >> e.materials >> e.cases))
+      continue;
+    std::getline(fields >> std::ws, e.reason);
+    table[name] = e;
   }
   return table;
 }
@@ -76,32 +84,71 @@ std::string reported(const std::string& console, const std::string& what) {
   return m[1];
 }
 
-TEST_P(Corpus, EndsInABannerWithItsStatus) {
+// The load cases the run reports decoded, "-" without the line.
+std::string casesDecoded(const std::string& console) {
+  std::smatch m;
+  if (!std::regex_search(console, m, std::regex("(\\d+) Load_Case\\(s\\) Decoded"))) return "-";
+  return m[1];
+}
+
+std::string fileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The records of the QEX file in DIR under the headers that begin with HEAD
+// (a record starts with a keyword in column 2; its continuation lines do
+// not), "-" without a QEX file.
+std::string recordsUnder(const fs::path& dir, const std::string& head) {
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(dir, ec)) {
+    if (e.path().extension() != ".fem") continue;
+    std::ifstream in(e.path());
+    std::string line;
+    bool inside = false;
+    int count = 0;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line[0] == '\'') {
+        if (line.size() > 1) inside = line.compare(0, head.size(), head) == 0;
+        continue;
+      }
+      if (inside && line.size() > 1 && line[0] == ' ' && std::isupper(static_cast<unsigned char>(line[1]))) ++count;
+    }
+    return std::to_string(count);
+  }
+  return "-";
+}
+
+// Runs FILE with loads decoded and the axes swapped or not, and compares the
+// ending and the counts with its line of the table.
+void expectAsPinned(const std::string& file, bool swap) {
   const std::map<std::string, Expected> table = expectedTable();
-  const auto it = table.find(GetParam());
-  ASSERT_NE(it, table.end()) << GetParam() << " has no line in tests/e2e/corpus_expected.txt";
+  const auto it = table.find(file);
+  ASSERT_NE(it, table.end()) << file << " has no line in tests/e2e/corpus_expected.txt";
   const Expected& want = it->second;
-  fs::path dir = freshDir("corpus");
-  fs::copy_file(corpusDir() / GetParam(), dir / "model.std");
-  RunResult r = run(dir, "model.std\nY\nN\nqex\n", {}, 120);
-  EXPECT_EQ(badEnding(r, true, false), "") << GetParam();
+  fs::path dir = freshDir(swap ? "corpus_swap" : "corpus");
+  fs::copy_file(corpusDir() / file, dir / "model.std");
+  RunResult r = run(dir, swap ? "model.std\nY\nY\nqex\n" : "model.std\nY\nN\nqex\n", {}, 120);
+  EXPECT_EQ(badEnding(r, true, false), "") << file;
   ASSERT_TRUE(want.ending == "COMPLETED" || want.ending == "FAILED") << want.ending;
-  EXPECT_EQ(r.status, want.ending == "COMPLETED" ? 0 : 1) << GetParam() << r.console;
-  EXPECT_EQ(reported(r.console, "Nodes Generated"), want.nodes) << GetParam();
-  EXPECT_EQ(reported(r.console, "Elements Detected"), want.elements) << GetParam();
+  EXPECT_EQ(r.status, want.ending == "COMPLETED" ? 0 : 1) << file << r.console;
+  EXPECT_EQ(reported(r.console, "Nodes Generated"), want.nodes) << file;
+  EXPECT_EQ(reported(r.console, "Elements Detected"), want.elements) << file;
+  EXPECT_EQ(recordsUnder(dir, "'            Geom ID"), want.geometries) << file;
+  EXPECT_EQ(recordsUnder(dir, "'            Mat  ID"), want.materials) << file;
+  EXPECT_EQ(casesDecoded(r.console), want.cases) << file;
+  if (want.ending == "FAILED") {
+    ASSERT_FALSE(want.reason.empty()) << file << ": a FAILED line names its reason";
+    const std::string shown = r.console + fileText(dir / "kelvorn.out");
+    EXPECT_NE(shown.find(want.reason), std::string::npos) << file << " does not show: " << want.reason;
+  }
   fs::remove_all(dir);
 }
 
-// The same with the Y and Z axes swapped: it ends the same way.
-TEST_P(Corpus, EndsTheSameWithTheAxesSwapped) {
-  fs::path dir = freshDir("corpus_swap");
-  fs::copy_file(corpusDir() / GetParam(), dir / "model.std");
-  RunResult plain = run(dir, "model.std\nY\nN\nqex\n", {}, 120);
-  RunResult r = run(dir, "model.std\nY\nY\nqex\n", {}, 120);
-  EXPECT_EQ(badEnding(r, true, false), "") << GetParam();
-  EXPECT_EQ(r.status, plain.status) << GetParam();
-  fs::remove_all(dir);
-}
+TEST_P(Corpus, EndsAsPinned) { expectAsPinned(GetParam(), false); }
+
+// With the Y and Z axes swapped the ending and the counts are the same.
+TEST_P(Corpus, EndsAsPinnedWithTheAxesSwapped) { expectAsPinned(GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(Shared, Corpus, ::testing::ValuesIn(corpusFiles()),
                          [](const auto& param) { return testName(param.param); });
