@@ -126,7 +126,8 @@ def build(key, rows):
 
 def provenance(data_dir):
     with open(os.path.join(data_dir, "raw", "PROVENANCE.md"), encoding="utf-8") as f:
-        return f.read()
+        # The notice speaks of the built-in tables.
+        return f.read().replace("in the Part)", "in the built-in tables)")
 
 
 def origin_comment(prov):
