@@ -127,7 +127,7 @@ def build(key, rows):
 def provenance(data_dir):
     with open(os.path.join(data_dir, "raw", "PROVENANCE.md"), encoding="utf-8") as f:
         # The notice speaks of the built-in tables.
-        return f.read().replace("in the Part)", "in the built-in tables)")
+        return re.sub(r"no (\w+) family in the \w+\)", r"no \1 family in the built-in tables)", f.read())
 
 
 def origin_comment(prov):
