@@ -250,14 +250,14 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
     ARPOIN(IW, arr::MEXMAT, pEXMAT, LPU, ISTAT);
     ARPOIN(IW, arr::TMAPA, pMAPA, LPU, ISTAT);
     if (ISTAT != 0) return errorExit();
-    ARBOOK(IW, "MSCRA", pSCRA, 2 * NMA, "SKIP", "IN", LPU, ISTAT);
+    ARBOOK(IW, arr::MSCRA, pSCRA, 2 * NMA, "SKIP", "IN", LPU, ISTAT);
     if (ISTAT != 0) return errorExit();
     const IntView SCRA = IW.from(pSCRA, 2 * static_cast<std::int64_t>(NMA));
     QWRMAT(NMA, MXMAPR, IW.from(pEXMAT, NMA), IW.from(pATYP, NMA),
            RW.from(pMAPA, static_cast<std::int64_t>(MXMAPR) * NMA), SCRA.from(1, NMA),
            SCRA.from(NMA + 1, NMA), LPUQEX, ISTAT);
     if (ISTAT != 0) return errorExit();
-    ARFREE(IW, "MSCRA", "NOCLEAN", LPU, ISTAT);
+    ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, ISTAT);
     if (ISTAT != 0) return errorExit();
   }
 

@@ -16,10 +16,7 @@ constexpr double kEccZero = 1.0E-10;
 }  // namespace
 
 void QWRECC(int NECC, IntView MEXECC, RealView ECC, int LD, IntView ORDER, int LPUQEX, int& ISTAT) {
-  if (NECC > 0) {
-    ISET(ORDER, 1, NECC, 0);
-    IDSORT(NECC, ICNTLT(0, MEXECC, NECC), MEXECC, ORDER);
-  }
+  writeOrder(NECC, MEXECC, ORDER);
   writeFmt(LPUQEX, R"("'" / "'" "            Ecc-ID             Ex     " )"
                    R"("        Ey             Ez")");
   for (int k = 1; k <= NECC; ++k) {

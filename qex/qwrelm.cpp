@@ -303,8 +303,7 @@ void QWRELM(int NEL, IntView MELTYP, IntView MELMAT, IntView MELGEO, IntView MEL
     for (int e = 1; e <= NEL; ++e) {
       if (sectionOf(MELTYP(e)) == s) IDLIST(++k) = MELEX(e);
     }
-    ISET(ORDER, 1, n, 0);
-    IDSORT(n, ICNTLT(0, IDLIST, n), IDLIST, ORDER);
+    writeOrder(n, IDLIST, ORDER);
     for (k = 1; k <= n; ++k) {
       const int pos = ORDER(k);
       const int e = pos == 0 ? 0 : firstWithId.find(IDLIST(pos));

@@ -16,8 +16,7 @@ void QWRFLD(int NEL, IntView MELFLD, IntView MELEX, IntView ORDER, IntView IDLIS
   for (int i = 1; i <= NEL && !any; ++i) any = MELFLD(i) > 0;
   if (!any) return;
 
-  ISET(ORDER, 1, NEL, 0);
-  IDSORT(NEL, ICNTLT(0, MELEX, NEL), MELEX, ORDER);
+  writeOrder(NEL, MELEX, ORDER);
   int n = 0;
   for (int k = 1; k <= NEL; ++k) {
     const int i = ORDER(k);

@@ -289,8 +289,7 @@ void QWRGEO(int NGE, int MXGEPR, IntView MEXGEO, IntView MGETYP, RealView TCRGEO
     if (sec.order == Order::Rank) {
       kthPositions(IDLIST, n, ORDER);  // every rank from one sort
     } else {
-      ISET(ORDER, 1, n, 0);
-      IDSORT(n, ICNTLT(0, IDLIST, n), IDLIST, ORDER);
+      writeOrder(n, IDLIST, ORDER);
     }
 
     for (k = 1; k <= n; ++k) {

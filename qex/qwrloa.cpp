@@ -68,10 +68,7 @@ double absSum(RealView v, std::int64_t first, int n) {
 
 void QWRNLO(int NNP, int NLDCS, IntView MNPEX, IntView MEXLOA, RealView CONLOA, IntView ORDER,
             int LPUQEX, int& ISTAT) {
-  if (NNP > 0) {
-    ISET(ORDER, 1, NNP, 0);
-    IDSORT(NNP, ICNTLT(0, MNPEX, NNP), MNPEX, ORDER);
-  }
+  writeOrder(NNP, MNPEX, ORDER);
   writeFmt(LPUQEX, kHeadNodeLoad);
   const auto cases = caseOrder(MEXLOA, NLDCS);
   for (int k = 1; k <= NLDCS; ++k) {

@@ -26,8 +26,7 @@ void errorExit(int LPUQEX, int& ISTAT) {
 // ORDER(1..N) = positions of IDS(1..N) in write order.
 void sortIds(int N, IntView IDS, IntView ORDER) {
   if (N < 1) return;
-  ISET(ORDER, 1, N, 0);
-  IDSORT(N, ICNTLT(0, IDS, N), IDS, ORDER);
+  writeOrder(N, IDS, ORDER);
 }
 
 }  // namespace

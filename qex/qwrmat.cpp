@@ -172,8 +172,7 @@ void QWRMAT(int NMA, int MXMAPR, IntView MEXMAT, IntView MATYP, RealView TMAPA, 
       if (MATYP(m) == sec.type) IDLIST(++k) = MEXMAT(m);
     }
     if (sec.kind == Kind::Bearing) {
-      ISET(ORDER, 1, n, 0);
-      IDSORT(n, ICNTLT(0, IDLIST, n), IDLIST, ORDER);
+      writeOrder(n, IDLIST, ORDER);
     } else {
       kthPositions(IDLIST, n, ORDER);
     }

@@ -35,10 +35,7 @@ void QWRNOD(int NNP, IntView MNPEX, RealView TCOORD, IntView NBOUN, IntView ORDE
   }
   const NodeForm& form = xmax < 1.0e7 ? kForm5 : xmax < 1.0e8 ? kForm4 : kForm3;
 
-  if (NNP > 0) {
-    ISET(ORDER, 1, NNP, 0);
-    IDSORT(NNP, ICNTLT(0, MNPEX, NNP), MNPEX, ORDER);
-  }
+  writeOrder(NNP, MNPEX, ORDER);
 
   writeFmt(LPUQEX, R"("'" / "'            Node ID            X      " )"
                    R"("        Y              Z    Boundary code")");

@@ -11,10 +11,7 @@ namespace kelvorn {
 
 void QWRTRA(int NLC, IntView MEXLOC, RealView ZLOC, int NTRANS, IntView MEXTRA, RealView RNTRAN,
             IntView ORDER, int LPUQEX, int& ISTAT) {
-  if (NLC > 0) {
-    ISET(ORDER, 1, NLC, 0);
-    IDSORT(NLC, ICNTLT(0, MEXLOC, NLC), MEXLOC, ORDER);
-  }
+  writeOrder(NLC, MEXLOC, ORDER);
   writeFmt(LPUQEX, R"("'" / "'" "            Loc-Coo           dx      " )"
                    R"("       dy             dz ")");
   for (int k = 1; k <= NLC; ++k) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "support/basics.h"
+#include "support/vec.h"
 
 namespace kelvorn {
 
@@ -85,6 +86,12 @@ void IDSORT(int N, int NNEG, IntView IDS, IntView ORDER) {
       if (t >= 1 && v != 0) ord(t) = std::max(ord(t), v);
     }
   }
+}
+
+void writeOrder(int N, IntView IDS, IntView ORDER) {
+  if (N <= 0) return;
+  ISET(ORDER, 1, N, 0);
+  IDSORT(N, ICNTLT(0, IDS, N), IDS, ORDER);
 }
 
 int ICNTLT(int ITHR, IntView IA, int N) {

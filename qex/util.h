@@ -20,6 +20,10 @@ namespace kelvorn {
 // negative IDs stays 0.  Sorts in place inside ORDER.
 void IDSORT(int N, int NNEG, IntView IDS, IntView ORDER);
 
+// The write order of IDS(1..N) in ORDER(1..N): clears ORDER and ranks, as
+// every record writer does before its section; nothing for N < 1.
+void writeOrder(int N, IntView IDS, IntView ORDER);
+
 // Number of entries of IA(1..N) smaller than ITHR; 0 for N < 1.
 int ICNTLT(int ITHR, IntView IA, int N);
 
