@@ -286,7 +286,7 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
   if (LUN < 1) return;
   const std::int64_t cap = std::min({ITYPES.size(), RVALS.size(), WORDS.size()});
   int count = 0;
-  StadWord text;
+  StadWord text;  // the item beyond a full line
   for (;;) {
     FIRDLS();
     if (FISTAT() != 0) {
@@ -303,26 +303,31 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
     while (!FIEOL()) {
       int kind = kStadWord;
       double value = 0.0;
-      text.blank();
-      if (FIWORD()) {
-        FIGWRD(text.span());
-      } else if (FIINT()) {
-        kind = kStadInt;
-        value = FIGINT();
-      } else if (FIREAL()) {
-        kind = kStadReal;
-        value = FIGREA();
-      } else if (FITEXT()) {
-        FIGTXT(text.span());
-      } else {
+      const FiItem item = fiNextItem();
+      if (item == FiItem::none) {
         N = count;  // an item of no kind ends the line
         return;
       }
+      if (item == FiItem::integer) {
+        kind = kStadInt;
+        value = FIGINT();
+      } else if (item == FiItem::real) {
+        kind = kStadReal;
+        value = FIGREA();
+      }
       if (count >= cap) {
         // A full line may still end in its continuation mark.
-        if (kind == kStadWord && text[0] == '-' && text[1] == ' ' && FIEOL()) {
-          continued = true;
-          break;
+        if (kind == kStadWord) {
+          text.blank();
+          if (item == FiItem::word) {
+            FIGWRD(text.span());
+          } else {
+            FIGTXT(text.span());
+          }
+          if (text[0] == '-' && text[1] == ' ' && FIEOL()) {
+            continued = true;
+            break;
+          }
         }
         overLimit(LUNMSG, "STAD_RDMIX", "items", cap);
         IERR -= 1;
@@ -331,7 +336,18 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
       ++count;
       ITYPES(count) = kind;
       RVALS(count) = value;
-      assign(WORDS(count), text.view());
+      // Words and texts go straight into their slot, as an item text of
+      // its length would; a number's slot is blank.
+      const std::span<char> slot = WORDS(count);
+      const std::span<char> head = slot.first(std::min(slot.size(), kStadWordLen));
+      if (item == FiItem::word) {
+        FIGWRD(head);
+      } else if (item == FiItem::text) {
+        FIGTXT(head);
+      } else {
+        std::fill(head.begin(), head.end(), ' ');
+      }
+      std::fill(head.end(), slot.end(), ' ');
     }
     if (!continued && count > 0 && ITYPES(count) == kStadWord && WORDS(count)[0] == '-' &&
         WORDS(count)[1] == ' ') {

@@ -105,6 +105,14 @@ bool FITEXT();
 // blank when there is none.
 void FIGTXT(std::span<char> OUT);
 
+// What fiNextItem took.
+enum class FiItem { none, word, integer, real, text };
+// The item at P as the tests FIWORD, FIINT, FIREAL and FITEXT tried in this
+// order take it (the same kind, value, text and P), with the tests that
+// cannot match its first character left out.  Mixed lines of numbers
+// decode at a fraction of the cost of trying every kind in turn.
+FiItem fiNextItem();
+
 // Building blocks of the item tests ----------------------------------------------
 
 // Moves P over blanks (never beyond L + 1).

@@ -325,12 +325,10 @@ bool FIREAL() {
 
 double FIGREA() { return g.lastReal; }
 
-bool FITEXT() {
-  const int p0 = g.P;
-  if (FIEOF() || FIEOL() || FIINT() || FIREAL() || FIWORD() || g.status != 0) {
-    g.P = p0;
-    return false;
-  }
+namespace {
+
+// FITEXT once every other kind has failed at P.
+bool takeText() {
   FISKPB();
   if (std::string_view("!#%'*").find(g.raw[g.P]) != std::string_view::npos) return false;  // P stays there
   const int start = g.P;
@@ -340,6 +338,77 @@ bool FITEXT() {
   return true;
 }
 
+// FIINT at a digit: no sign can match there.  The digits are taken in one
+// pass; a value beyond 32 bits is no integer item however long it grows, so
+// its accumulation stops there.
+bool unsignedInt() {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  const int p0 = g.P;
+  const int last = g.L;
+  int p = p0;
+  std::int64_t v = 0;
+  int digit = 0;
+  while (p <= last && isDigit(g.scan[p])) {
+    digit = g.scan[p] - '0';
+    if (v <= kMax) v = v * 10 + digit;
+    ++p;
+  }
+  g.lastDigit = digit;
+  g.P = p;
+  if (v <= kMax && FIDELM()) {
+    g.lastInt = static_cast<int>(v);
+    return true;
+  }
+  g.P = p0;
+  return false;
+}
+
+}  // namespace
+
+bool FITEXT() {
+  const int p0 = g.P;
+  if (FIEOF() || FIEOL() || FIINT() || FIREAL() || FIWORD() || g.status != 0) {
+    g.P = p0;
+    return false;
+  }
+  return takeText();
+}
+
+FiItem fiNextItem() {
+  auto text = [] { return takeText() ? FiItem::text : FiItem::none; };
+  // Every test that fails leaves P where it found it (after the blanks), so
+  // FITEXT's own repetition of the other tests can be left out as well;
+  // only its end-of-file and status conditions are not decided by P.
+  if (FIEOF() || g.status != 0) {
+    if (FIWORD()) return FiItem::word;
+    if (FIINT()) return FiItem::integer;
+    if (FIREAL()) return FiItem::real;
+    return FITEXT() ? FiItem::text : FiItem::none;
+  }
+  FISKPB();
+  if (g.P > g.L) return FiItem::none;
+  const char c = g.scan[g.P];
+  if (c >= 'A' && c <= 'Z') {
+    // No integer begins with a letter; PI and the functions are reals.
+    if (FIWORD()) return FiItem::word;
+    if (FIREAL()) return FiItem::real;
+    return text();
+  }
+  if (isDigit(c)) {
+    // Neither a word nor a sign.
+    if (unsignedInt()) return FiItem::integer;
+    if (FIREAL()) return FiItem::real;
+    return text();
+  }
+  if (c == '+' || c == '-' || c == '.') {
+    if (FIINT()) return FiItem::integer;
+    if (FIREAL()) return FiItem::real;
+    return text();
+  }
+  // No word, sign, digit, ".", PI or function name begins here.
+  return text();
+}
+
 void FIGTXT(std::span<char> OUT) {
   if (g.textStart < 1) {
     assign(OUT, "");
@@ -347,8 +416,18 @@ void FIGTXT(std::span<char> OUT) {
   }
   const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(g.textEnd - g.textStart),
                                               static_cast<std::size_t>(fi::kTextMax));
-  assign(OUT, std::string_view(&g.raw[g.textStart], n));
-  if (g.upcase == 1) UPCASE(OUT);
+  const std::size_t k = std::min(n, OUT.size());
+  const char* from = &g.raw[g.textStart];
+  if (g.upcase == 1) {
+    // The copy upper-cased as it goes, and the padding (blanks) needs none.
+    for (std::size_t i = 0; i < k; ++i) {
+      const char c = from[i];
+      OUT[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+  } else {
+    std::copy_n(from, k, OUT.data());
+  }
+  std::fill(OUT.begin() + static_cast<std::ptrdiff_t>(k), OUT.end(), ' ');
 }
 
 }  // namespace kelvorn

@@ -215,6 +215,104 @@ TEST_F(FiTest, TextItems) {
   EXPECT_EQ(m.view(), "Mixed-Case  ");
 }
 
+// One decoded item with everything a caller can see afterwards: the kind,
+// its word or text, the value's bits and the position behind it.
+struct Taken {
+  char kind;
+  std::string text;
+  std::uint64_t bits;
+  int p;
+  bool operator==(const Taken&) const = default;
+};
+
+void PrintTo(const Taken& t, std::ostream* os) {
+  *os << t.kind << "(" << t.text << "," << std::hex << t.bits << std::dec << ",P=" << t.p << ")";
+}
+
+Taken taken(char kind) {
+  std::string text;
+  std::uint64_t bits = 0;
+  if (kind == 'W') {
+    FixedText<32> w;
+    FIGWRD(w);
+    text = trimRight(w);
+  } else if (kind == 'T') {
+    FixedText<132> t;
+    FIGTXT(t);
+    text = trimRight(t);
+  } else if (kind == 'I') {
+    bits = static_cast<std::uint32_t>(FIGINT());
+  } else if (kind == 'R') {
+    bits = std::bit_cast<std::uint64_t>(FIGREA());
+  }
+  return {kind, text, bits, FIGETO(1)};
+}
+
+// The current line item by item, each kind tried in turn.
+std::vector<Taken> eachKindInTurn() {
+  std::vector<Taken> out;
+  while (!FIEOL()) {
+    const char kind = FIWORD() ? 'W' : FIINT() ? 'I' : FIREAL() ? 'R' : FITEXT() ? 'T' : '?';
+    out.push_back(taken(kind));
+    if (kind == '?') break;
+  }
+  return out;
+}
+
+// The same line item by item through fiNextItem.
+std::vector<Taken> byNextItem() {
+  std::vector<Taken> out;
+  while (!FIEOL()) {
+    const FiItem k = fiNextItem();
+    const char kind = k == FiItem::word      ? 'W'
+                      : k == FiItem::integer ? 'I'
+                      : k == FiItem::real    ? 'R'
+                      : k == FiItem::text    ? 'T'
+                                             : '?';
+    out.push_back(taken(kind));
+    if (kind == '?') break;
+  }
+  return out;
+}
+
+TEST_F(FiTest, NextItemTakesWhatEachKindInTurnTakes) {
+  const std::string longDigits = std::string(30, '0') + "12";
+  const std::string longWord(40, 'Z');
+  const std::vector<std::string> lines = {
+      "1 0 0 0; 2 6000 0 0; -",
+      "+5 -5 +-5 --5 - 5 + 5 -",
+      ".5 1. 1E3 1.E-3 .E5 ..5 1..2 1.2.3 5E 1E 1E+ 1E00001 1.5E+02 -.5 +.5E1",
+      "2147483647 -2147483648 2147483648 -2147483649 9223372036854775807 99999999999999999999",
+      longDigits + " -" + longDigits + " 00000000002147483648",
+      "1 TO 10 1TO10 TO5 X1 1X A123 A1.5 " + longWord,
+      "PI -PI PIX P 2*PI PI*2 PI/0 1+2 1 + 2 -1-2 2**3 2** 3/0 2*3*",
+      "SIN(0.5) COS(1)*2 SQRT(4) +SIN(1) -SIN(-1) SINE(1) SI S C CO SQRT( SIN(SIN(1)) 2SIN(1)",
+      "5 #5", "'Q' 1", "1 !x", "A'B *x %7 12*", "1;2;;A;B; ;",
+      "1,2 A,B 1.5,2 ,3 1, ,",
+      "\t7\t8.5\tQ\t",
+      "a1 pi sin(1) 5e3 1.5e-2",
+      "E E5 E+5 1E5E5 1.5.E5",
+      "( ) [1] (1+2)*3 1)",
+  };
+  for (const char* sep : {" ", ","}) {
+    for (int upcase : {1, 0}) {
+      for (const std::string& line : lines) {
+        SCOPED_TRACE(testing::Message() << line << " sep '" << sep << "' upcase " << upcase);
+        plat::closeAll();
+        open(line + "\n" + line + "\n");
+        FISCHR(sep, 3);
+        FISETO(upcase, 11);
+        FIRDLS();
+        ASSERT_FALSE(FIEOF());
+        const std::vector<Taken> want = eachKindInTurn();
+        FIRDLS();
+        ASSERT_FALSE(FIEOF());
+        EXPECT_EQ(byNextItem(), want);
+      }
+    }
+  }
+}
+
 TEST_F(FiTest, NoTextItemAfterTheEnd) {
   open("A-B\n");
   FIRDLN();
