@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "store/ar.h"
@@ -19,6 +20,8 @@ namespace kelvorn {
 namespace {
 
 std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
+
+constexpr char kBlankWord[kStadWordLen + 1] = "                ";
 
 // TEXT(1:N) equals KEY(1:N); characters beyond either text count as blanks,
 // and N < 1 always matches.
@@ -300,10 +303,11 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
     }
     noteCutLine(LUN, "STAD_RDMIX");
     bool continued = false;
-    while (!FIEOL()) {
+    for (;;) {
       int kind = kStadWord;
       double value = 0.0;
       const FiItem item = fiNextItem();
+      if (item == FiItem::end) break;
       if (item == FiItem::none) {
         N = count;  // an item of no kind ends the line
         return;
@@ -344,6 +348,8 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
         FIGWRD(head);
       } else if (item == FiItem::text) {
         FIGTXT(head);
+      } else if (head.size() == kStadWordLen) {
+        std::memcpy(head.data(), kBlankWord, kStadWordLen);
       } else {
         std::fill(head.begin(), head.end(), ' ');
       }

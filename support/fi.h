@@ -105,12 +105,13 @@ bool FITEXT();
 // blank when there is none.
 void FIGTXT(std::span<char> OUT);
 
-// What fiNextItem took.
-enum class FiItem { none, word, integer, real, text };
-// The item at P as the tests FIWORD, FIINT, FIREAL and FITEXT tried in this
-// order take it (the same kind, value, text and P), with the tests that
-// cannot match its first character left out.  Mixed lines of numbers
-// decode at a fraction of the cost of trying every kind in turn.
+// What fiNextItem took: end when the line holds no further item (FIEOL),
+// none for an item of no kind.
+enum class FiItem { end, none, word, integer, real, text };
+// FIEOL, then the item at P as the tests FIWORD, FIINT, FIREAL and FITEXT
+// tried in this order take it (the same kind, value, text and P), with the
+// tests that cannot match its first character left out.  Mixed lines of
+// numbers decode at a fraction of the cost of trying every kind in turn.
 FiItem fiNextItem();
 
 // Building blocks of the item tests ----------------------------------------------

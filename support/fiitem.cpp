@@ -146,9 +146,18 @@ bool functionBody(double& VALUE) {
 
 }  // namespace
 
-void FISKPB() {
-  while (g.P <= g.L && g.scan[g.P] == ' ') ++g.P;
+namespace {
+
+// The first position from P on that is not a blank (L + 1 at the most).
+int pastBlanks(int p) {
+  const int last = g.L;
+  while (p <= last && g.scan[p] == ' ') ++p;
+  return p;
 }
+
+}  // namespace
+
+void FISKPB() { g.P = pastBlanks(g.P); }
 
 bool FILETR() {
   if (g.P > g.L || g.scan[g.P] < 'A' || g.scan[g.P] > 'Z') return false;
@@ -164,20 +173,19 @@ bool FIDIGT() {
 }
 
 bool FIDELM() {
-  if (g.P <= g.L && g.scan[g.P] == ' ') {
-    FISKPB();
-    if (g.P <= g.L && g.scan[g.P] == g.sep) {
-      ++g.P;
-      FISKPB();
-    }
+  int p = g.P;
+  if (p > g.L) return true;
+  if (g.scan[p] == ' ') {
+    p = pastBlanks(p);
+    if (p <= g.L && g.scan[p] == g.sep) p = pastBlanks(p + 1);
+    g.P = p;
     return true;
   }
-  if (g.P <= g.L && g.scan[g.P] == g.sep) {
-    ++g.P;
-    FISKPB();
+  if (g.scan[p] == g.sep) {
+    g.P = pastBlanks(p + 1);
     return true;
   }
-  return g.P > g.L;
+  return false;
 }
 
 void FIMOVE(int N) {
@@ -344,16 +352,16 @@ bool takeText() {
 bool unsignedInt() {
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   const int p0 = g.P;
+  const char* const scan = g.scan;
   const int last = g.L;
   int p = p0;
   std::int64_t v = 0;
-  int digit = 0;
-  while (p <= last && isDigit(g.scan[p])) {
-    digit = g.scan[p] - '0';
+  unsigned digit = 0;
+  while (p <= last && (digit = static_cast<unsigned>(scan[p]) - '0') <= 9) {
     if (v <= kMax) v = v * 10 + digit;
     ++p;
   }
-  g.lastDigit = digit;
+  g.lastDigit = scan[p - 1] - '0';
   g.P = p;
   if (v <= kMax && FIDELM()) {
     g.lastInt = static_cast<int>(v);
@@ -380,13 +388,14 @@ FiItem fiNextItem() {
   // FITEXT's own repetition of the other tests can be left out as well;
   // only its end-of-file and status conditions are not decided by P.
   if (FIEOF() || g.status != 0) {
+    if (FIEOL()) return FiItem::end;
     if (FIWORD()) return FiItem::word;
     if (FIINT()) return FiItem::integer;
     if (FIREAL()) return FiItem::real;
     return FITEXT() ? FiItem::text : FiItem::none;
   }
   FISKPB();
-  if (g.P > g.L) return FiItem::none;
+  if (g.P > g.L) return FiItem::end;
   const char c = g.scan[g.P];
   if (c >= 'A' && c <= 'Z') {
     // No integer begins with a letter; PI and the functions are reals.

@@ -251,26 +251,32 @@ Taken taken(char kind) {
 // The current line item by item, each kind tried in turn.
 std::vector<Taken> eachKindInTurn() {
   std::vector<Taken> out;
-  while (!FIEOL()) {
+  for (;;) {
+    if (FIEOL()) {
+      out.push_back(taken('E'));  // where the end of the line leaves P
+      break;
+    }
     const char kind = FIWORD() ? 'W' : FIINT() ? 'I' : FIREAL() ? 'R' : FITEXT() ? 'T' : '?';
     out.push_back(taken(kind));
-    if (kind == '?') break;
+    if (kind == '?' || kind == 'E') break;
   }
   return out;
 }
 
-// The same line item by item through fiNextItem.
+// The same line item by item through fiNextItem, which tells the end of
+// the line itself.
 std::vector<Taken> byNextItem() {
   std::vector<Taken> out;
-  while (!FIEOL()) {
+  for (;;) {
     const FiItem k = fiNextItem();
-    const char kind = k == FiItem::word      ? 'W'
+    const char kind = k == FiItem::end       ? 'E'
+                      : k == FiItem::word    ? 'W'
                       : k == FiItem::integer ? 'I'
                       : k == FiItem::real    ? 'R'
                       : k == FiItem::text    ? 'T'
                                              : '?';
     out.push_back(taken(kind));
-    if (kind == '?') break;
+    if (kind == '?' || kind == 'E') break;
   }
   return out;
 }
