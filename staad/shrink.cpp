@@ -35,6 +35,13 @@ std::uint64_t keyBits(double v) {
   return c == 0.0 ? 0 : std::bit_cast<std::uint64_t>(c);
 }
 
+// A 64-bit finaliser: every bit of X affects every bit of the result.
+std::uint64_t mix(std::uint64_t x) {
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+  return x ^ (x >> 31);
+}
+
 }  // namespace
 
 void MKSKP3(RealView T, int W, int N, double TOL, IntView ISKIP, int LUN, int& IERR) {
@@ -52,45 +59,41 @@ void MKSKP3(RealView T, int W, int N, double TOL, IntView ISKIP, int LUN, int& I
   auto rowOf = [&](int row) { return T.from(static_cast<std::int64_t>(row - 1) * w + 1, w); };
   auto equal = [&](int i, int j) { return ALLEQL(rowOf(i), rowOf(j), w, TOL) == 1; };
 
-  // Groups of alike rows.  Only rows of finite values are grouped: an
+  // Groups of alike rows, by a hash of their compared bits: the first row
+  // met of a group is its head.  Only rows of finite values are grouped: an
   // infinity or a NaN is not equal to itself.
-  std::vector<int> rows;
-  rows.reserve(static_cast<std::size_t>(N));
-  std::vector<char> finite(static_cast<std::size_t>(N) + 1, 1);
-  for (int i = 1; i <= N; ++i) {
-    for (int c = 1; c <= w; ++c) {
-      if (!std::isfinite(at(i, c))) finite[static_cast<std::size_t>(i)] = 0;
-    }
-    rows.push_back(i);
-  }
-  auto bitsLess = [&](int a, int b) {
-    for (int c = 1; c <= w; ++c) {
-      const std::uint64_t x = keyBits(at(a, c)), y = keyBits(at(b, c));
-      if (x != y) return x < y;
-    }
-    return false;
-  };
-  std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-    const bool fa = finite[static_cast<std::size_t>(a)], fb = finite[static_cast<std::size_t>(b)];
-    if (fa != fb) return fa;  // finite rows first; the others stay single
-    if (!fa) return a < b;
-    return bitsLess(a, b);
-  });
-  // head[i]: the first row of row i's group (i itself for a head).
+  const auto uw = static_cast<std::size_t>(w);
+  std::vector<std::uint64_t> keys(static_cast<std::size_t>(N) * uw);
+  auto keyOf = [&](int row) { return keys.data() + static_cast<std::size_t>(row - 1) * uw; };
+  auto alike = [&](int a, int b) { return std::equal(keyOf(a), keyOf(a) + uw, keyOf(b)); };
+  const std::size_t slots = std::bit_ceil(2 * static_cast<std::size_t>(N));
+  std::vector<int> slot(slots, 0);  // 0: free, else a head
+  // head[i]: the first row of row i's group (i itself for a head); heads
+  // come in ascending order.
   std::vector<int> head(static_cast<std::size_t>(N) + 1, 0);
   std::vector<int> heads;
-  for (std::size_t s = 0; s < rows.size(); ++s) {
-    const int r = rows[s];
-    const bool joins = s > 0 && finite[static_cast<std::size_t>(r)] &&
-                       finite[static_cast<std::size_t>(rows[s - 1])] && !bitsLess(rows[s - 1], r);
-    if (joins) {
-      head[static_cast<std::size_t>(r)] = head[static_cast<std::size_t>(rows[s - 1])];
-    } else {
-      head[static_cast<std::size_t>(r)] = r;
-      heads.push_back(r);
+  for (int i = 1; i <= N; ++i) {
+    std::uint64_t* key = keyOf(i);
+    bool finite = true;
+    std::uint64_t h = 0x9E3779B97F4A7C15u;
+    for (std::size_t c = 0; c < uw; ++c) {
+      const double v = at(i, static_cast<int>(c) + 1);
+      if (!std::isfinite(v)) finite = false;
+      key[c] = keyBits(v);
+      h = mix(h ^ key[c]);
     }
+    if (finite) {
+      std::size_t s = h & (slots - 1);
+      while (slot[s] != 0 && !alike(slot[s], i)) s = (s + 1) & (slots - 1);
+      if (slot[s] != 0) {
+        head[static_cast<std::size_t>(i)] = slot[s];
+        continue;
+      }
+      slot[s] = i;
+    }
+    head[static_cast<std::size_t>(i)] = i;
+    heads.push_back(i);
   }
-  std::sort(heads.begin(), heads.end());
 
   // Marks of the group heads among themselves.
   if (TOL >= 0.5 || w == 0) {
