@@ -32,6 +32,31 @@ namespace {
 constexpr int kMaxNumber = 999;        // widths, decimals, counts, scale factor
 constexpr std::size_t kMaxItems = 1 << 16;
 
+// Fields are written in fixed blocks of kSlack characters where they are
+// shorter (one or two stores instead of a call); the record buffer keeps
+// kSlack characters of room beyond every field, and the texts copied so
+// (literals, digits) have that much behind them.
+constexpr std::size_t kSlack = 32;
+constexpr char kBlanks[kSlack + 1] = "                                ";
+
+// N blanks at P.
+inline void blanksAt(char* p, std::size_t n) {
+  if (n <= kSlack) {
+    std::memcpy(p, kBlanks, kSlack);
+  } else {
+    std::memset(p, ' ', n);
+  }
+}
+
+// N characters of SRC at P; SRC has kSlack characters readable.
+inline void copyShort(char* p, const char* src, std::size_t n) {
+  if (n <= kSlack) {
+    std::memcpy(p, src, kSlack);
+  } else {
+    std::memcpy(p, src, n);
+  }
+}
+
 enum class Op : unsigned char {
   Lit,    // literal text: lits[off, off+len)
   Blank,  // w blanks (pending until something follows on the line)
@@ -219,6 +244,8 @@ const Layout& compiled(std::string_view text) {
       lay = Layout{};
       lay.bad = true;
     }
+    // Room to copy a literal in whole blocks (see copyShort).
+    lay.lits.append(kSlack, '\0');
     it = cache.emplace(std::string(text), std::move(lay)).first;
   }
   slot = Slot{text.data(), &it->first, &it->second};
@@ -253,19 +280,24 @@ class Record {
     if (pending_ > 0) {
       const auto n = static_cast<std::size_t>(pending_);
       pending_ = 0;
-      std::memset(take(n), ' ', n);
+      blanksAt(take(n), n);
     }
   }
   void put(std::string_view s) {
     field();
     if (!s.empty()) std::memcpy(take(s.size()), s.data(), s.size());
   }
+  // A text with kSlack characters readable behind it.
+  void putPadded(std::string_view s) {
+    field();
+    copyShort(take(s.size()), s.data(), s.size());
+  }
   void fill(int n, char c) {
     field();
     if (n > 0) std::memset(take(static_cast<std::size_t>(n)), c, static_cast<std::size_t>(n));
   }
   // N characters of the line to be written by the caller (after the
-  // held-back blanks).
+  // held-back blanks), with kSlack more that may be overwritten.
   char* room(std::size_t n) {
     field();
     return take(n);
@@ -273,14 +305,21 @@ class Record {
 
  private:
   char* take(std::size_t n) {
-    if (n > buf_.size() - len_) buf_.resize(std::max(2 * buf_.size(), len_ + n + 256));
-    char* p = buf_.data() + len_;
+    if (n + kSlack > cap_ - len_) [[unlikely]] grow(n);
+    char* p = base_ + len_;
     len_ += n;
     return p;
+  }
+  [[gnu::noinline]] void grow(std::size_t n) {
+    buf_.resize(std::max(2 * buf_.size(), len_ + n + kSlack + 256));
+    base_ = buf_.data();
+    cap_ = buf_.size();
   }
 
   std::string& buf_;
   std::vector<std::size_t>& ends_;
+  char* base_ = buf_.data();
+  std::size_t cap_ = buf_.size();
   std::size_t len_ = 0;
   int pending_ = 0;
 };
@@ -296,7 +335,7 @@ void rightJustified(Record& r, int w, std::string_view s) {
   }
   char* p = r.room(static_cast<std::size_t>(w));
   const std::size_t pad = static_cast<std::size_t>(w) - s.size();
-  std::memset(p, ' ', pad);
+  blanksAt(p, pad);
   std::memcpy(p + pad, s.data(), s.size());
 }
 
@@ -335,13 +374,19 @@ char* digitsBefore(char* end, std::uint64_t mag) {
   return p;
 }
 
+// The number of decimal digits of MAG.
+int digitCount(std::uint64_t mag);
+
+// The integer right-justified in W columns, its digits written in place.
 void editInt(Record& r, int w, std::int64_t v) {
-  char buf[24];
-  char* end = buf + sizeof buf;
-  std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  char* p = digitsBefore(end, mag);
-  if (v < 0) *--p = '-';
-  rightJustified(r, w, std::string_view(p, static_cast<std::size_t>(end - p)));
+  const bool neg = v < 0;
+  std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  const int len = digitCount(mag) + (neg ? 1 : 0);
+  if (len > w) return stars(r, w);
+  char* p = r.room(static_cast<std::size_t>(w));
+  blanksAt(p, static_cast<std::size_t>(w));
+  char* first = digitsBefore(p + w, mag);
+  if (neg) first[-1] = '-';
 }
 
 // Large enough for any field the parser accepts (widths up to kMaxNumber);
@@ -389,6 +434,12 @@ constexpr std::uint64_t kPow10[20] = {1ULL,
                                       1000000000000000000ULL,
                                       10000000000000000000ULL};
 
+int digitCount(std::uint64_t mag) {
+  int n = 1;
+  while (n < 20 && mag >= kPow10[n]) ++n;
+  return n;
+}
+
 // Mantissa and binary exponent of a finite AX > 0.
 void split(double ax, std::uint64_t& m, int& e2) {
   std::uint64_t bits;
@@ -411,31 +462,27 @@ Wide roundShift(Wide n, int s) {
   return (rest > half || (rest == half && (q & 1) != 0)) ? q + 1 : q;
 }
 
-// The digits of AX (finite, >= 0) times 10**P rounded to a whole number,
-// as "%.*f" writes AX with P decimals but without the point: written
-// ending before END, at least P+1 digits.  Null when the value is outside
-// the range done here.
-char* fixedDigitsFast(char* end, double ax, int p) {
-  if (p > 19) return nullptr;
-  std::uint64_t n = 0;
-  if (ax != 0.0) {
-    std::uint64_t m;
-    int e2;
-    split(ax, m, e2);
-    Wide scaled;
-    if (e2 >= 0) {
-      if (e2 > 10) return nullptr;
-      scaled = Wide(m << e2) * kPow10[p];
-    } else {
-      const Wide num = Wide(m) * kPow10[p];  // below 2**117
-      scaled = -e2 >= 118 ? Wide(0) : roundShift(num, -e2);
-    }
-    if (scaled > ~std::uint64_t{0}) return nullptr;
-    n = static_cast<std::uint64_t>(scaled);
+// AX (finite, >= 0) times 10**P rounded to a whole number N, the digits
+// "%.*f" writes for AX with P decimals (without the point).  False when the
+// value is outside the range done here.
+bool fixedScaled(double ax, int p, std::uint64_t& n) {
+  n = 0;
+  if (p > 19) return false;
+  if (ax == 0.0) return true;
+  std::uint64_t m;
+  int e2;
+  split(ax, m, e2);
+  Wide scaled;
+  if (e2 >= 0) {
+    if (e2 > 10) return false;
+    scaled = Wide(m << e2) * kPow10[p];
+  } else {
+    const Wide num = Wide(m) * kPow10[p];  // below 2**117
+    scaled = -e2 >= 118 ? Wide(0) : roundShift(num, -e2);
   }
-  char* q = digitsBefore(end, n);
-  while (end - q < p + 1) *--q = '0';
-  return q;
+  if (scaled > ~std::uint64_t{0}) return false;
+  n = static_cast<std::uint64_t>(scaled);
+  return true;
 }
 
 // The SIG significant digits (1 <= SIG) of AX (finite, > 0) correctly
@@ -504,21 +551,38 @@ void editFix(Record& r, int w, int d, int k, double x) {
   // Rounding |x| to d+k decimals and moving the point k places right is the
   // exact scaled value rounded once.  ALL holds the digits of that rounding
   // without the point: the last d are the decimals of the field.
-  char conv[kNumBuf];
-  char* end = conv + sizeof conv;
-  std::string_view all;
-  if (const char* fast = fixedDigitsFast(end, ax, d + k)) {
-    all = std::string_view(fast, static_cast<std::size_t>(end - fast));
-  } else {
-    int n = decimal(conv, sizeof conv, ax, std::chars_format::fixed, d + k);
-    if (n < 0) return stars(r, w);
-    char* point = static_cast<char*>(std::memchr(conv, '.', static_cast<std::size_t>(n)));
-    if (point != nullptr) {
-      std::memmove(point, point + 1, static_cast<std::size_t>(conv + n - point - 1));
-      --n;
+  std::uint64_t scaled;
+  if (fixedScaled(ax, d + k, scaled)) {
+    // The digits are written in place, from the last decimal leftwards.
+    const std::uint64_t whole = scaled / kPow10[d];
+    std::uint64_t frac = scaled % kPow10[d];
+    const int nInt = whole == 0 ? 0 : digitCount(whole);
+    int len = (neg ? 1 : 0) + nInt + 1 + d;
+    const bool zero = nInt == 0 && (d == 0 || len < w);
+    if (zero) ++len;
+    if (len > w) return stars(r, w);
+    char* p = r.room(static_cast<std::size_t>(w));
+    blanksAt(p, static_cast<std::size_t>(w - len));
+    char* q = p + w;
+    for (int i = 0; i < d; ++i) {
+      *--q = static_cast<char>('0' + frac % 10);
+      frac /= 10;
     }
-    all = std::string_view(conv, static_cast<std::size_t>(n));
+    *--q = '.';
+    if (nInt > 0) q = digitsBefore(q, whole);
+    if (zero) *--q = '0';
+    if (neg) *--q = '-';
+    return;
   }
+  char conv[kNumBuf];
+  int n = decimal(conv, sizeof conv, ax, std::chars_format::fixed, d + k);
+  if (n < 0) return stars(r, w);
+  char* point = static_cast<char*>(std::memchr(conv, '.', static_cast<std::size_t>(n)));
+  if (point != nullptr) {
+    std::memmove(point, point + 1, static_cast<std::size_t>(conv + n - point - 1));
+    --n;
+  }
+  std::string_view all(conv, static_cast<std::size_t>(n));
   const std::size_t intEnd = all.size() - static_cast<std::size_t>(d);
   std::size_t lead = 0;
   while (lead < intEnd && all[lead] == '0') ++lead;
@@ -532,7 +596,7 @@ void editFix(Record& r, int w, int d, int k, double x) {
   if (len > w) return stars(r, w);
   char* p = r.room(static_cast<std::size_t>(w));
   const auto pad = static_cast<std::size_t>(w - len);
-  std::memset(p, ' ', pad);
+  blanksAt(p, pad);
   p += pad;
   if (neg) *p++ = '-';
   if (zero) *p++ = '0';
@@ -588,14 +652,14 @@ void editExp(Record& r, int w, int d, int k, double x) {
   if (len > w) return stars(r, w);
   char* p = r.room(static_cast<std::size_t>(w));
   const auto pad = static_cast<std::size_t>(w - len);
-  std::memset(p, ' ', pad);
+  blanksAt(p, pad);
   p += pad;
   if (neg) *p++ = '-';
   if (zero) *p++ = '0';
-  std::memcpy(p, digits, static_cast<std::size_t>(k));
+  copyShort(p, digits, static_cast<std::size_t>(k));
   p += k;
   *p++ = '.';
-  std::memcpy(p, digits + k, static_cast<std::size_t>(sig - k));
+  copyShort(p, digits + k, static_cast<std::size_t>(sig - k));
   p += sig - k;
   std::memcpy(p, ex, 4);
 }
@@ -654,7 +718,7 @@ std::size_t formatInto(std::string& buf, std::vector<std::size_t>& ends, std::st
     for (const Item& it : lay.items) {
       switch (it.op) {
         case Op::Lit:
-          rec.put(std::string_view(lay.lits).substr(it.off, it.len));
+          rec.putPadded(std::string_view(lay.lits).substr(it.off, it.len));
           break;
         case Op::Blank:
           rec.blanks(it.w);
