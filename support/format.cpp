@@ -350,13 +350,15 @@ void infNaN(Record& r, int w, double x) {
   rightJustified(r, w, w > 7 ? "Infinity" : "Inf");
 }
 
+// Two digits at a time: halves the divisions.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The decimal digits of MAG, ending just before END; returns where they
 // start.
 char* digitsBefore(char* end, std::uint64_t mag) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   char* p = end;
   while (mag >= 100) {
     const auto two = static_cast<std::size_t>(mag % 100) * 2;
@@ -374,19 +376,21 @@ char* digitsBefore(char* end, std::uint64_t mag) {
   return p;
 }
 
-// The number of decimal digits of MAG.
-int digitCount(std::uint64_t mag);
-
-// The integer right-justified in W columns, its digits written in place.
+// The integer right-justified in W columns.  The digits are made at the
+// middle of a local buffer, so they can be moved in one block of kSlack
+// characters.
 void editInt(Record& r, int w, std::int64_t v) {
+  char buf[2 * kSlack] = {};
+  char* end = buf + 24;
   const bool neg = v < 0;
   std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  const int len = digitCount(mag) + (neg ? 1 : 0);
+  char* first = digitsBefore(end, mag);
+  if (neg) *--first = '-';
+  const auto len = static_cast<int>(end - first);
   if (len > w) return stars(r, w);
   char* p = r.room(static_cast<std::size_t>(w));
-  blanksAt(p, static_cast<std::size_t>(w));
-  char* first = digitsBefore(p + w, mag);
-  if (neg) first[-1] = '-';
+  blanksAt(p, static_cast<std::size_t>(w - len));
+  copyShort(p + (w - len), first, static_cast<std::size_t>(len));
 }
 
 // Large enough for any field the parser accepts (widths up to kMaxNumber);
@@ -564,10 +568,14 @@ void editFix(Record& r, int w, int d, int k, double x) {
     char* p = r.room(static_cast<std::size_t>(w));
     blanksAt(p, static_cast<std::size_t>(w - len));
     char* q = p + w;
-    for (int i = 0; i < d; ++i) {
-      *--q = static_cast<char>('0' + frac % 10);
-      frac /= 10;
+    int left = d;
+    for (; left >= 2; left -= 2) {
+      const auto two = static_cast<std::size_t>(frac % 100) * 2;
+      frac /= 100;
+      *--q = kPairs[two + 1];
+      *--q = kPairs[two];
     }
+    if (left == 1) *--q = static_cast<char>('0' + frac);
     *--q = '.';
     if (nInt > 0) q = digitsBefore(q, whole);
     if (zero) *--q = '0';
