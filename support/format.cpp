@@ -2,12 +2,13 @@
 // (repeat counts and groups expanded) and kept in a cache keyed by its text;
 // editing then walks the list, taking one value per data item.
 //
-// Numbers are edited from the exact binary value: std::to_chars with a
-// precision gives the correctly rounded %e and %f forms (ties to even), so
-// each number is converted once, to exactly the digits the field shows, and
-// the Fortran form is assembled from those digits.  (It gives the C library's
-// digits without its multi-precision path, which cost most of the time of
-// writing coordinate records.)
+// Numbers are edited from the exact binary value, converted once to exactly
+// the digits the field shows (correctly rounded, ties to even, as the C
+// library's %e and %f forms), and the Fortran form is assembled from those
+// digits.  Values of ordinary size get their digits from integer arithmetic
+// on the binary value; the rest from std::to_chars with a precision.  Either
+// way no multi-precision path is taken, which once cost most of the time of
+// writing coordinate records.
 #include "support/format.h"
 
 #include <algorithm>
