@@ -47,7 +47,10 @@ constexpr int kMaxNodes = 99;
 std::vector<int> byId(IntView IDS, int N) {
   std::vector<int> pos(static_cast<std::size_t>(std::max(N, 0)));
   for (int i = 1; i <= N; ++i) pos[static_cast<std::size_t>(i - 1)] = i;
-  std::stable_sort(pos.begin(), pos.end(), [&](int a, int b) { return IDS(a) < IDS(b); });
+  // IDs are mostly written ascending: then the positions are already the
+  // stable order, and one pass shows it.
+  const auto less = [&](int a, int b) { return IDS(a) < IDS(b); };
+  if (!std::is_sorted(pos.begin(), pos.end(), less)) std::stable_sort(pos.begin(), pos.end(), less);
   return pos;
 }
 

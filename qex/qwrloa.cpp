@@ -4,6 +4,7 @@
 #include "qex/qwrloa.h"
 
 #include <cmath>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -58,9 +59,13 @@ int elementsBeforeZero(IntView MELEX, int NEL) {
   return NEL;
 }
 
+// Summed in order, as the skip tests have always seen it.
 double absSum(RealView v, std::int64_t first, int n) {
   double s = 0.0;
-  for (int k = 0; k < n; ++k) s += std::fabs(v(first + k));
+  if (n <= 0) return s;
+  assert(first >= 1 && first + n - 1 <= v.size());
+  const double* x = v.data() + (first - 1);
+  for (int k = 0; k < n; ++k) s += std::fabs(x[k]);
   return s;
 }
 

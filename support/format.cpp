@@ -2,14 +2,17 @@
 // (repeat counts and groups expanded) and kept in a cache keyed by its text;
 // editing then walks the list, taking one value per data item.
 //
-// Numbers are edited from the exact binary value: std::to_chars with a
-// precision gives the correctly rounded %e and %f forms (ties to even), so
-// each number is converted once, to exactly the digits the field shows, and
-// the Fortran form is assembled from those digits.  (It gives the C library's
-// digits without its multi-precision path, which cost most of the time of
-// writing coordinate records.)
+// Numbers are edited from the exact binary value, converted once to exactly
+// the digits the field shows (correctly rounded, ties to even, as the C
+// library's %e and %f forms), and the Fortran form is assembled from those
+// digits.  Values of ordinary size get their digits from integer arithmetic
+// on the binary value; the rest from std::to_chars with a precision.  Either
+// way no multi-precision path is taken, which once cost most of the time of
+// writing coordinate records.
 #include "support/format.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +32,31 @@ namespace {
 // faulty layout from allocating without bound.
 constexpr int kMaxNumber = 999;        // widths, decimals, counts, scale factor
 constexpr std::size_t kMaxItems = 1 << 16;
+
+// Fields are written in fixed blocks of kSlack characters where they are
+// shorter (one or two stores instead of a call); the record buffer keeps
+// kSlack characters of room beyond every field, and the texts copied so
+// (literals, digits) have that much behind them.
+constexpr std::size_t kSlack = 32;
+constexpr char kBlanks[kSlack + 1] = "                                ";
+
+// N blanks at P.
+inline void blanksAt(char* p, std::size_t n) {
+  if (n <= kSlack) {
+    std::memcpy(p, kBlanks, kSlack);
+  } else {
+    std::memset(p, ' ', n);
+  }
+}
+
+// N characters of SRC at P; SRC has kSlack characters readable.
+inline void copyShort(char* p, const char* src, std::size_t n) {
+  if (n <= kSlack) {
+    std::memcpy(p, src, kSlack);
+  } else {
+    std::memcpy(p, src, n);
+  }
+}
 
 enum class Op : unsigned char {
   Lit,    // literal text: lits[off, off+len)
@@ -191,12 +219,25 @@ struct TextHash {
 };
 
 // The table lives to the very end of the process (never destroyed), so a
-// message written while other statics are torn down still finds it.
+// message written while other statics are torn down still finds it.  The
+// writers pass the same literal texts again and again, so a small table
+// keyed by where the text lives answers most calls without hashing it; the
+// text is still compared, since a caller may reuse a buffer for another
+// layout.
 const Layout& compiled(std::string_view text) {
   static auto& cache = *new std::unordered_map<std::string, Layout, TextHash, std::equal_to<>>;
-  static const std::string* lastKey = nullptr;
-  static const Layout* last = nullptr;
-  if (lastKey != nullptr && *lastKey == text) return *last;
+  struct Slot {
+    const char* where = nullptr;
+    const std::string* key = nullptr;
+    const Layout* lay = nullptr;
+  };
+  static Slot slots[64];
+  const auto addr = reinterpret_cast<std::uintptr_t>(text.data());
+  Slot& slot = slots[((addr >> 3) ^ (addr >> 9) ^ text.size()) & 63];
+  if (slot.where == text.data() && slot.key->size() == text.size() &&
+      std::memcmp(slot.key->data(), text.data(), text.size()) == 0) {
+    return *slot.lay;
+  }
   auto it = cache.find(text);
   if (it == cache.end()) {
     Layout lay;
@@ -204,50 +245,83 @@ const Layout& compiled(std::string_view text) {
       lay = Layout{};
       lay.bad = true;
     }
+    // Room to copy a literal in whole blocks (see copyShort).
+    lay.lits.append(kSlack, '\0');
     it = cache.emplace(std::string(text), std::move(lay)).first;
   }
-  lastKey = &it->first;
-  last = &it->second;
-  return *last;
+  slot = Slot{text.data(), &it->first, &it->second};
+  return it->second;
 }
 
 // Building a record: blanks of X are held back until something more is
 // written on the line, so a line never ends in blanks that X alone made.
+// The characters go to a buffer that is kept from record to record (its
+// size is only ever raised), so writing a record allocates nothing once the
+// longest record has been seen.
 class Record {
  public:
-  Record(std::string& out, std::vector<std::size_t>* ends) : out_(out), ends_(ends) {
-    out_.clear();
-    if (ends_ != nullptr) ends_->clear();
-  }
-  ~Record() {
-    if (ends_ != nullptr) ends_->push_back(out_.size());
+  Record(std::string& buf, std::vector<std::size_t>& ends) : buf_(buf), ends_(ends) {
+    ends_.clear();
   }
   Record(const Record&) = delete;
   Record& operator=(const Record&) = delete;
 
+  // Ends the record; its text is the first size() characters of the buffer.
+  void finish() { ends_.push_back(len_); }
+  std::size_t size() const { return len_; }
+
   void blanks(int n) { pending_ += n; }
   void newLine() {
     pending_ = 0;
-    if (ends_ != nullptr) ends_->push_back(out_.size());
-    out_.push_back('\n');
+    ends_.push_back(len_);
+    *take(1) = '\n';
   }
   // Starts a field: writes the held-back blanks.
   void field() {
-    if (pending_ > 0) out_.append(static_cast<std::size_t>(pending_), ' ');
-    pending_ = 0;
+    if (pending_ > 0) {
+      const auto n = static_cast<std::size_t>(pending_);
+      pending_ = 0;
+      blanksAt(take(n), n);
+    }
   }
   void put(std::string_view s) {
     field();
-    out_.append(s);
+    if (!s.empty()) std::memcpy(take(s.size()), s.data(), s.size());
+  }
+  // A text with kSlack characters readable behind it.
+  void putPadded(std::string_view s) {
+    field();
+    copyShort(take(s.size()), s.data(), s.size());
   }
   void fill(int n, char c) {
     field();
-    out_.append(static_cast<std::size_t>(n), c);
+    if (n > 0) std::memset(take(static_cast<std::size_t>(n)), c, static_cast<std::size_t>(n));
+  }
+  // N characters of the line to be written by the caller (after the
+  // held-back blanks), with kSlack more that may be overwritten.
+  char* room(std::size_t n) {
+    field();
+    return take(n);
   }
 
  private:
-  std::string& out_;
-  std::vector<std::size_t>* ends_;
+  char* take(std::size_t n) {
+    if (n + kSlack > cap_ - len_) [[unlikely]] grow(n);
+    char* p = base_ + len_;
+    len_ += n;
+    return p;
+  }
+  [[gnu::noinline]] void grow(std::size_t n) {
+    buf_.resize(std::max(2 * buf_.size(), len_ + n + kSlack + 256));
+    base_ = buf_.data();
+    cap_ = buf_.size();
+  }
+
+  std::string& buf_;
+  std::vector<std::size_t>& ends_;
+  char* base_ = buf_.data();
+  std::size_t cap_ = buf_.size();
+  std::size_t len_ = 0;
   int pending_ = 0;
 };
 
@@ -260,8 +334,10 @@ void rightJustified(Record& r, int w, std::string_view s) {
     stars(r, w);
     return;
   }
-  r.fill(w - static_cast<int>(s.size()), ' ');
-  r.put(s);
+  char* p = r.room(static_cast<std::size_t>(w));
+  const std::size_t pad = static_cast<std::size_t>(w) - s.size();
+  blanksAt(p, pad);
+  std::memcpy(p + pad, s.data(), s.size());
 }
 
 // NaN and Infinity as the GNU Fortran runtime writes them in a field of W.
@@ -275,17 +351,47 @@ void infNaN(Record& r, int w, double x) {
   rightJustified(r, w, w > 7 ? "Infinity" : "Inf");
 }
 
-void editInt(Record& r, int w, std::int64_t v) {
-  char buf[24];
-  char* end = buf + sizeof buf;
+// Two digits at a time: halves the divisions.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of MAG, ending just before END; returns where they
+// start.
+char* digitsBefore(char* end, std::uint64_t mag) {
   char* p = end;
-  std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  do {
-    *--p = static_cast<char>('0' + mag % 10);
-    mag /= 10;
-  } while (mag != 0);
-  if (v < 0) *--p = '-';
-  rightJustified(r, w, std::string_view(p, static_cast<std::size_t>(end - p)));
+  while (mag >= 100) {
+    const auto two = static_cast<std::size_t>(mag % 100) * 2;
+    mag /= 100;
+    *--p = kPairs[two + 1];
+    *--p = kPairs[two];
+  }
+  if (mag >= 10) {
+    const auto two = static_cast<std::size_t>(mag) * 2;
+    *--p = kPairs[two + 1];
+    *--p = kPairs[two];
+  } else {
+    *--p = static_cast<char>('0' + mag);
+  }
+  return p;
+}
+
+// The integer right-justified in W columns.  The digits are made at the
+// middle of a local buffer, so they can be moved in one block of kSlack
+// characters.
+void editInt(Record& r, int w, std::int64_t v) {
+  char buf[2 * kSlack] = {};
+  char* end = buf + 24;
+  const bool neg = v < 0;
+  std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  char* first = digitsBefore(end, mag);
+  if (neg) *--first = '-';
+  const auto len = static_cast<int>(end - first);
+  if (len > w) return stars(r, w);
+  char* p = r.room(static_cast<std::size_t>(w));
+  blanksAt(p, static_cast<std::size_t>(w - len));
+  copyShort(p + (w - len), first, static_cast<std::size_t>(len));
 }
 
 // Large enough for any field the parser accepts (widths up to kMaxNumber);
@@ -301,40 +407,212 @@ int decimal(char* buf, std::size_t size, double v, std::chars_format form, int p
   return static_cast<int>(r.ptr - buf);
 }
 
+// ---- Exact decimal digits of the ordinary values ----------------------
+//
+// Most values the system writes are of modest size with a few decimals.
+// Their digits come from exact integer arithmetic on the binary value
+// (mantissa M times 2**E2): the value times a power of ten, divided by a
+// power of two or ten with the remainder deciding the rounding (ties to
+// even), which is what the correctly rounded conversion gives.  Values
+// outside these ranges go the general way (std::to_chars).
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t kPow10[20] = {1ULL,
+                                      10ULL,
+                                      100ULL,
+                                      1000ULL,
+                                      10000ULL,
+                                      100000ULL,
+                                      1000000ULL,
+                                      10000000ULL,
+                                      100000000ULL,
+                                      1000000000ULL,
+                                      10000000000ULL,
+                                      100000000000ULL,
+                                      1000000000000ULL,
+                                      10000000000000ULL,
+                                      100000000000000ULL,
+                                      1000000000000000ULL,
+                                      10000000000000000ULL,
+                                      100000000000000000ULL,
+                                      1000000000000000000ULL,
+                                      10000000000000000000ULL};
+
+int digitCount(std::uint64_t mag) {
+  int n = 1;
+  while (n < 20 && mag >= kPow10[n]) ++n;
+  return n;
+}
+
+// Mantissa and binary exponent of a finite AX > 0.
+void split(double ax, std::uint64_t& m, int& e2) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &ax, sizeof bits);
+  const int field = static_cast<int>(bits >> 52);
+  m = bits & ((1ULL << 52) - 1);
+  if (field == 0) {
+    e2 = -1074;
+  } else {
+    m |= 1ULL << 52;
+    e2 = field - 1075;
+  }
+}
+
+// Q = floor(N / 2**S) rounded to nearest, ties to even (0 < S < 128).
+Wide roundShift(Wide n, int s) {
+  const Wide q = n >> s;
+  const Wide rest = n & ((Wide(1) << s) - 1);
+  const Wide half = Wide(1) << (s - 1);
+  return (rest > half || (rest == half && (q & 1) != 0)) ? q + 1 : q;
+}
+
+// AX (finite, >= 0) times 10**P rounded to a whole number N, the digits
+// "%.*f" writes for AX with P decimals (without the point).  False when the
+// value is outside the range done here.
+bool fixedScaled(double ax, int p, std::uint64_t& n) {
+  n = 0;
+  if (p > 19) return false;
+  if (ax == 0.0) return true;
+  std::uint64_t m;
+  int e2;
+  split(ax, m, e2);
+  Wide scaled;
+  if (e2 >= 0) {
+    if (e2 > 10) return false;
+    scaled = Wide(m << e2) * kPow10[p];
+  } else {
+    const Wide num = Wide(m) * kPow10[p];  // below 2**117
+    scaled = -e2 >= 118 ? Wide(0) : roundShift(num, -e2);
+  }
+  if (scaled > ~std::uint64_t{0}) return false;
+  n = static_cast<std::uint64_t>(scaled);
+  return true;
+}
+
+// The SIG significant digits (1 <= SIG) of AX (finite, > 0) correctly
+// rounded, as "%.*e" writes them, and the decimal exponent E10 of the
+// first.  False when the value is outside the range done here.
+bool scientificDigitsFast(char* out, double ax, int sig, int& e10) {
+  if (sig > 17) return false;
+  std::uint64_t m;
+  int e2;
+  split(ax, m, e2);
+  if (e2 > 0 || e2 < -120) return false;
+  const int s = -e2;
+  // floor(log2(ax)) times log10(2), from below: the exponent or one less.
+  const int b = e2 + 63 - std::countl_zero(m);
+  int est = (b * 78913) >> 18;
+  const std::uint64_t low = kPow10[sig - 1];
+  const std::uint64_t high = kPow10[sig];
+  for (int tries = 0; tries < 3; ++tries) {
+    const int t = sig - 1 - est;  // the value times 10**t has sig digits
+    Wide q;
+    bool up;
+    if (t >= 0) {
+      if (t > 19) return false;
+      const Wide num = Wide(m) * kPow10[t];
+      if (s == 0) {
+        q = num;
+        up = false;
+      } else {
+        q = num >> s;
+        const Wide rest = num & ((Wide(1) << s) - 1);
+        const Wide half = Wide(1) << (s - 1);
+        up = rest > half || (rest == half && (q & 1) != 0);
+      }
+    } else {
+      if (-t > 19 || s > 60) return false;
+      const Wide den = Wide(kPow10[-t]) << s;
+      q = Wide(m) / den;
+      const Wide rest = Wide(m) - q * den;
+      up = rest > den - rest || (rest == den - rest && (q & 1) != 0);
+    }
+    if (q < low) {
+      --est;
+      continue;
+    }
+    if (q >= high) {
+      ++est;
+      continue;
+    }
+    auto digits = static_cast<std::uint64_t>(q) + (up ? 1 : 0);
+    if (digits == high) {  // 9.99..95 and up: the carry makes 10.0..0
+      digits = low;
+      ++est;
+    }
+    digitsBefore(out + sig, digits);
+    e10 = est;
+    return true;
+  }
+  return false;
+}
+
 // Fw.d under scale factor K: the value times 10**K with D decimals.
 void editFix(Record& r, int w, int d, int k, double x) {
   if (!std::isfinite(x)) return infNaN(r, w, x);
   bool neg = std::signbit(x);
-  char conv[kNumBuf];
+  const double ax = std::fabs(x);
   // Rounding |x| to d+k decimals and moving the point k places right is the
-  // exact scaled value rounded once.
-  int n = decimal(conv, sizeof conv, std::fabs(x), std::chars_format::fixed, d + k);
+  // exact scaled value rounded once.  ALL holds the digits of that rounding
+  // without the point: the last d are the decimals of the field.
+  std::uint64_t scaled;
+  if (fixedScaled(ax, d + k, scaled)) {
+    // The digits are written in place, from the last decimal leftwards.
+    const std::uint64_t whole = scaled / kPow10[d];
+    std::uint64_t frac = scaled % kPow10[d];
+    const int nInt = whole == 0 ? 0 : digitCount(whole);
+    int len = (neg ? 1 : 0) + nInt + 1 + d;
+    const bool zero = nInt == 0 && (d == 0 || len < w);
+    if (zero) ++len;
+    if (len > w) return stars(r, w);
+    char* p = r.room(static_cast<std::size_t>(w));
+    blanksAt(p, static_cast<std::size_t>(w - len));
+    char* q = p + w;
+    int left = d;
+    for (; left >= 2; left -= 2) {
+      const auto two = static_cast<std::size_t>(frac % 100) * 2;
+      frac /= 100;
+      *--q = kPairs[two + 1];
+      *--q = kPairs[two];
+    }
+    if (left == 1) *--q = static_cast<char>('0' + frac);
+    *--q = '.';
+    if (nInt > 0) q = digitsBefore(q, whole);
+    if (zero) *--q = '0';
+    if (neg) *--q = '-';
+    return;
+  }
+  char conv[kNumBuf];
+  int n = decimal(conv, sizeof conv, ax, std::chars_format::fixed, d + k);
   if (n < 0) return stars(r, w);
+  char* point = static_cast<char*>(std::memchr(conv, '.', static_cast<std::size_t>(n)));
+  if (point != nullptr) {
+    std::memmove(point, point + 1, static_cast<std::size_t>(conv + n - point - 1));
+    --n;
+  }
   std::string_view all(conv, static_cast<std::size_t>(n));
-  std::size_t point = all.find('.');
-  std::string_view ip = all.substr(0, point);
-  std::string_view fp = point == std::string_view::npos ? std::string_view() : all.substr(point + 1);
-  // Integer digits of the field: ip followed by the first k decimals.
-  char digits[kNumBuf];
-  std::size_t nd = 0;
-  for (char c : ip) digits[nd++] = c;
-  for (int i = 0; i < k; ++i) digits[nd++] = fp[static_cast<std::size_t>(i)];
+  const std::size_t intEnd = all.size() - static_cast<std::size_t>(d);
   std::size_t lead = 0;
-  while (lead < nd && digits[lead] == '0') ++lead;
-  std::string_view intPart(digits + lead, nd - lead);
-  std::string_view frac = fp.substr(static_cast<std::size_t>(k));
+  while (lead < intEnd && all[lead] == '0') ++lead;
+  std::string_view intPart = all.substr(lead, intEnd - lead);
+  std::string_view frac = all.substr(intEnd);
   // The zero before the point is written when the field has room for it,
   // and always when there are no decimals (a lone "." is no number).
   int len = (neg ? 1 : 0) + static_cast<int>(intPart.size()) + 1 + d;
   bool zero = intPart.empty() && (d == 0 || len < w);
   if (zero) ++len;
   if (len > w) return stars(r, w);
-  r.fill(w - len, ' ');
-  if (neg) r.put("-");
-  if (zero) r.put("0");
-  r.put(intPart);
-  r.put(".");
-  r.put(frac);
+  char* p = r.room(static_cast<std::size_t>(w));
+  const auto pad = static_cast<std::size_t>(w - len);
+  blanksAt(p, pad);
+  p += pad;
+  if (neg) *p++ = '-';
+  if (zero) *p++ = '0';
+  std::memcpy(p, intPart.data(), intPart.size());
+  p += intPart.size();
+  *p++ = '.';
+  std::memcpy(p, frac.data(), frac.size());
 }
 
 // Ew.d under scale factor K (0 < K < D+2 gives K digits before the point and
@@ -344,18 +622,24 @@ void editExp(Record& r, int w, int d, int k, double x) {
   if (!std::isfinite(x)) return infNaN(r, w, x);
   if (k > d + 1 || (k == 0 && d == 0)) return stars(r, w);  // no digit to show
   bool neg = std::signbit(x);
+  const double ax = std::fabs(x);
   int sig = k == 0 ? d : d + 1;
-  char conv[kNumBuf];
-  int n = decimal(conv, sizeof conv, std::fabs(x), std::chars_format::scientific, sig - 1);
-  if (n < 0) return stars(r, w);
-  // conv is "d.ddd" or "d", then "e", the sign and the exponent.
   char digits[kNumBuf];
-  int nd = 0;
-  int i = 0;
-  for (; conv[i] != 'e'; ++i) {
-    if (conv[i] != '.') digits[nd++] = conv[i];
+  int e10 = 0;
+  if (ax == 0.0) {
+    std::memset(digits, '0', static_cast<std::size_t>(sig));
+  } else if (!scientificDigitsFast(digits, ax, sig, e10)) {
+    char conv[kNumBuf];
+    int n = decimal(conv, sizeof conv, ax, std::chars_format::scientific, sig - 1);
+    if (n < 0) return stars(r, w);
+    // conv is "d.ddd" or "d", then "e", the sign and the exponent.
+    int nd = 0;
+    int i = 0;
+    for (; conv[i] != 'e'; ++i) {
+      if (conv[i] != '.') digits[nd++] = conv[i];
+    }
+    e10 = std::atoi(conv + i + 1);
   }
-  int e10 = std::atoi(conv + i + 1);
   int expo = x == 0.0 ? 0 : e10 + 1 - k;
   int mag = expo < 0 ? -expo : expo;
   if (mag > 999) return stars(r, w);
@@ -375,13 +659,18 @@ void editExp(Record& r, int w, int d, int k, double x) {
   bool zero = k == 0 && len < w;
   if (zero) ++len;
   if (len > w) return stars(r, w);
-  r.fill(w - len, ' ');
-  if (neg) r.put("-");
-  if (zero) r.put("0");
-  r.put(std::string_view(digits, static_cast<std::size_t>(k)));
-  r.put(".");
-  r.put(std::string_view(digits + k, static_cast<std::size_t>(sig - k)));
-  r.put(std::string_view(ex, 4));
+  char* p = r.room(static_cast<std::size_t>(w));
+  const auto pad = static_cast<std::size_t>(w - len);
+  blanksAt(p, pad);
+  p += pad;
+  if (neg) *p++ = '-';
+  if (zero) *p++ = '0';
+  copyShort(p, digits, static_cast<std::size_t>(k));
+  p += k;
+  *p++ = '.';
+  copyShort(p, digits + k, static_cast<std::size_t>(sig - k));
+  p += sig - k;
+  std::memcpy(p, ex, 4);
 }
 
 // A writes the whole text; Aw its first w characters, or the text after
@@ -417,16 +706,19 @@ void edit(Record& r, const Item& it, int scale, const FmtArg& a) {
   }
 }
 
-void formatInto(std::string& out, std::vector<std::size_t>* ends, std::string_view layout,
-                std::span<const FmtArg> args) {
+// Edits the record into BUF; ENDS gets where each line ends.  Returns the
+// length of the record.
+std::size_t formatInto(std::string& buf, std::vector<std::size_t>& ends, std::string_view layout,
+                       std::span<const FmtArg> args) {
   const Layout& lay = compiled(layout);
-  Record rec(out, ends);
+  Record rec(buf, ends);
   if (lay.bad) {
     // A layout that does not parse is a fault in the code that wrote it:
     // the record says so instead of guessing.
     rec.put("*** BAD LAYOUT: ");
     rec.put(layout);
-    return;
+    rec.finish();
+    return rec.size();
   }
   std::size_t next = 0;
   int scale = 0;
@@ -435,7 +727,7 @@ void formatInto(std::string& out, std::vector<std::size_t>* ends, std::string_vi
     for (const Item& it : lay.items) {
       switch (it.op) {
         case Op::Lit:
-          rec.put(std::string_view(lay.lits).substr(it.off, it.len));
+          rec.putPadded(std::string_view(lay.lits).substr(it.off, it.len));
           break;
         case Op::Blank:
           rec.blanks(it.w);
@@ -447,31 +739,54 @@ void formatInto(std::string& out, std::vector<std::size_t>* ends, std::string_vi
           scale = it.w;
           break;
         default:
-          if (next == args.size()) return;  // values ran out: the record ends here
+          if (next == args.size()) {  // values ran out: the record ends here
+            rec.finish();
+            return rec.size();
+          }
           edit(rec, it, scale, args[next++]);
           break;
       }
     }
     // Values left over start the layout again on a new line; a layout that
     // took none in a whole pass (no data items) ends the record instead.
-    if (next == args.size() || next == before) return;
+    if (next == args.size() || next == before) {
+      rec.finish();
+      return rec.size();
+    }
     rec.newLine();
   }
+}
+
+// The buffers of the record being edited, kept for the next one (never
+// destroyed, like the layout table); formatRecord has its own, so a record
+// edited for a message never disturbs one being written.
+struct Scratch {
+  std::string buf;
+  std::vector<std::size_t> ends;
+};
+Scratch& writeScratch() {
+  static Scratch& s = *new Scratch;
+  return s;
+}
+Scratch& editScratch() {
+  static Scratch& s = *new Scratch;
+  return s;
 }
 
 }  // namespace
 
 void formatRecord(std::string& out, std::string_view layout, std::span<const FmtArg> args) {
-  formatInto(out, nullptr, layout, args);
+  Scratch& s = editScratch();
+  const std::size_t n = formatInto(s.buf, s.ends, layout, args);
+  out.assign(s.buf.data(), n);
 }
 
 void writeFmt(int lun, std::string_view layout, std::span<const FmtArg> args) {
-  static std::string& buf = *new std::string;
-  static std::vector<std::size_t>& ends = *new std::vector<std::size_t>;
-  formatInto(buf, &ends, layout, args);
+  Scratch& s = writeScratch();
+  formatInto(s.buf, s.ends, layout, args);
   std::size_t start = 0;
-  for (std::size_t end : ends) {
-    plat::writeLine(lun, std::string_view(buf).substr(start, end - start));
+  for (std::size_t end : s.ends) {
+    plat::writeLine(lun, std::string_view(s.buf.data() + start, end - start));
     start = end + 1;
   }
 }

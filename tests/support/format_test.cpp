@@ -478,5 +478,79 @@ TEST(Format, MatchesGfortran) {
 #endif
 }
 
+// Ordinary values are edited by exact integer arithmetic, the others by the
+// general conversion; both must give the C library's correctly rounded
+// digits.  Wide fields (the zero before the point always written) let
+// printf's own form be the expectation.  The precisions straddle the limits
+// of the integer path (19 decimals, 17 significant digits).
+std::string fixedByPrintf(int w, int d, double x) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(x));
+  std::string s = std::string(std::signbit(x) ? "-" : "") + buf + (d == 0 ? "." : "");
+  return s.size() > static_cast<std::size_t>(w) ? std::string(static_cast<std::size_t>(w), '*')
+                                                : std::string(w - s.size(), ' ') + s;
+}
+
+std::string expByPrintf(int w, int d, int k, double x) {
+  const int sig = k == 0 ? d : d + 1;
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*e", sig - 1, std::fabs(x));
+  const char* e = std::strchr(buf, 'e');
+  std::string digits;
+  for (const char* c = buf; c != e; ++c) {
+    if (*c != '.') digits += *c;
+  }
+  const int expo = x == 0.0 ? 0 : std::atoi(e + 1) + 1 - k;
+  char ex[8];
+  std::snprintf(ex, sizeof ex, std::abs(expo) <= 99 ? "E%+03d" : "%+04d", expo);
+  std::string s = std::signbit(x) ? "-" : "";
+  s += k == 0 ? "0." + digits : digits.substr(0, static_cast<std::size_t>(k)) + "." + digits.substr(static_cast<std::size_t>(k));
+  s += ex;
+  return s.size() > static_cast<std::size_t>(w) ? std::string(static_cast<std::size_t>(w), '*')
+                                                : std::string(w - s.size(), ' ') + s;
+}
+
+TEST(Format, DigitsAgreeWithTheCLibrary) {
+  struct Field {
+    char kind;  // 'F', or 'E' with scale factor k
+    int w, d, k;
+  };
+  const Field fields[] = {
+      {'F', 40, 0, 0},  {'F', 40, 3, 0},  {'F', 40, 5, 0},  {'F', 45, 15, 0},
+      {'F', 45, 19, 0}, {'F', 45, 20, 0}, {'E', 30, 4, 1},  {'E', 30, 5, 1},
+      {'E', 30, 5, 0},  {'E', 30, 3, 2},  {'E', 30, 16, 1}, {'E', 30, 17, 1},
+      {'E', 30, 17, 0}, {'E', 30, 18, 0},
+  };
+  // Exact ties, carries into a new digit, whole numbers and the edges of
+  // the integer path's ranges; then random values of every kind.
+  std::vector<double> values = {0.0,      -0.0,    0.5,      1.5,       2.5,        0.125,
+                                0.0625,   9.5,     99.5,     999999.5,  9999995.0,  0.999995,
+                                9.99995,  1e15,    9.9e15,   2048.0,    4096.0,     1e-5,
+                                5e-6,     4.9e-6,  1e-20,    123456.78901, 1e17,    1.8e19,
+                                -1e-7,    1e22,    DBL_MIN,  DBL_TRUE_MIN, 3e-36,   7.0e-37};
+  ValueSource src(7);
+  for (int i = 0; i < 20000; ++i) values.push_back(src.real());
+  int mismatches = 0;
+  for (const Field& f : fields) {
+    char layout[32];
+    if (f.kind == 'F') {
+      std::snprintf(layout, sizeof layout, "F%d.%d", f.w, f.d);
+    } else {
+      std::snprintf(layout, sizeof layout, "%dPE%d.%d", f.k, f.w, f.d);
+    }
+    for (double x : values) {
+      if (!std::isfinite(x)) continue;
+      const std::string expected = f.kind == 'F' ? fixedByPrintf(f.w, f.d, x) : expByPrintf(f.w, f.d, f.k, x);
+      const std::string got = fmt(layout, {x});
+      if (got != expected && ++mismatches <= 20) {
+        char v[40];
+        std::snprintf(v, sizeof v, "%.17g", x);
+        ADD_FAILURE() << layout << " of " << v << "\n  printf: [" << expected << "]\n  ours:   [" << got << "]";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 }  // namespace
 }  // namespace kelvorn
