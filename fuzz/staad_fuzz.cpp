@@ -114,13 +114,20 @@ void mapWorkArray() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Each process (libFuzzer's fork mode starts many) converts in a folder of
-  // its own under KELVORN_FUZZ_TMP (the run script's, which it removes) or
-  // the system's temporary folder; removed when the process ends normally.
+  // its own under KELVORN_FUZZ_TMP (the run script's, which it removes) or,
+  // without it, in memory (/dev/shm) where there is such a folder, else the
+  // system's temporary folder; removed when the process ends normally.  Every
+  // input rewrites the model, the log and the QEX file: on a disk file system
+  // each rewrite of a truncated file costs a flush.
   static std::string folder;
   const char* base = std::getenv("KELVORN_FUZZ_TMP");
-  folder = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kelvorn-fuzz-XXXXXX";
-  if (::mkdtemp(folder.data()) == nullptr || ::chdir(folder.c_str()) != 0)
-    defect("harness: no temporary folder");
+  bool made = false;
+  for (const char* b : {base != nullptr && *base != '\0' ? base : "/dev/shm", "/tmp"}) {
+    folder = std::string(b) + "/kelvorn-fuzz-XXXXXX";
+    made = ::mkdtemp(folder.data()) != nullptr;
+    if (made || b == base) break;
+  }
+  if (!made || ::chdir(folder.c_str()) != 0) defect("harness: no temporary folder");
   std::atexit([] {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

@@ -36,9 +36,15 @@ fi
 workers=${FUZZ_WORKERS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}
 log=$out/fuzz.log
 echo "fuzz: ${seconds} s on the conversion in $workers processes, $((n + 1)) seed files (log: $log)"
-export KELVORN_FUZZ_TMP=$out/tmp
-rm -rf "$KELVORN_FUZZ_TMP"
-mkdir -p "$KELVORN_FUZZ_TMP"
+# The conversions' files in memory where the system has a folder for that
+# (every input rewrites them; on disk each rewrite costs a flush).
+if [ -d /dev/shm ] && [ -w /dev/shm ] && tmp=$(mktemp -d /dev/shm/kelvorn-fuzz.XXXXXX 2>/dev/null); then
+  export KELVORN_FUZZ_TMP=$tmp
+else
+  export KELVORN_FUZZ_TMP=$out/tmp
+  rm -rf "$KELVORN_FUZZ_TMP"
+  mkdir -p "$KELVORN_FUZZ_TMP"
+fi
 set +e
 # The seeds once in one process first: fork mode drops a seed that fails.
 "$fuzzer" -runs=0 -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$out/artifacts/" "$seeds" \
