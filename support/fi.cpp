@@ -146,8 +146,13 @@ void readSignificantLine(bool spread, std::string_view heads = {}) {
     int ios = look ? plat::viewLine(unit, view, &g.textLen) : plat::kNoView;
     const bool viewed = ios != plat::kNoView;
     if (!viewed) ios = memory ? FIMEML(line) : plat::readLine(unit, line, nullptr, &g.textLen);
+    if (ios != 0 && g.passedFirst > 0 && g.passedLen < fi::kMaxLine) {
+      std::memset(&g.passedRaw[1 + g.passedLen], ' ', static_cast<std::size_t>(fi::kMaxLine - g.passedLen));
+      g.passedLen = fi::kMaxLine;
+    }
+    // Nothing was read since the line passed over: NCHRAW is still its width.
     if (ios != 0 && g.rawStale) {
-      std::memcpy(&g.raw[1], &g.passedRaw[1], static_cast<std::size_t>(nch));
+      std::memcpy(&g.raw[1], &g.passedRaw[1], static_cast<std::size_t>(g.NCHRAW));
       g.rawStale = false;
     }
     // The input ends here: the line passed over last gets its scan copy, as
@@ -183,7 +188,7 @@ void readSignificantLine(bool spread, std::string_view heads = {}) {
         if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (heads.find(c) == std::string_view::npos) {
           std::memcpy(&g.passedRaw[1], view.data(), n);
-          std::memset(&g.passedRaw[1 + n], ' ', static_cast<std::size_t>(nch) - n);
+          g.passedLen = static_cast<int>(n);
           g.passedFirst = static_cast<int>(f) + 1;
           g.rawStale = true;
           return;
@@ -223,6 +228,7 @@ void readSignificantLine(bool spread, std::string_view heads = {}) {
       if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       if (heads.find(c) == std::string_view::npos) {
         std::memcpy(&g.passedRaw[1], &g.raw[1], static_cast<std::size_t>(nch));
+        g.passedLen = nch;
         g.passedFirst = f;
         return;
       }

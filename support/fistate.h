@@ -48,6 +48,8 @@ struct State {
   // line then still holds an earlier line, until a read puts the line passed
   // over back (when the input ends or fails) or reads the next one.
   bool rawStale = false;
+  // How much of passedRaw the search filled; blanks follow when it is used.
+  int passedLen = 0;
 
   char word[kWordLen] = {};
   int wordLen = 0;

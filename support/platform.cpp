@@ -35,11 +35,16 @@ struct Unit {
   std::int64_t lineNo = 0;    // the line read last, 1-based
   std::uint64_t serial = 0;   // which open this is
   // The whole file when it was read into memory at its open (then the
-  // stream is no longer read): where each line starts (and, last, the end
-  // of the file), and the line the next read takes.
+  // stream is no longer read): its lines, measured once, and the line the
+  // next read takes.
   bool inMemory = false;
   std::vector<char> mem;
-  std::vector<std::size_t> lineStart;
+  struct Line {
+    std::size_t start;  // where it begins in mem
+    std::size_t total;  // its length without the line end
+    std::size_t text;   // its length up to its last character not blank or tab
+  };
+  std::vector<Line> lines;
   std::size_t nextLine = 0;
 };
 
@@ -142,6 +147,20 @@ bool connectedElsewhere(int lun, const struct stat& st) {
   return false;
 }
 
+// Of the line LINE(0:GOT-1) as read, its line end included when it has one:
+// TOTAL its length without the line end (LF, or CR LF), TEXT its length up
+// to its last character that is neither a blank nor a tab.
+void measureLine(const char* line, std::size_t got, std::size_t& total, std::size_t& text) {
+  total = got;
+  if (line[total - 1] == '\n') {
+    --total;
+    // Only a CR directly before the LF is a line end; any other CR is text.
+    if (total > 0 && line[total - 1] == '\r') --total;
+  }
+  text = total;
+  while (text > 0 && (line[text - 1] == ' ' || line[text - 1] == '\t')) --text;
+}
+
 // Files larger than this are read from their stream line by line.
 constexpr std::size_t kMemoryFileMax = std::size_t{256} << 20;
 
@@ -165,15 +184,18 @@ void readIntoMemory(Unit& u, const struct stat& st) {
     std::fseek(u.f, 0, SEEK_SET);
     return;
   }
-  u.lineStart.clear();
-  u.lineStart.push_back(0);
+  u.lines.clear();
   const char* const data = all.data();
   const std::size_t size = all.size();
   std::size_t at = 0;
   while (at < size) {
     const void* lf = std::memchr(data + at, '\n', size - at);
-    at = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : size;
-    u.lineStart.push_back(at);
+    const std::size_t next =
+        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : size;
+    Unit::Line line{at, 0, 0};
+    measureLine(data + at, next - at, line.total, line.text);
+    u.lines.push_back(line);
+    at = next;
   }
   u.mem = std::move(all);
   u.nextLine = 0;
@@ -298,25 +320,9 @@ bool isOpen(int lun) { return unitOf(lun) != nullptr; }
 
 namespace {
 
-// Of the line LINE(0:GOT-1) as read, its line end included when it has one:
-// TOTAL its length without the line end (LF, or CR LF), TEXT its length up
-// to its last character that is neither a blank nor a tab.
-void measureLine(const char* line, std::size_t got, std::size_t& total, std::size_t& text) {
-  total = got;
-  if (line[total - 1] == '\n') {
-    --total;
-    // Only a CR directly before the LF is a line end; any other CR is text.
-    if (total > 0 && line[total - 1] == '\r') --total;
-  }
-  text = total;
-  while (text > 0 && (line[text - 1] == ' ' || line[text - 1] == '\t')) --text;
-}
-
-// The line LINE(0:GOT-1) as read into FIELD, blank padded.
-void takeLine(const char* line, std::size_t got, std::span<char> field, std::int64_t* len,
-              std::int64_t* textLen) {
-  std::size_t total = 0, text = 0;
-  measureLine(line, got, total, text);
+// The line LINE(0:TOTAL-1) as read into FIELD, blank padded.
+void takeLine(const char* line, std::size_t total, std::size_t text, std::span<char> field,
+              std::int64_t* len, std::int64_t* textLen) {
   const std::size_t n = std::min(total, field.size());
   std::memcpy(field.data(), line, n);
   std::memset(field.data() + n, ' ', field.size() - n);
@@ -333,11 +339,9 @@ int readLine(int lun, std::span<char> field, std::int64_t* len, std::int64_t* te
   if (u == nullptr || !u->readable) return kErrNotOpen;
   if (u->failReadIn > 0 && --u->failReadIn == 0) return EIO;
   if (u->inMemory) {
-    const std::size_t k = u->nextLine;
-    if (k + 1 >= u->lineStart.size()) return kEnd;
-    const std::size_t start = u->lineStart[k];
-    u->nextLine = k + 1;
-    takeLine(u->mem.data() + start, u->lineStart[k + 1] - start, field, len, textLen);
+    if (u->nextLine >= u->lines.size()) return kEnd;
+    const Unit::Line& line = u->lines[u->nextLine++];
+    takeLine(u->mem.data() + line.start, line.total, line.text, field, len, textLen);
     ++u->lineNo;
     return 0;
   }
@@ -358,7 +362,9 @@ int readLine(int lun, std::span<char> field, std::int64_t* len, std::int64_t* te
   }
   if (got <= 0) return kEnd;  // nothing before the end
   if (!u->console && u->lastLineStart >= 0) u->nextPos = u->lastLineStart + static_cast<long>(got);
-  takeLine(buffer, static_cast<std::size_t>(got), field, len, textLen);
+  std::size_t total = 0, text = 0;
+  measureLine(buffer, static_cast<std::size_t>(got), total, text);
+  takeLine(buffer, total, text, field, len, textLen);
   if (!u->console) ++u->lineNo;
   return 0;
 }
@@ -368,14 +374,10 @@ int viewLine(int lun, std::string_view& line, std::int64_t* textLen) {
   if (u == nullptr || !u->inMemory) return kNoView;
   if (textLen != nullptr) *textLen = 0;
   if (u->failReadIn > 0 && --u->failReadIn == 0) return EIO;
-  const std::size_t k = u->nextLine;
-  if (k + 1 >= u->lineStart.size()) return kEnd;
-  const std::size_t start = u->lineStart[k];
-  u->nextLine = k + 1;
-  std::size_t total = 0, text = 0;
-  measureLine(u->mem.data() + start, u->lineStart[k + 1] - start, total, text);
-  line = std::string_view(u->mem.data() + start, total);
-  if (textLen != nullptr) *textLen = static_cast<std::int64_t>(text);
+  if (u->nextLine >= u->lines.size()) return kEnd;
+  const Unit::Line& at = u->lines[u->nextLine++];
+  line = std::string_view(u->mem.data() + at.start, at.total);
+  if (textLen != nullptr) *textLen = static_cast<std::int64_t>(at.text);
   ++u->lineNo;
   return 0;
 }
