@@ -30,8 +30,9 @@ void fiReset() { g = fi::State{}; }
 
 namespace {
 
-// The physical line is read here first, so that a failed read or an end of
-// file leaves the previous raw line as it was.
+// A line of the in-memory source is read here first, so that its end leaves
+// the previous raw line as it was (a unit's failed read leaves the field
+// alone, so its lines are read straight into the raw line).
 char inbuf[fi::kMaxLine];
 
 int readUnit(int lun) { return lun == 0 ? plat::kStdIn : lun; }
@@ -85,6 +86,27 @@ void endOfFile(bool items) {
   plat::stop(1);
 }
 
+// The scan copy's character for each raw character: tabs as blanks and,
+// in the upper-case table, small letters as capitals.
+struct ScanMap {
+  char plain[256];
+  char upper[256];
+};
+
+constexpr ScanMap makeScanMap() {
+  ScanMap m{};
+  for (int k = 0; k < 256; ++k) {
+    char c = static_cast<char>(k);
+    if (c == '\t') c = ' ';
+    m.plain[k] = c;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    m.upper[k] = c;
+  }
+  return m;
+}
+
+constexpr ScanMap kScanMap = makeScanMap();
+
 // The scan copy of RAW (positions 1..NCHRAW) from its first significant
 // position F on: upper-cased, tabs as blanks, cut at the trailing comment.
 // Past LAST the raw line holds blanks and tabs only, which the copy has as
@@ -92,14 +114,16 @@ void endOfFile(bool items) {
 void makeScanCopy(const char* raw, int f, int last) {
   std::fill(&g.scan[1], &g.scan[g.NCHRAW + 1], ' ');
   g.L = 0;
-  for (int p = f; p <= last; ++p) {
-    char c = raw[p];
-    if (c == g.cmtTrail) break;
-    if (c == '\t') c = ' ';
-    if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    g.scan[p] = c;
-    if (c != ' ') g.L = p;
+  int end = last + 1;  // behind the last character copied
+  if (f < end) {
+    const void* cmt = std::memchr(raw + f, g.cmtTrail, static_cast<std::size_t>(end - f));
+    if (cmt != nullptr) end = static_cast<int>(static_cast<const char*>(cmt) - raw);
   }
+  const char* map = g.upcase == 1 ? kScanMap.upper : kScanMap.plain;
+  for (int p = f; p < end; ++p) g.scan[p] = map[static_cast<unsigned char>(raw[p])];
+  int l = end - 1;
+  while (l >= f && g.scan[l] == ' ') --l;
+  if (l >= f) g.L = l;
   g.P = f;
   g.passedFirst = 0;
 }
@@ -110,10 +134,27 @@ void makeScanCopy(const char* raw, int f, int last) {
 void readSignificantLine(bool spread, std::string_view heads = {}) {
   g.status = 0;
   const int nch = std::clamp(g.NCHLIN, 0, fi::kMaxLine);
-  std::span<char> line(inbuf, static_cast<std::size_t>(nch));
+  const bool memory = g.LUNRD < 0;
+  const int unit = readUnit(g.LUNRD);
+  std::span<char> line(memory ? inbuf : &g.raw[1], static_cast<std::size_t>(nch));
+  // A search over a file held in memory looks at each line where it lies
+  // and copies only the lines it does not pass over (nothing is echoed).
+  const bool look = !heads.empty() && !memory && g.LUNECH < 0;
   for (;;) {
     ++g.lineCount;
-    int ios = g.LUNRD < 0 ? FIMEML(line) : plat::readLine(readUnit(g.LUNRD), line, nullptr, &g.textLen);
+    std::string_view view;
+    int ios = look ? plat::viewLine(unit, view, &g.textLen) : plat::kNoView;
+    const bool viewed = ios != plat::kNoView;
+    if (!viewed) ios = memory ? FIMEML(line) : plat::readLine(unit, line, nullptr, &g.textLen);
+    if (ios != 0 && g.passedFirst > 0 && g.passedLen < fi::kMaxLine) {
+      std::memset(&g.passedRaw[1 + g.passedLen], ' ', static_cast<std::size_t>(fi::kMaxLine - g.passedLen));
+      g.passedLen = fi::kMaxLine;
+    }
+    // Nothing was read since the line passed over: NCHRAW is still its width.
+    if (ios != 0 && g.rawStale) {
+      std::memcpy(&g.raw[1], &g.passedRaw[1], static_cast<std::size_t>(g.NCHRAW));
+      g.rawStale = false;
+    }
     // The input ends here: the line passed over last gets its scan copy, as
     // FIRDLN would have made it.
     if (ios != 0 && g.passedFirst > 0) makeScanCopy(g.passedRaw, g.passedFirst, g.NCHRAW);
@@ -135,12 +176,43 @@ void readSignificantLine(bool spread, std::string_view heads = {}) {
       }
       return;
     }
-    std::memcpy(&g.raw[1], inbuf, static_cast<std::size_t>(nch));
     g.NCHRAW = nch;
+    if (viewed) {
+      // The line as the raw line would hold it: N characters, then blanks.
+      const auto n = std::min(view.size(), static_cast<std::size_t>(nch));
+      std::size_t f = 0;
+      while (f < n && isWhite(view[f])) ++f;
+      const char first = n > 0 ? view[0] : ' ';
+      if (!(nch > 0 && first == g.cmt1) && f < n && view[f] != g.cmtTrail) {
+        char c = view[f];
+        if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (heads.find(c) == std::string_view::npos) {
+          std::memcpy(&g.passedRaw[1], view.data(), n);
+          g.passedLen = static_cast<int>(n);
+          g.passedFirst = static_cast<int>(f) + 1;
+          g.rawStale = true;
+          return;
+        }
+      }
+      std::memcpy(&g.raw[1], view.data(), n);
+      std::memset(&g.raw[1 + n], ' ', static_cast<std::size_t>(nch) - n);
+    } else if (memory) {
+      std::memcpy(&g.raw[1], inbuf, static_cast<std::size_t>(nch));
+    }
+    g.rawStale = false;
     FIECHO();
     if (nch > 0 && g.raw[1] == g.cmt1) continue;
+    // Past its text the line holds blanks and tabs only.
+    const int text = static_cast<int>(std::min<std::int64_t>(g.textLen, nch));
     int semis = 0;
-    if (spread) semis = static_cast<int>(std::count(&g.raw[1], &g.raw[1] + nch, ';'));
+    if (spread) {
+      const char* at = &g.raw[1];
+      const char* const end = at + text;
+      while ((at = static_cast<const char*>(std::memchr(at, ';', static_cast<std::size_t>(end - at)))) != nullptr) {
+        ++semis;
+        ++at;
+      }
+    }
     if (semis > 0) {
       // Room for every spread ";": a line that fits its length loses nothing.
       g.NCHRAW = nch + 2 * semis;
@@ -156,13 +228,13 @@ void readSignificantLine(bool spread, std::string_view heads = {}) {
       if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       if (heads.find(c) == std::string_view::npos) {
         std::memcpy(&g.passedRaw[1], &g.raw[1], static_cast<std::size_t>(nch));
+        g.passedLen = nch;
         g.passedFirst = f;
         return;
       }
     }
-    // The text ends at textLen; the spreading moved it by two per ";".
-    const std::int64_t text = std::min<std::int64_t>(g.textLen, nch) + 2 * semis;
-    makeScanCopy(g.raw, f, static_cast<int>(std::min<std::int64_t>(g.NCHRAW, text)));
+    // The spreading moved the text by two per ";".
+    makeScanCopy(g.raw, f, std::min(g.NCHRAW, text + 2 * semis));
     return;
   }
 }
@@ -279,20 +351,24 @@ void EXPCHR(std::span<char> TEXT, int N, std::string_view CH, std::string_view R
   char rep[3] = {' ', ' ', ' '};
   const int nrep = std::clamp(NREPL, 0, std::min(3, static_cast<int>(REPL.size())));
   std::copy_n(REPL.data(), nrep, rep);
-  // Right to left, each character goes to its final place: two places further
-  // for every CH before it.  A target is never left of its source, so no
-  // character is overwritten before it has been moved.  (Offsets from 0.)
-  std::size_t before = static_cast<std::size_t>(std::count(TEXT.begin(), TEXT.begin() + n, ch));
+  char* const t = TEXT.data();
   const std::size_t end = static_cast<std::size_t>(n);
-  for (std::size_t i = end; i-- > 0;) {
-    const char c = TEXT[i];
-    if (c == ch) {
-      --before;
-      const std::size_t d = i + 2 * before;
-      for (std::size_t k = 0; k < 3 && d + k < end; ++k) TEXT[d + k] = rep[k];
-    } else if (i + 2 * before < end) {
-      TEXT[i + 2 * before] = c;
-    }
+  std::size_t before = 0;
+  for (const char* at = t; (at = static_cast<const char*>(std::memchr(at, ch, end - static_cast<std::size_t>(at - t)))) != nullptr; ++at)
+    ++before;
+  // Right to left, each stretch between two CH goes to its final place: two
+  // places further for every CH before it, then the replacement of the CH
+  // before it.  A target is never left of its source, and what is already in
+  // place lies right of every later target, so nothing is overwritten before
+  // it has been moved.  (Offsets from 0.)
+  std::size_t stop = end;  // the stretch runs up to here
+  for (; before > 0; --before) {
+    const std::size_t q = static_cast<std::size_t>(static_cast<const char*>(::memrchr(t, ch, stop)) - t);
+    const std::size_t from = q + 1, to = from + 2 * before;
+    if (to < end) std::memmove(t + to, t + from, std::min(stop - from, end - to));
+    const std::size_t d = q + 2 * (before - 1);
+    for (std::size_t k = 0; k < 3 && d + k < end; ++k) t[d + k] = rep[k];
+    stop = q;
   }
 }
 

@@ -44,6 +44,12 @@ struct State {
   // read ends the input instead, so the state left is that of FIRDLN.
   char passedRaw[kMaxLine + 1] = {};
   int passedFirst = 0;
+  // A search that passes over a line may take it to passedRaw only: the raw
+  // line then still holds an earlier line, until a read puts the line passed
+  // over back (when the input ends or fails) or reads the next one.
+  bool rawStale = false;
+  // How much of passedRaw the search filled; blanks follow when it is used.
+  int passedLen = 0;
 
   char word[kWordLen] = {};
   int wordLen = 0;

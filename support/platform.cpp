@@ -1,6 +1,8 @@
 // Unit table over stdio.  Each unit keeps its FILE*, where its last line
 // started (for BACKSPACE) and its fault-injection counters.  Files get CR LF
-// line ends, the console LF; a CR before LF is dropped on reading.
+// line ends, the console LF; a CR before LF is dropped on reading.  A file
+// opened only to be read is read into memory once at its open: every reader
+// rewinds it and searches it from the top, so it is read many times over.
 #include "support/platform.h"
 
 #include <dirent.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace kelvorn::plat {
 namespace {
@@ -31,6 +34,18 @@ struct Unit {
   ino_t ino = 0;
   std::int64_t lineNo = 0;    // the line read last, 1-based
   std::uint64_t serial = 0;   // which open this is
+  // The whole file when it was read into memory at its open (then the
+  // stream is no longer read): its lines, measured once, and the line the
+  // next read takes.
+  bool inMemory = false;
+  std::vector<char> mem;
+  struct Line {
+    std::size_t start;  // where it begins in mem
+    std::size_t total;  // its length without the line end
+    std::size_t text;   // its length up to its last character not blank or tab
+  };
+  std::vector<Line> lines;
+  std::size_t nextLine = 0;
 };
 
 Unit units[kMaxUnit + 1];
@@ -132,6 +147,61 @@ bool connectedElsewhere(int lun, const struct stat& st) {
   return false;
 }
 
+// Of the line LINE(0:GOT-1) as read, its line end included when it has one:
+// TOTAL its length without the line end (LF, or CR LF), TEXT its length up
+// to its last character that is neither a blank nor a tab.
+void measureLine(const char* line, std::size_t got, std::size_t& total, std::size_t& text) {
+  total = got;
+  if (line[total - 1] == '\n') {
+    --total;
+    // Only a CR directly before the LF is a line end; any other CR is text.
+    if (total > 0 && line[total - 1] == '\r') --total;
+  }
+  text = total;
+  while (text > 0 && (line[text - 1] == ' ' || line[text - 1] == '\t')) --text;
+}
+
+// Files larger than this are read from their stream line by line.
+constexpr std::size_t kMemoryFileMax = std::size_t{256} << 20;
+
+// Reads the regular file behind U into memory.  On any failure (a read
+// error, a file too large) the stream is put back at its start and the file
+// is read from it, so that a read error shows where a line meets it.
+void readIntoMemory(Unit& u, const struct stat& st) {
+  if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMemoryFileMax) return;
+  std::vector<char> all;
+  all.reserve(static_cast<std::size_t>(st.st_size) + 1);
+  char chunk[1 << 16];
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, u.f);
+    all.insert(all.end(), chunk, chunk + got);
+    if (all.size() > kMemoryFileMax) break;
+    if (got < sizeof chunk) break;
+  }
+  const bool whole = std::feof(u.f) != 0 && std::ferror(u.f) == 0;
+  if (!whole || all.size() > kMemoryFileMax) {
+    std::clearerr(u.f);
+    std::fseek(u.f, 0, SEEK_SET);
+    return;
+  }
+  u.lines.clear();
+  const char* const data = all.data();
+  const std::size_t size = all.size();
+  std::size_t at = 0;
+  while (at < size) {
+    const void* lf = std::memchr(data + at, '\n', size - at);
+    const std::size_t next =
+        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : size;
+    Unit::Line line{at, 0, 0};
+    measureLine(data + at, next - at, line.total, line.text);
+    u.lines.push_back(line);
+    at = next;
+  }
+  u.mem = std::move(all);
+  u.nextLine = 0;
+  u.inMemory = true;
+}
+
 void writeFailed(int lun) {
   std::string msg = "write error on unit " + std::to_string(lun);
   fatal(msg);
@@ -159,7 +229,7 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
     u.nextPos = 0;
     u.readable = u.writable = true;
     u.serial = ++lastSerial;
-    units[lun] = u;
+    units[lun] = std::move(u);
     return 0;
   }
   std::string path(name);
@@ -201,9 +271,10 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
   if (::fstat(fileno(u.f), &now) == 0) {
     u.dev = now.st_dev;
     u.ino = now.st_ino;
+    if (status == Status::Old) readIntoMemory(u, now);
   }
   u.serial = ++lastSerial;
-  units[lun] = u;
+  units[lun] = std::move(u);
   return 0;
 }
 
@@ -247,12 +318,33 @@ void close(int lun) {
 
 bool isOpen(int lun) { return unitOf(lun) != nullptr; }
 
+namespace {
+
+// The line LINE(0:TOTAL-1) as read into FIELD, blank padded.
+void takeLine(const char* line, std::size_t total, std::size_t text, std::span<char> field,
+              std::int64_t* len, std::int64_t* textLen) {
+  const std::size_t n = std::min(total, field.size());
+  std::memcpy(field.data(), line, n);
+  std::memset(field.data() + n, ' ', field.size() - n);
+  if (len != nullptr) *len = static_cast<std::int64_t>(total);
+  if (textLen != nullptr) *textLen = static_cast<std::int64_t>(text);
+}
+
+}  // namespace
+
 int readLine(int lun, std::span<char> field, std::int64_t* len, std::int64_t* textLen) {
   if (len != nullptr) *len = 0;
   if (textLen != nullptr) *textLen = 0;
   Unit* u = unitOf(lun);
   if (u == nullptr || !u->readable) return kErrNotOpen;
   if (u->failReadIn > 0 && --u->failReadIn == 0) return EIO;
+  if (u->inMemory) {
+    if (u->nextLine >= u->lines.size()) return kEnd;
+    const Unit::Line& line = u->lines[u->nextLine++];
+    takeLine(u->mem.data() + line.start, line.total, line.text, field, len, textLen);
+    ++u->lineNo;
+    return 0;
+  }
   std::FILE* f = u->f;
   // Where the line starts: counted along while only lines are read (an
   // ftell per line costs more than the rest of the line's reading).
@@ -270,20 +362,23 @@ int readLine(int lun, std::span<char> field, std::int64_t* len, std::int64_t* te
   }
   if (got <= 0) return kEnd;  // nothing before the end
   if (!u->console && u->lastLineStart >= 0) u->nextPos = u->lastLineStart + static_cast<long>(got);
-  std::size_t total = static_cast<std::size_t>(got);
-  if (buffer[total - 1] == '\n') {
-    --total;
-    // Only a CR directly before the LF is a line end; any other CR is text.
-    if (total > 0 && buffer[total - 1] == '\r') --total;
-  }
-  std::size_t text = total;  // up to the last character that is not blank
-  while (text > 0 && (buffer[text - 1] == ' ' || buffer[text - 1] == '\t')) --text;
-  const std::size_t n = std::min(total, field.size());
-  std::memcpy(field.data(), buffer, n);
-  std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
-  if (len != nullptr) *len = static_cast<std::int64_t>(total);
-  if (textLen != nullptr) *textLen = static_cast<std::int64_t>(text);
+  std::size_t total = 0, text = 0;
+  measureLine(buffer, static_cast<std::size_t>(got), total, text);
+  takeLine(buffer, total, text, field, len, textLen);
   if (!u->console) ++u->lineNo;
+  return 0;
+}
+
+int viewLine(int lun, std::string_view& line, std::int64_t* textLen) {
+  Unit* u = unitOf(lun);
+  if (u == nullptr || !u->inMemory) return kNoView;
+  if (textLen != nullptr) *textLen = 0;
+  if (u->failReadIn > 0 && --u->failReadIn == 0) return EIO;
+  if (u->nextLine >= u->lines.size()) return kEnd;
+  const Unit::Line& at = u->lines[u->nextLine++];
+  line = std::string_view(u->mem.data() + at.start, at.total);
+  if (textLen != nullptr) *textLen = static_cast<std::int64_t>(at.text);
+  ++u->lineNo;
   return 0;
 }
 
@@ -311,6 +406,11 @@ int rewind(int lun) {
   Unit* u = unitOf(lun);
   if (u == nullptr) return kErrNotOpen;
   if (u->console) return 0;
+  if (u->inMemory) {
+    u->nextLine = 0;
+    u->lineNo = 0;
+    return 0;
+  }
   std::fflush(u->f);
   u->nextPos = -1;
   if (std::fseek(u->f, 0, SEEK_SET) != 0) return errno > 0 ? errno : EIO;
@@ -325,6 +425,15 @@ int backspace(int lun) {
   Unit* u = unitOf(lun);
   if (u == nullptr) return kErrNotOpen;
   if (u->console) return 0;
+  if (u->inMemory) {
+    // The next read is always at the start of a line (or at the end), so
+    // going back is to the line before it, whether or not the last read
+    // met the end of the file.
+    if (u->nextLine == 0) return 0;
+    --u->nextLine;
+    if (u->lineNo > 0) --u->lineNo;
+    return 0;
+  }
   std::FILE* f = u->f;
   long pos = std::ftell(f);
   u->nextPos = pos;

@@ -56,9 +56,17 @@ bool isRegularFile(std::string_view name);
 // skipped.  Returns 0, kEnd or a positive error.  *LEN, when given, receives
 // the length of the line as read (before padding and cutting); *TEXTLEN the
 // length up to its last character that is neither a blank nor a tab, so a
-// caller can tell whether cutting lost anything.
+// caller can tell whether cutting lost anything.  A read that does not
+// return 0 leaves FIELD as it was.
 int readLine(int lun, std::span<char> field, std::int64_t* len = nullptr,
              std::int64_t* textLen = nullptr);
+
+// As readLine without the copy, for a unit whose file was read into memory
+// at its open: LINE views the line as read (its line end dropped, neither
+// cut nor padded), valid until the unit is next opened or closed.  Returns
+// as readLine does, or kNoView, reading nothing, for any other unit.
+constexpr int kNoView = -2;
+int viewLine(int lun, std::string_view& line, std::int64_t* textLen = nullptr);
 
 // The number of the line LUN read last: lines read since the open or the
 // last rewind, less those gone back over; 0 for a unit that is not open.

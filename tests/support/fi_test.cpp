@@ -378,3 +378,62 @@ TEST_F(FiTest, SpecialCharacters) {
 
 }  // namespace
 }  // namespace kelvorn::fitest
+
+namespace kelvorn::fitest {
+namespace {
+
+// A search over a file held in memory looks at the lines it passes over
+// where they lie; over a unit read from its stream it copies every line.
+// Both leave the same state after every read, at the end of the input and
+// after a read error (the line passed over last is then scanned, and the
+// raw line is the last line read).
+TEST_F(FiTest, SearchInMemoryAndFromTheStreamAgree) {
+  struct Case {
+    std::string content;
+    int failAt;  // the read that fails (0: none)
+  };
+  const Case cases[] = {
+      {"joint 1\nmember 2\r\n\tmore x\n* c\n\n   \t\nlast one  \t", 0},
+      {"unit mms\nother line\n! note\nx y\n", 0},
+      {"unit mms\nother line\n! note\nx y\n", 3},
+      {"a\rb c\nd;e f\n" + std::string(150, 'q') + "\nUNIT\n", 0},
+      {"passed\n* comment after it\n", 0},
+      {"passed\n* comment after it\n", 3},
+      {"", 0},
+  };
+  auto trace = [&](bool inMemory, const Case& c) {
+    plat::closeAll();
+    open("");
+    if (inMemory) {
+      writeFile("in.txt", c.content);
+      EXPECT_EQ(plat::open(kIn, path("in.txt"), plat::Status::Old), 0);
+    } else {
+      EXPECT_EQ(plat::open(kIn, path("in.txt"), plat::Status::Unknown), 0);
+      plat::writeNoAdvance(kIn, c.content);
+      EXPECT_EQ(plat::rewind(kIn), 0);
+    }
+    if (c.failAt > 0) plat::failReadAfter(kIn, c.failAt);
+    std::string out;
+    for (int k = 0; k < 12 && !FIEOF() && FISTAT() == 0; ++k) {
+      const bool scanned = FIRDLH("XU");
+      out += std::to_string(scanned) + " " + std::to_string(FISTAT()) + " " +
+             std::to_string(FIGETO(9)) + " " + std::to_string(FIGETO(11)) + " " +
+             std::to_string(plat::lineNumber(kIn));
+      if (scanned || FIEOF() || FISTAT() != 0) {
+        out += " [" + scanCopy() + "] " + std::to_string(FIGETO(1)) + " " + std::to_string(FIGETO(10)) +
+               " <" + std::string(&fi::g.raw[1], static_cast<std::size_t>(fi::g.NCHRAW)) + ">";
+      }
+      out += "\n";
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content + " / " + std::to_string(c.failAt));
+    const std::string fromStream = trace(false, c);
+    EXPECT_EQ(trace(true, c), fromStream);
+    EXPECT_NE(fromStream.find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace kelvorn::fitest
