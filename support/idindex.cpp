@@ -2,6 +2,7 @@
 #include "support/idindex.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kelvorn {
 
@@ -44,6 +45,14 @@ std::size_t IdIndex::slot(std::int32_t id) const {
 
 void IdIndex::build(IntView IDS, int N) {
   clear();
+  // Sized for all N at once: growing through every power of two on the way
+  // would allocate (and fault in) twice the final table.
+  const std::size_t want = std::bit_ceil(2 * static_cast<std::size_t>(std::clamp(N, 0, room_)));
+  if (want > pos_.size()) {
+    ids_.assign(want, 0);
+    pos_.assign(want, 0);
+    mask_ = want - 1;
+  }
   for (int k = 1; k <= N; ++k) add(IDS(k), k);
 }
 
