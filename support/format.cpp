@@ -381,8 +381,11 @@ char* digitsBefore(char* end, std::uint64_t mag) {
 // middle of a local buffer, so they can be moved in one block of kSlack
 // characters.
 void editInt(Record& r, int w, std::int64_t v) {
-  char buf[2 * kSlack] = {};
+  // Only the block behind the digits needs defined contents: it is copied
+  // with them into the record's slack, which is overwritten later.
+  char buf[2 * kSlack];
   char* end = buf + 24;
+  std::memset(end, ' ', kSlack);
   const bool neg = v < 0;
   std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
   char* first = digitsBefore(end, mag);

@@ -388,9 +388,13 @@ void writeLine(int lun, std::string_view text) {
   if (u->failWriteIn > 0 && --u->failWriteIn == 0) writeFailed(lun);
   std::FILE* f = u->f;
   u->nextPos = -1;
-  if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) writeFailed(lun);
-  if (!u->console && std::fputc('\r', f) == EOF) writeFailed(lun);
-  if (std::fputc('\n', f) == EOF) writeFailed(lun);
+  // The program has one thread: the stream's lock is skipped, which on a
+  // file of many short records costs more than the copying itself.
+  if (!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), f) != text.size()) {
+    writeFailed(lun);
+  }
+  if (!u->console && putc_unlocked('\r', f) == EOF) writeFailed(lun);
+  if (putc_unlocked('\n', f) == EOF) writeFailed(lun);
 }
 
 void writeNoAdvance(int lun, std::string_view text) {
@@ -398,7 +402,9 @@ void writeNoAdvance(int lun, std::string_view text) {
   if (u == nullptr || !u->writable) return;
   if (u->failWriteIn > 0 && --u->failWriteIn == 0) writeFailed(lun);
   u->nextPos = -1;
-  if (std::fwrite(text.data(), 1, text.size(), u->f) != text.size()) writeFailed(lun);
+  if (!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), u->f) != text.size()) {
+    writeFailed(lun);
+  }
   if (std::fflush(u->f) != 0) writeFailed(lun);
 }
 
