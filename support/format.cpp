@@ -377,26 +377,6 @@ char* digitsBefore(char* end, std::uint64_t mag) {
   return p;
 }
 
-// The integer right-justified in W columns.  The digits are made at the
-// middle of a local buffer, so they can be moved in one block of kSlack
-// characters.
-void editInt(Record& r, int w, std::int64_t v) {
-  // Only the block behind the digits needs defined contents: it is copied
-  // with them into the record's slack, which is overwritten later.
-  char buf[2 * kSlack];
-  char* end = buf + 24;
-  std::memset(end, ' ', kSlack);
-  const bool neg = v < 0;
-  std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  char* first = digitsBefore(end, mag);
-  if (neg) *--first = '-';
-  const auto len = static_cast<int>(end - first);
-  if (len > w) return stars(r, w);
-  char* p = r.room(static_cast<std::size_t>(w));
-  blanksAt(p, static_cast<std::size_t>(w - len));
-  copyShort(p + (w - len), first, static_cast<std::size_t>(len));
-}
-
 // Large enough for any field the parser accepts (widths up to kMaxNumber);
 // a conversion longer than this is wider than any field and so asterisks.
 constexpr std::size_t kNumBuf = 2 * kMaxNumber + 400;
@@ -446,6 +426,21 @@ int digitCount(std::uint64_t mag) {
   int n = 1;
   while (n < 20 && mag >= kPow10[n]) ++n;
   return n;
+}
+
+// The integer right-justified in W columns.  Whether it fits is told from
+// its magnitude, so the digits are made in place, from the right, over a
+// field blanked in one block.
+void editInt(Record& r, int w, std::int64_t v) {
+  const bool neg = v < 0;
+  const std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  const int digitsRoom = w - (neg ? 1 : 0);
+  // 20 columns hold every magnitude (kPow10 ends at 10**19).
+  if (digitsRoom < 20 && (digitsRoom <= 0 || mag >= kPow10[digitsRoom])) return stars(r, w);
+  char* p = r.room(static_cast<std::size_t>(w));
+  blanksAt(p, static_cast<std::size_t>(w));
+  char* first = digitsBefore(p + w, mag);
+  if (neg) *--first = '-';
 }
 
 // Mantissa and binary exponent of a finite AX > 0.
