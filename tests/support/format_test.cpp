@@ -130,6 +130,14 @@ TEST(Format, IntegerFields) {
       {"I10", std::numeric_limits<std::int32_t>::max(), "2147483647"},
       {"I20", std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
       {"I19", std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+      // Just fitting and one digit too many, with and without the sign.
+      {"I5", 99999, "99999"},
+      {"I5", 100000, "*****"},
+      {"I6", -99999, "-99999"},
+      {"I5", -10000, "*****"},
+      {"I19", std::numeric_limits<std::int64_t>::min(), "*******************"},
+      // A field wider than any number, and wider than the blocks blanks go in.
+      {"I40", -5, "                                      -5"},
   };
   for (const IntCase& c : cases) {
     EXPECT_EQ(fmt(c.layout, {static_cast<long long>(c.value)}), c.expected) << c.layout;
