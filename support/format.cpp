@@ -359,8 +359,17 @@ constexpr char kPairs[] =
 
 // The decimal digits of MAG, ending just before END; returns where they
 // start.
-char* digitsBefore(char* end, std::uint64_t mag) {
+char* digitsBefore(char* end, std::uint64_t wide) {
   char* p = end;
+  while (wide > 0xFFFFFFFFu) {
+    const auto two = static_cast<std::size_t>(wide % 100) * 2;
+    wide /= 100;
+    *--p = kPairs[two + 1];
+    *--p = kPairs[two];
+  }
+  // The rest (all of an ordinary number) in 32 bits, where dividing by a
+  // constant is cheaper.
+  auto mag = static_cast<std::uint32_t>(wide);
   while (mag >= 100) {
     const auto two = static_cast<std::size_t>(mag % 100) * 2;
     mag /= 100;

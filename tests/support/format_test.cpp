@@ -130,6 +130,11 @@ TEST(Format, IntegerFields) {
       {"I10", std::numeric_limits<std::int32_t>::max(), "2147483647"},
       {"I20", std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
       {"I19", std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+      // Either side of the 32-bit range, where the digits change arithmetic.
+      {"I10", 4294967295LL, "4294967295"},
+      {"I11", 4294967296LL, " 4294967296"},
+      {"I12", -4294967301LL, "-4294967301"},
+      {"I14", 429496729600LL, "  429496729600"},
       // Just fitting and one digit too many, with and without the sign.
       {"I5", 99999, "99999"},
       {"I5", 100000, "*****"},
