@@ -133,7 +133,7 @@ TEST(Format, IntegerFields) {
       // Either side of the 32-bit range, where the digits change arithmetic.
       {"I10", 4294967295LL, "4294967295"},
       {"I11", 4294967296LL, " 4294967296"},
-      {"I12", -4294967301LL, "-4294967301"},
+      {"I11", -4294967301LL, "-4294967301"},
       {"I14", 429496729600LL, "  429496729600"},
       // Just fitting and one digit too many, with and without the sign.
       {"I5", 99999, "99999"},
