@@ -103,17 +103,23 @@ bool firstReport(int LUN, std::int64_t line, std::uint8_t what) {
   return true;
 }
 
-// After a line was read: when the cut at the line length lost text, the log
-// is told once which line it was.
-void noteCutLine(int LUN, std::string_view routine) {
-  const int width = FIGETO(2);
-  if (FIGETO(11) <= width) return;
+// The report of a line that lost text at the cut (see noteCutLine), kept out
+// of line: almost no line is cut, and the check runs for every line read.
+[[gnu::noinline, gnu::cold]] void reportCutLine(int LUN, std::string_view routine, int width) {
   const std::int64_t line = plat::lineNumber(LUN);
   if (!firstReport(LUN, line, kCutReported)) return;
   writeFmt(reported(LUN).log,
            R"(2X "*** Warning in " A ": line" I7 " is longer than" I4 " characters; what stands past column" I4 " was not read")",
            {routine, line, width, width});
 }
+
+// After a line was read: when the cut at the line length lost text, the log
+// is told once which line it was.  WIDTH is the reader's line length.
+inline void noteCutLine(int LUN, std::string_view routine, int width) {
+  if (FIGETO(11) > width) reportCutLine(LUN, routine, width);
+}
+
+inline void noteCutLine(int LUN, std::string_view routine) { noteCutLine(LUN, routine, FIGETO(2)); }
 
 // Unit words by their first two letters: the name stored in UNITS.
 struct UnitWord {
@@ -227,6 +233,8 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
   const char heads[2] = {'U', KEY1.empty() ? ' ' : KEY1[0]};
   const std::string_view lookAt = n1 > 0 ? std::string_view(heads, 2) : std::string_view();
   StadWord w;
+  // The line length is set when the file is opened; reading never changes it.
+  const int width = FIGETO(2);
   for (;;) {
     const bool scanned = FIRDLH(lookAt);
     if (FISTAT() != 0) {
@@ -238,7 +246,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
       N1 = 0;
       return;
     }
-    noteCutLine(LUN, "STAD_SEARCH");
+    noteCutLine(LUN, "STAD_SEARCH", width);
     if (!scanned || FIEOL()) continue;
     if (!takeName(w.span())) continue;
 

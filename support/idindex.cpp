@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace kelvorn {
 
@@ -43,7 +44,92 @@ std::size_t IdIndex::slot(std::int32_t id) const {
   return static_cast<std::size_t>(h >> 32) & mask_;
 }
 
+namespace {
+
+// The readers build an index over the same joint or element list one after
+// the other.  The latest two tables are kept with a copy of the list they
+// were built from; a list equal to one of them takes its table by copy,
+// which is a plain memory move instead of hashing every ID again.
+struct BuiltIndex {
+  int room = -1;
+  std::vector<std::int32_t> list;  // IDS(1..N) the table was built from
+  std::vector<std::int32_t> ids, pos;
+  std::size_t mask = 0;
+  int used = 0;
+  std::uint64_t stamp = 0;
+};
+
+struct BuiltIndexes {
+  BuiltIndex entry[2];
+  std::uint64_t clock = 0;
+};
+
+BuiltIndexes& builtIndexes() {
+  static BuiltIndexes& b = *new BuiltIndexes;
+  return b;
+}
+
+// A table built with room to spare holds every ID of its list, so it also
+// answers for any room that takes them all; a full one only for its own room.
+bool roomFits(const BuiltIndex& e, int room) {
+  return e.room == room || (e.used < e.room && room >= e.used);
+}
+
+bool sameList(const BuiltIndex& e, int room, const std::int32_t* ids, int n) {
+  return roomFits(e, room) && std::ssize(e.list) == n &&
+         (n == 0 || std::memcmp(e.list.data(), ids, static_cast<std::size_t>(n) * sizeof(std::int32_t)) == 0);
+}
+
+}  // namespace
+
 void IdIndex::build(IntView IDS, int N) {
+  if (N < 0 || N > IDS.size()) return hashAll(IDS, N);
+  BuiltIndexes& built = builtIndexes();
+  for (BuiltIndex& e : built.entry) {
+    if (!sameList(e, room_, IDS.data(), N)) continue;
+    ids_ = e.ids;
+    pos_ = e.pos;
+    mask_ = e.mask;
+    used_ = e.used;
+    e.stamp = ++built.clock;
+    return;
+  }
+  hashAll(IDS, N);
+  keep(IDS, N);
+}
+
+void IdIndex::keep(IntView IDS, int N) {
+  // Small lists are cheap to hash again; only the large ones are kept.
+  if (N < 1024) return;
+  BuiltIndexes& built = builtIndexes();
+  BuiltIndex& e = built.entry[0].stamp <= built.entry[1].stamp ? built.entry[0] : built.entry[1];
+  e.room = room_;
+  e.list.assign(IDS.data(), IDS.data() + N);
+  e.ids = ids_;
+  e.pos = pos_;
+  e.mask = mask_;
+  e.used = used_;
+  e.stamp = ++built.clock;
+}
+
+bool IdIndex::keepIfBuiltFrom(IntView IDS, int N) {
+  if (N < 0 || N > IDS.size()) return false;
+  // The table answers as build(IDS, N) would when every ID finds its first
+  // position and it holds no other IDs: a position at or before each
+  // occurrence that holds the same ID can only be the first one, and the
+  // IDs at their own first positions are then all the table holds.
+  int firsts = 0;
+  for (int k = 1; k <= N; ++k) {
+    const int p = find(IDS(k));
+    if (p < 1 || p > k || IDS(p) != IDS(k)) return false;
+    if (p == k) ++firsts;
+  }
+  if (firsts != used_) return false;
+  keep(IDS, N);
+  return true;
+}
+
+void IdIndex::hashAll(IntView IDS, int N) {
   clear();
   // Sized for all N at once: growing through every power of two on the way
   // would allocate (and fault in) twice the final table.
