@@ -555,6 +555,19 @@ bool scientificDigitsFast(char* out, double ax, int sig, int& e10) {
   return false;
 }
 
+// The field of W characters for a number of LEN characters: blanks in
+// front, then the sign and the leading zero when they are written; returns
+// where the digits go.
+char* numberStart(Record& r, int w, int len, bool neg, bool zero) {
+  char* p = r.room(static_cast<std::size_t>(w));
+  const auto pad = static_cast<std::size_t>(w - len);
+  blanksAt(p, pad);
+  p += pad;
+  if (neg) *p++ = '-';
+  if (zero) *p++ = '0';
+  return p;
+}
+
 // Fw.d under scale factor K: the value times 10**K with D decimals.
 void editFix(Record& r, int w, int d, int k, double x) {
   if (!std::isfinite(x)) return infNaN(r, w, x);
@@ -610,12 +623,7 @@ void editFix(Record& r, int w, int d, int k, double x) {
   bool zero = intPart.empty() && (d == 0 || len < w);
   if (zero) ++len;
   if (len > w) return stars(r, w);
-  char* p = r.room(static_cast<std::size_t>(w));
-  const auto pad = static_cast<std::size_t>(w - len);
-  blanksAt(p, pad);
-  p += pad;
-  if (neg) *p++ = '-';
-  if (zero) *p++ = '0';
+  char* p = numberStart(r, w, len, neg, zero);
   std::memcpy(p, intPart.data(), intPart.size());
   p += intPart.size();
   *p++ = '.';
@@ -666,12 +674,7 @@ void editExp(Record& r, int w, int d, int k, double x) {
   bool zero = k == 0 && len < w;
   if (zero) ++len;
   if (len > w) return stars(r, w);
-  char* p = r.room(static_cast<std::size_t>(w));
-  const auto pad = static_cast<std::size_t>(w - len);
-  blanksAt(p, pad);
-  p += pad;
-  if (neg) *p++ = '-';
-  if (zero) *p++ = '0';
+  char* p = numberStart(r, w, len, neg, zero);
   copyShort(p, digits, static_cast<std::size_t>(k));
   p += k;
   *p++ = '.';
