@@ -584,9 +584,6 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
   const IntView MNPC = IA.from(pMNPC, NWMNPC);
   ICOPY(ITYP, IA.from(pELTYP, NEL + 1), NEL);
   ICOPY(IDS, MELEX, NEL);
-  // The readers after this one index MELEX again; the index of the element
-  // lines answers for it already.
-  lookup.elements.keepIfBuiltFrom(MELEX, NEL);
   ICOPY(IPTR, MPMNPC, NEL + 1);
   ICOPY(NODES, MNPC, NWMNPC);
 

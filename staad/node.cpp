@@ -119,7 +119,7 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   IntView MNPEX = IW.from(ipMnpex, NNP);
   // The joint block indexed every joint as it was made, in this order, so
   // the index already answers for MNPEX; it is built again only if not.
-  if (!index.keepIfBuiltFrom(MNPEX, NNP)) index.build(MNPEX, NNP);
+  if (index.size() != NNP) index.build(MNPEX, NNP);
 
   // ---- SUPPORTS (every block) -----------------------------------------------
   int nsup = 0;

@@ -69,14 +69,8 @@ BuiltIndexes& builtIndexes() {
   return b;
 }
 
-// A table built with room to spare holds every ID of its list, so it also
-// answers for any room that takes them all; a full one only for its own room.
-bool roomFits(const BuiltIndex& e, int room) {
-  return e.room == room || (e.used < e.room && room >= e.used);
-}
-
 bool sameList(const BuiltIndex& e, int room, const std::int32_t* ids, int n) {
-  return roomFits(e, room) && std::ssize(e.list) == n &&
+  return e.room == room && std::ssize(e.list) == n &&
          (n == 0 || std::memcmp(e.list.data(), ids, static_cast<std::size_t>(n) * sizeof(std::int32_t)) == 0);
 }
 
@@ -95,13 +89,8 @@ void IdIndex::build(IntView IDS, int N) {
     return;
   }
   hashAll(IDS, N);
-  keep(IDS, N);
-}
-
-void IdIndex::keep(IntView IDS, int N) {
   // Small lists are cheap to hash again; only the large ones are kept.
   if (N < 1024) return;
-  BuiltIndexes& built = builtIndexes();
   BuiltIndex& e = built.entry[0].stamp <= built.entry[1].stamp ? built.entry[0] : built.entry[1];
   e.room = room_;
   e.list.assign(IDS.data(), IDS.data() + N);
@@ -110,23 +99,6 @@ void IdIndex::keep(IntView IDS, int N) {
   e.mask = mask_;
   e.used = used_;
   e.stamp = ++built.clock;
-}
-
-bool IdIndex::keepIfBuiltFrom(IntView IDS, int N) {
-  if (N < 0 || N > IDS.size()) return false;
-  // The table answers as build(IDS, N) would when every ID finds its first
-  // position and it holds no other IDs: a position at or before each
-  // occurrence that holds the same ID can only be the first one, and the
-  // IDs at their own first positions are then all the table holds.
-  int firsts = 0;
-  for (int k = 1; k <= N; ++k) {
-    const int p = find(IDS(k));
-    if (p < 1 || p > k || IDS(p) != IDS(k)) return false;
-    if (p == k) ++firsts;
-  }
-  if (firsts != used_) return false;
-  keep(IDS, N);
-  return true;
 }
 
 void IdIndex::hashAll(IntView IDS, int N) {

@@ -23,10 +23,6 @@ class IdIndex {
   // The index of IDS(1..N): find(v) = first k with IDS(k) = v.  N must not
   // exceed the room reserved.
   void build(IntView IDS, int N);
-  // True when the index, however it was filled, answers exactly as
-  // build(IDS, N) would; a later build over the same list then takes its
-  // table instead of indexing the list again.
-  bool keepIfBuiltFrom(IntView IDS, int N);
   // Records ID at position K unless it is known already (the first position
   // stays).  Returns false when the room reserved is used up.
   bool add(std::int32_t id, int k);
@@ -38,7 +34,6 @@ class IdIndex {
   std::size_t slot(std::int32_t id) const;
   void grow();
   void hashAll(IntView IDS, int N);
-  void keep(IntView IDS, int N);
   std::vector<std::int32_t> ids_;
   std::vector<std::int32_t> pos_;  // 0 marks an empty slot
   std::size_t mask_ = 0;

@@ -114,44 +114,5 @@ TEST(IdIndex, RebuildsFollowTheListAndTheRoom) {
   EXPECT_EQ(index.find(-4), 0);
 }
 
-// An index filled one ID at a time may stand for a list only when it answers
-// exactly as building it from that list would; the build after it must then
-// still answer for the list.
-TEST(IdIndex, FilledIndexStandsForItsListOnlyWhenEqual) {
-  const int n = 2000;
-  std::vector<std::int32_t> list(n);
-  for (int k = 0; k < n; ++k) list[static_cast<std::size_t>(k)] = 7 * k + 3;
-  list[1999] = list[10];  // a repeat: its first position is 11
-  struct Case {
-    const char* what;
-    std::vector<std::pair<std::int32_t, int>> extra;  // added after the list's own
-    int skip;   // 1-based position of the list not added (0: none)
-    bool lateFirst;  // the repeat added first, at its later position
-    bool stands;
-  };
-  const Case cases[] = {
-      {"the list itself", {}, 0, false, true},
-      {"one ID more", {{-5, 1}}, 0, false, false},
-      {"one ID missing", {}, 500, false, false},
-      {"a repeat at its later position", {}, 0, true, false},
-  };
-  for (const Case& c : cases) {
-    IdIndex filled;
-    filled.reserve(n + 1);
-    if (c.lateFirst) filled.add(list[1999], 2000);
-    for (int k = 1; k <= n; ++k)
-      if (k != c.skip) filled.add(list[static_cast<std::size_t>(k - 1)], k);
-    for (const auto& [id, k] : c.extra) filled.add(id, k);
-    EXPECT_EQ(filled.keepIfBuiltFrom(IntView(list.data(), n), n), c.stands) << c.what;
-    IdIndex built;
-    built.reserve(n);
-    built.build(IntView(list.data(), n), n);
-    EXPECT_EQ(built.size(), n - 1) << c.what;
-    EXPECT_EQ(built.find(list[10]), 11) << c.what;
-    EXPECT_EQ(built.find(list[499]), 500) << c.what;
-    EXPECT_EQ(built.find(-5), 0) << c.what;
-  }
-}
-
 }  // namespace
 }  // namespace kelvorn
