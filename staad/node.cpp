@@ -117,9 +117,7 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   if (st != 0) return fail();
   IntView NBOUN = IW.from(ipNboun, 6 * NNP);
   IntView MNPEX = IW.from(ipMnpex, NNP);
-  // The joint block indexed every joint as it was made, in this order, so
-  // the index already answers for MNPEX; it is built again only if not.
-  if (index.size() != NNP) index.build(MNPEX, NNP);
+  index.build(MNPEX, NNP);
 
   // ---- SUPPORTS (every block) -----------------------------------------------
   int nsup = 0;

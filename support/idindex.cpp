@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace kelvorn {
 
@@ -44,64 +43,7 @@ std::size_t IdIndex::slot(std::int32_t id) const {
   return static_cast<std::size_t>(h >> 32) & mask_;
 }
 
-namespace {
-
-// The readers build an index over the same joint or element list one after
-// the other.  The latest two tables are kept with a copy of the list they
-// were built from; a list equal to one of them takes its table by copy,
-// which is a plain memory move instead of hashing every ID again.
-struct BuiltIndex {
-  int room = -1;
-  std::vector<std::int32_t> list;  // IDS(1..N) the table was built from
-  std::vector<std::int32_t> ids, pos;
-  std::size_t mask = 0;
-  int used = 0;
-  std::uint64_t stamp = 0;
-};
-
-struct BuiltIndexes {
-  BuiltIndex entry[2];
-  std::uint64_t clock = 0;
-};
-
-BuiltIndexes& builtIndexes() {
-  static BuiltIndexes& b = *new BuiltIndexes;
-  return b;
-}
-
-bool sameList(const BuiltIndex& e, int room, const std::int32_t* ids, int n) {
-  return e.room == room && std::ssize(e.list) == n &&
-         (n == 0 || std::memcmp(e.list.data(), ids, static_cast<std::size_t>(n) * sizeof(std::int32_t)) == 0);
-}
-
-}  // namespace
-
 void IdIndex::build(IntView IDS, int N) {
-  if (N < 0 || N > IDS.size()) return hashAll(IDS, N);
-  BuiltIndexes& built = builtIndexes();
-  for (BuiltIndex& e : built.entry) {
-    if (!sameList(e, room_, IDS.data(), N)) continue;
-    ids_ = e.ids;
-    pos_ = e.pos;
-    mask_ = e.mask;
-    used_ = e.used;
-    e.stamp = ++built.clock;
-    return;
-  }
-  hashAll(IDS, N);
-  // Small lists are cheap to hash again; only the large ones are kept.
-  if (N < 1024) return;
-  BuiltIndex& e = built.entry[0].stamp <= built.entry[1].stamp ? built.entry[0] : built.entry[1];
-  e.room = room_;
-  e.list.assign(IDS.data(), IDS.data() + N);
-  e.ids = ids_;
-  e.pos = pos_;
-  e.mask = mask_;
-  e.used = used_;
-  e.stamp = ++built.clock;
-}
-
-void IdIndex::hashAll(IntView IDS, int N) {
   clear();
   // Sized for all N at once: growing through every power of two on the way
   // would allocate (and fault in) twice the final table.

@@ -33,7 +33,6 @@ class IdIndex {
  private:
   std::size_t slot(std::int32_t id) const;
   void grow();
-  void hashAll(IntView IDS, int N);
   std::vector<std::int32_t> ids_;
   std::vector<std::int32_t> pos_;  // 0 marks an empty slot
   std::size_t mask_ = 0;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace kelvorn {
@@ -67,51 +66,6 @@ TEST(IdIndex, FirstPositionsSurviveGrowth) {
     EXPECT_EQ(index.find(probe), want) << probe;
   }
   EXPECT_EQ(index.size(), 173);
-}
-
-// Large lists are indexed again and again by the readers; each build must
-// answer for the list as it is now, whatever was built before from the same
-// memory or with other room, and the index must take more IDs afterwards.
-TEST(IdIndex, RebuildsFollowTheListAndTheRoom) {
-  const int n = 3000;
-  std::vector<std::int32_t> ids(n);
-  for (int k = 0; k < n; ++k) ids[static_cast<std::size_t>(k)] = 5 * k + 1;
-  struct Step {
-    int changeAt;  // 1-based position given a new ID (0: none)
-    std::int32_t newId;
-    int room;
-    int size;  // IDs known after the build
-  };
-  const Step steps[] = {
-      {0, 0, n, n},           // first build
-      {0, 0, n, n},           // the same list again
-      {1500, 2, n, n},        // one ID changed in place
-      {1500, 5 * 1500 + 1, n, n - 1},  // now a repeat of the next ID: its first position stays
-      {0, 0, 100, 100},       // the same list with less room
-      {0, 0, n, n - 1},       // and with full room again
-  };
-  IdIndex index;
-  for (const Step& st : steps) {
-    if (st.changeAt > 0) ids[static_cast<std::size_t>(st.changeAt - 1)] = st.newId;
-    index.reserve(st.room);
-    index.build(IntView(ids.data(), n), n);
-    EXPECT_EQ(index.size(), st.size) << st.changeAt << " " << st.room;
-    for (int k : {1, 2, 100, 1499, 1500, 1501, 2999, 3000}) {
-      int want = 0;
-      for (int j = 0; j < std::min(n, k) && want == 0; ++j)
-        if (ids[static_cast<std::size_t>(j)] == ids[static_cast<std::size_t>(k - 1)]) want = j + 1;
-      if (want > st.room) want = 0;
-      if (st.room < n && k > st.room) want = 0;
-      EXPECT_EQ(index.find(ids[static_cast<std::size_t>(k - 1)]), want) << k << " room " << st.room;
-    }
-    EXPECT_EQ(index.find(2), st.changeAt == 1500 && st.newId == 2 ? 1500 : 0);
-  }
-  index.reserve(n + 1);
-  index.build(IntView(ids.data(), n), n);
-  EXPECT_TRUE(index.add(-4, n + 1));
-  EXPECT_EQ(index.find(-4), n + 1);
-  index.build(IntView(ids.data(), n), n);
-  EXPECT_EQ(index.find(-4), 0);
 }
 
 }  // namespace
