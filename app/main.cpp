@@ -1,6 +1,5 @@
 // Entry point: the work-array size from the command line (millions of words),
 // the allocation, the stand-alone run and its exit status.
-#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -36,11 +35,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   std::signal(SIGHUP, onSignal);
-  // The readers build and drop large scratch tables one after the other.
-  // Freed memory is kept for the next one instead of going back to the
-  // system, where every page of a fresh block costs a fault on first touch.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  prepareScratchHeap();
 
   float product = 0.0f;
   int NWIWA = 50000000;

@@ -60,6 +60,13 @@ using IntView = OneBasedView<std::int32_t>;
 // The double view: double k holds integer words 2k-1 and 2k.
 using RealView = OneBasedView<double>;
 
+// Sets the C library's heap up for one run: the readers build and drop
+// large scratch tables (ID indexes, the input file, row keys) one after the
+// other, so freed memory is kept for the next table instead of going back
+// to the system, and the heap's first block asks for huge pages.  A fresh
+// 4 KB page costs a fault on first touch; a huge page is one fault for 512.
+void prepareScratchHeap();
+
 // Owns one work array of nwiwa words, aligned for doubles and not cleared.
 // IW covers all nwiwa words; RW covers the nwiwa/2 whole doubles.
 class WorkArray {
