@@ -4,8 +4,8 @@
 // free-format line reader over the same file, their ratio, the peak memory of
 // the conversion and the growth exponent from the size before.  Exit status 1
 // when a conversion fails or a target is missed: at the largest size the
-// conversion costs at most 20 reader passes and grows with an exponent below
-// 1.15 from the size before.  Each size is also converted with the Y and Z
+// conversion costs at most 20 reader passes and grows with an exponent of at
+// most 1.10 from the size before.  Each size is also converted with the Y and Z
 // axes swapped, within the same number of reader passes.
 //
 // Times are processor times (user + system), the fastest of several runs, so
@@ -41,7 +41,7 @@ constexpr int kReadUnit = 42;
 constexpr int kRuns = 5;          // conversions per size; the fastest counts
 constexpr int kPasses = 7;        // reader passes per size; the fastest counts
 constexpr double kMaxPasses = 20.0;
-constexpr double kMaxExponent = 1.15;
+constexpr double kMaxExponent = 1.10;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
@@ -232,10 +232,10 @@ int main(int argc, char** argv) {
   }
   plat::writeLine(plat::kStdOut, "");
   if (rows.size() >= 2) {
-    bool ratioOk = lastRatio <= kMaxPasses, expOk = lastExponent < kMaxExponent;
+    bool ratioOk = lastRatio <= kMaxPasses, expOk = lastExponent <= kMaxExponent;
     writeFmt(plat::kStdOut, R"("  ratio at the largest size    " F8.1 "  (target <= 20)    " A)",
              {lastRatio, ratioOk ? "met" : "MISSED"});
-    writeFmt(plat::kStdOut, R"("  exponent to the largest size " F8.2 "  (target < 1.15)   " A)",
+    writeFmt(plat::kStdOut, R"("  exponent to the largest size " F8.2 "  (target <= 1.10)  " A)",
              {lastExponent, expOk ? "met" : "MISSED"});
     bool swapOk = swapRatio <= kMaxPasses;
     writeFmt(plat::kStdOut, R"("  swapped ratio at the largest  " F7.1 "  (target <= 20)    " A)",
