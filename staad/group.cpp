@@ -284,10 +284,11 @@ void STAD_GRPLST(int IGRP, int NELGRP, IntView MEGR, IntView MPMEGR, IntView LIS
   NLIST = n;
 }
 
-int stadGroupNumber(IntView ICHGRP, std::string_view NAME, int NELGRP, int LPU) {
+int stadGroupNumber(IntView ICHGRP, std::string_view NAME, int NELGRP, int LPU,
+                    const Stru32Names* NAMES) {
   if (NELGRP < 1 || isRecordHeaderName(NAME)) return 0;
   int ierr = 0;
-  const int g = GTSTRU_32(ICHGRP, NAME, LPU, ierr);
+  const int g = NAMES != nullptr ? NAMES->get(ICHGRP, NAME, LPU, ierr) : GTSTRU_32(ICHGRP, NAME, LPU, ierr);
   return ierr == 0 && g >= 1 && g <= NELGRP ? g : 0;
 }
 

@@ -20,6 +20,7 @@
 
 #include <string_view>
 
+#include "store/str.h"
 #include "support/workarray.h"
 
 namespace kelvorn {
@@ -41,7 +42,9 @@ void STAD_GRPLST(int IGRP, int NELGRP, IntView MEGR, IntView MPMEGR, IntView LIS
 
 // The group number of NAME in the name table ICHGRP, or 0 when NAME names
 // no group: a name the table does not hold, one of the table's own header
-// names, or a value outside 1..NELGRP.
-int stadGroupNumber(IntView ICHGRP, std::string_view NAME, int NELGRP, int LPU);
+// names, or a value outside 1..NELGRP.  NAMES, when given, is ICHGRP's
+// names hashed (the readers that ask on every line build it once).
+int stadGroupNumber(IntView ICHGRP, std::string_view NAME, int NELGRP, int LPU,
+                    const Stru32Names* NAMES = nullptr);
 
 }  // namespace kelvorn

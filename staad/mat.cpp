@@ -92,6 +92,8 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
     ICHGRP = IW.from(pCHGRP);
     if (st != 0) return fail();
   }
+  Stru32Names groupNames;
+  if (NELGRP > 0) groupNames.build(ICHGRP);
 
   int pCHMAT = 0, pMSCRA = 0, pTSCRA = 0;
   // The scratch arrays below (one word for the alignment of the doubles).
@@ -282,7 +284,7 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
     // passed over), or the members of the group the fourth item names.
     int nids = 0;
     const int group = NELGRP > 0 && isWord(n, 4) && !trimRight(word(n, 4).view()).empty()
-                          ? stadGroupNumber(ICHGRP, word(n, 4).view(), NELGRP, LPU)
+                          ? stadGroupNumber(ICHGRP, word(n, 4).view(), NELGRP, LPU, &groupNames)
                           : 0;
     if (group > 0) {
       STAD_GRPLST(group, NELGRP, MEGR, MPMEGR, LIST, nids, MELEX, LPU, st);

@@ -242,6 +242,9 @@ void stadPropertyPasses(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, i
     }
   }
   if (ierr != 0) return failed();
+  // Lines led by a word are looked up as group names, one lookup a line.
+  Stru32Names groupNames;
+  if (NELGRP > 0) groupNames.build(ICHGRP);
   const IntView LIST = IA.from(pSCRA, places);
   const IntView MELEX = IA.from(pELEX, NEL);
   const IntView MELGEO = IA.from(pELGEO, NEL);
@@ -290,7 +293,7 @@ void stadPropertyPasses(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, i
         int group = 0;
         if (ITYPES(1) == kStadWord) {
           const std::string_view w1 = sv(WORDS(1));
-          if (NELGRP > 0) group = stadGroupNumber(ICHGRP, w1, NELGRP, LPU);
+          if (NELGRP > 0) group = stadGroupNumber(ICHGRP, w1, NELGRP, LPU, &groupNames);
           if (group == 0) {
             const std::string_view w2 = n >= 2 && ITYPES(2) == kStadWord ? sv(WORDS(2)) : "";
             if (begins(w1, head) && begins(w2, "PRO")) {

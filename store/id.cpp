@@ -156,6 +156,7 @@ void IDADD(IntView T, std::string_view NAME, int& INDEX) { add(T, NAME, INDEX, k
 void IDADD_16(IntView T, std::string_view NAME, int& INDEX) { add(T, NAME, INDEX, k16); }
 void IDADD_32(IntView T, std::string_view NAME, int& INDEX) { add(T, NAME, INDEX, k32); }
 void idAppendNew32(IntView T, std::string_view NAME, int& INDEX) { add(T, NAME, INDEX, k32, false); }
+bool idPack32(IntView T, std::string_view NAME, std::int32_t (&CODES)[8]) { return prepare(T, NAME, k32, CODES); }
 
 void IDPK8(std::string_view NAME, int& IPK1, int& IPK2) {
   // More than 8 characters cannot be packed; callers never pass them.

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <span>
+#include <cstdint>
 #include <string_view>
 
 #include "support/workarray.h"
@@ -38,6 +39,11 @@ void IDADD_32(IntView T, std::string_view NAME, int& INDEX);
 // the search, so a caller that keeps its own hashed set of names adds n
 // names in linear time.  Messages as IDADD_32.
 void idAppendNew32(IntView T, std::string_view NAME, int& INDEX);
+
+// NAME packed as the 32-character ID table T stores and compares it (folded
+// when T folds) into CODES; false, writing nothing, for a name the table's
+// routines refuse as illegal.
+bool idPack32(IntView T, std::string_view NAME, std::int32_t (&CODES)[8]);
 
 // Packs NAME (at most 8 characters, no blanks) into two words.  A bad
 // character among 1-4 gives IPK1 = -1, IPK2 = 0; among 5-8 IPK2 = -1.

@@ -2,6 +2,7 @@
 // name table and the header stamp.
 #include "store/str.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -97,8 +98,8 @@ Slot find(IntView REC, std::string_view NAME, const Width& w, bool search = true
   return s;
 }
 
-int get(IntView REC, std::string_view NAME, int LUN, int& IERR, const Width& w) {
-  Slot s = find(REC, NAME, w);
+// GTSTRU's answer for a name found at slot S.i (or not found).
+int value(IntView REC, const Slot& s, std::string_view NAME, int LUN, int& IERR, const Width& w) {
   if (s.i >= 1) return REC(s.i);
   // The 16- and 32-character forms know no fixed-name records.
   if ((s.fixedForm && w.chars == 8) || s.quiet) return 0;
@@ -107,6 +108,10 @@ int get(IntView REC, std::string_view NAME, int LUN, int& IERR, const Width& w) 
   writeFmt(LUN, "6X \"PARAMETER NOT FOUND:\" A" + leave, {NAME});
   IERR -= 1;
   return 0;
+}
+
+int get(IntView REC, std::string_view NAME, int LUN, int& IERR, const Width& w) {
+  return value(REC, find(REC, NAME, w), NAME, LUN, IERR, w);
 }
 
 void put(IntView REC, std::string_view NAME, int IVAL, int LUN, int& IERR, const Width& w,
@@ -216,6 +221,40 @@ bool isRecordHeaderName(std::string_view NAME) {
   FixedText<6> up(nm);
   UPCASE(up);
   return up.view() == "ISTTYP" || up.view() == "MXSTRU" || up.view() == "IOPXYZ" || up.view() == "IOPYZX";
+}
+
+std::size_t Stru32Names::KeyHash::operator()(const std::array<std::int32_t, 8>& k) const {
+  std::uint64_t h = 0x9E3779B97F4A7C15u;
+  for (std::int32_t c : k) h = (h ^ static_cast<std::uint32_t>(c)) * 0x100000001B3u;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+void Stru32Names::build(IntView REC) {
+  first_.clear();
+  built_ = false;
+  const Slot s = find(REC, {}, k32, false);
+  if (s.fixedForm || s.T.size() == 0) return;
+  const std::int64_t n = std::clamp<std::int64_t>(s.T(3), 0, (s.T.size() - 5) / k32.words);
+  first_.reserve(static_cast<std::size_t>(n));
+  for (std::int64_t i = 1; i <= n; ++i) {
+    std::array<std::int32_t, 8> key{};
+    for (int j = 0; j < k32.words; ++j) key[static_cast<std::size_t>(j)] = s.T(6 + k32.words * (i - 1) + j);
+    first_.emplace(key, static_cast<int>(i));  // the first entry of a name answers
+  }
+  built_ = true;
+}
+
+int Stru32Names::get(IntView REC, std::string_view NAME, int LUN, int& IERR) const {
+  if (!built_) return GTSTRU_32(REC, NAME, LUN, IERR);
+  Slot s = find(REC, NAME, k32, false);
+  std::int32_t codes[8];
+  // An illegal name takes the table's own path, which reports it.
+  if (s.fixedForm || s.T.size() == 0 || !idPack32(s.T, NAME, codes)) return GTSTRU_32(REC, NAME, LUN, IERR);
+  std::array<std::int32_t, 8> key{};
+  std::copy(codes, codes + 8, key.begin());
+  const auto it = first_.find(key);
+  s.i = it == first_.end() ? 0 : it->second;
+  return value(REC, s, NAME, LUN, IERR, k32);
 }
 
 }  // namespace kelvorn

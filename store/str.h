@@ -16,7 +16,10 @@
 // the 8-character GTSTRU and PTSTRU accept it.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 #include "support/workarray.h"
 
@@ -58,5 +61,22 @@ void STRSTP(int& ISTTYP, int& IOPxyz, int& IOPyzx);
 // header names a control record uses for itself.  Readers that store user
 // names (materials, groups) in a record refuse these names with it.
 bool isRecordHeaderName(std::string_view NAME);
+
+// The names of a 32-character record REC hashed once, for the readers that
+// look up a name on every line: get() answers exactly as GTSTRU_32 does
+// (value, message, IERR), in constant time, as long as REC's names do not
+// change after build().
+class Stru32Names {
+ public:
+  void build(IntView REC);
+  int get(IntView REC, std::string_view NAME, int LUN, int& IERR) const;
+
+ private:
+  struct KeyHash {
+    std::size_t operator()(const std::array<std::int32_t, 8>& k) const;
+  };
+  std::unordered_map<std::array<std::int32_t, 8>, int, KeyHash> first_;
+  bool built_ = false;
+};
 
 }  // namespace kelvorn

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/id.h"
 #include "support/platform.h"
 #include "tests/store/capture.h"
 
@@ -314,4 +315,46 @@ TEST(Strnam, HeaderNamesAreNotUserNames) {
 }
 
 }  // namespace
+// The hashed names answer every lookup as GTSTRU_32 does: value, messages
+// and error count, in quiet and strict records, for names held, names not
+// held, names that fold, illegal names and a name held twice.
+TEST(Stru32Names, AnswersAsGtstru32) {
+  const char* names[] = {"GIRDERS", "grp_roof", "GROUP_OF_ALL_THE_UPPER_FLOOR_BMS", "  COLS  ", "MXSTRU",
+                         "ISTTYP", "NOPE", "girders", "", "A B", "GROUP_OF_ALL_THE_UPPER_FLOOR_BMSX",
+                         "\tCOLS", "COLS"};
+  for (int quiet = 0; quiet <= 1; ++quiet) {
+    for (int fold = 0; fold <= 1; ++fold) {
+      Record r(400);
+      int ierr = 0;
+      STROPN_32(r.REC, 400, fold, 1, kLog, ierr);
+      PTSTRU_32(r.REC, "GIRDERS", 11, kLog, ierr);
+      PTSTRU_32(r.REC, "grp_roof", 12, kLog, ierr);
+      PTSTRU_32(r.REC, "GROUP_OF_ALL_THE_UPPER_FLOOR_BMS", 13, kLog, ierr);
+      PTSTRU_32(r.REC, "COLS", 14, kLog, ierr);
+      int twice = 0;
+      idAppendNew32(r.REC.from(r.REC(2) + 1), "COLS", twice);  // a second COLS entry
+      r.REC(twice) = 15;
+      int nslot = r.REC(2);
+      r.REC(nslot + 5) = quiet;
+      Stru32Names index;
+      index.build(r.REC);
+      for (const char* name : names) {
+        int ierrA = 0, ierrB = 0, a = -1, b = -1;
+        const std::string logA = captureUnit(kLog, [&] { a = GTSTRU_32(r.REC, name, kLog, ierrA); });
+        const std::string logB = captureUnit(kLog, [&] { b = index.get(r.REC, name, kLog, ierrB); });
+        EXPECT_EQ(b, a) << name << " quiet " << quiet << " fold " << fold;
+        EXPECT_EQ(ierrB, ierrA) << name;
+        EXPECT_EQ(logB, logA) << name;
+      }
+    }
+  }
+  // Not built: the record's own lookup.
+  Record r(200);
+  int ierr = 0;
+  STROPN_32(r.REC, 200, 1, 1, kLog, ierr);
+  PTSTRU_32(r.REC, "BEAMS", 7, kLog, ierr);
+  Stru32Names none;
+  EXPECT_EQ(none.get(r.REC, "BEAMS", kLog, ierr), 7);
+}
+
 }  // namespace kelvorn
