@@ -1,8 +1,9 @@
 // Unit table over stdio.  Each unit keeps its FILE*, where its last line
 // started (for BACKSPACE) and its fault-injection counters.  Files get CR LF
 // line ends, the console LF; a CR before LF is dropped on reading.  A file
-// opened only to be read is read into memory once at its open: every reader
-// rewinds it and searches it from the top, so it is read many times over.
+// opened only to be read is read into memory once, when it is first
+// rewound: every reader rewinds the STAAD file and searches it from the top,
+// so it is read many times over.
 #include "support/platform.h"
 
 #include <dirent.h>
@@ -34,10 +35,11 @@ struct Unit {
   ino_t ino = 0;
   std::int64_t lineNo = 0;    // the line read last, 1-based
   std::uint64_t serial = 0;   // which open this is
-  // The whole file when it was read into memory at its open (then the
+  // The whole file when it was read into memory (at its first rewind; then the
   // stream is no longer read): its lines, measured once, and the line the
   // next read takes.
   bool inMemory = false;
+  bool memoryOnRewind = false;  // opened to be read: taken into memory when rewound
   std::vector<char> mem;
   struct Line {
     std::size_t start;  // where it begins in mem
@@ -271,7 +273,9 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
   if (::fstat(fileno(u.f), &now) == 0) {
     u.dev = now.st_dev;
     u.ino = now.st_ino;
-    if (status == Status::Old) readIntoMemory(u, now);
+    // Read into memory at the first rewind: a file read once from the top
+    // (a table file searched for one name) is read only as far as needed.
+    u.memoryOnRewind = status == Status::Old;
   }
   u.serial = ++lastSerial;
   units[lun] = std::move(u);
@@ -421,6 +425,15 @@ int rewind(int lun) {
   u->nextPos = -1;
   if (std::fseek(u->f, 0, SEEK_SET) != 0) return errno > 0 ? errno : EIO;
   std::clearerr(u->f);
+  if (u->memoryOnRewind) {
+    u->memoryOnRewind = false;
+    struct stat now {};
+    if (::fstat(fileno(u->f), &now) == 0) readIntoMemory(*u, now);
+    if (u->inMemory) {
+      u->lineNo = 0;
+      return 0;
+    }
+  }
   u->lastLineStart = -1;
   u->nextPos = 0;
   u->lineNo = 0;

@@ -62,7 +62,7 @@ int readLine(int lun, std::span<char> field, std::int64_t* len = nullptr,
              std::int64_t* textLen = nullptr);
 
 // As readLine without the copy, for a unit whose file was read into memory
-// at its open: LINE views the line as read (its line end dropped, neither
+// when it was rewound: LINE views the line as read (its line end dropped, neither
 // cut nor padded), valid until the unit is next opened or closed.  Returns
 // as readLine does, or kNoView, reading nothing, for any other unit.
 constexpr int kNoView = -2;

@@ -407,6 +407,13 @@ TEST_F(FiTest, SearchInMemoryAndFromTheStreamAgree) {
     if (inMemory) {
       writeFile("in.txt", c.content);
       EXPECT_EQ(plat::open(kIn, path("in.txt"), plat::Status::Old), 0);
+      // A file opened to be read is taken into memory when it is rewound.
+      EXPECT_EQ(plat::rewind(kIn), 0);
+      std::string_view first;
+      if (!c.content.empty()) {
+        EXPECT_EQ(plat::viewLine(kIn, first), 0);
+        EXPECT_EQ(plat::rewind(kIn), 0);
+      }
     } else {
       EXPECT_EQ(plat::open(kIn, path("in.txt"), plat::Status::Unknown), 0);
       plat::writeNoAdvance(kIn, c.content);

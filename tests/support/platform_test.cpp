@@ -138,6 +138,37 @@ TEST_F(Platform, RewindAndBackspace) {
   EXPECT_EQ(f.view(), "1  ");
 }
 
+// A file opened to be read is read from its stream until its first rewind,
+// then from memory; a file opened to be written never is.
+TEST_F(Platform, AFileReadIsTakenIntoMemoryAtItsFirstRewind) {
+  writeFile(dir / "in.txt", "one\r\ntwo  \nthree");
+  ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+  std::string_view line;
+  EXPECT_EQ(viewLine(16, line), kNoView);
+  FixedText<5> f;
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(f.view(), "one  ");
+  ASSERT_EQ(rewind(16), 0);
+  std::int64_t text = -1;
+  ASSERT_EQ(viewLine(16, line, &text), 0);
+  EXPECT_EQ(line, "one");
+  EXPECT_EQ(lineNumber(16), 1);
+  ASSERT_EQ(viewLine(16, line, &text), 0);
+  EXPECT_EQ(line, "two  ");
+  EXPECT_EQ(text, 3);
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(f.view(), "three");
+  EXPECT_EQ(viewLine(16, line), kEnd);
+  ASSERT_EQ(backspace(16), 0);
+  ASSERT_EQ(viewLine(16, line), 0);
+  EXPECT_EQ(line, "three");
+
+  ASSERT_EQ(open(17, path("out.txt"), Status::Unknown), 0);
+  writeLine(17, "x");
+  ASSERT_EQ(rewind(17), 0);
+  EXPECT_EQ(viewLine(17, line), kNoView);
+}
+
 TEST_F(Platform, OpenRules) {
   writeFile(dir / "Model.STD", "x\r\n");
   EXPECT_EQ(open(16, path("missing.std"), Status::Old), kErrNotFound);
