@@ -33,6 +33,24 @@ bool begins(std::string_view w, std::string_view key) { return w.substr(0, key.s
 
 ProfUnits profUnits(const StadUnits& UNITS) { return ProfUnits(UNITS.name); }
 
+// Gives geometry IGEO to the listed elements; an ID that names no element
+// stops the list with the error.
+void giveGeometry(int igeo, IntView MELGEO, IntView LIST, int NLIST, IntView MELEX, int NEL, int LPU,
+                  int& IERR, PropLookup* LOOKUP) {
+  for (int k = 1; k <= NLIST; ++k) {
+    const int id = LIST(k);
+    const int e = LOOKUP != nullptr ? LOOKUP->elements.find(id) : LOCINT(id, MELEX, NEL);
+    if (e == 0) {
+      writeFmt(LPU, R"(/ / "   Error during read of *MEMBER PROPERTY*  input: " / )"
+                    R"("   Nonexsisting  elem number: " I10)",
+               {id});
+      IERR -= 1;
+      return;
+    }
+    MELGEO(e) = igeo;
+  }
+}
+
 // Finds or appends the geometry of a decoded form and assigns it to the
 // listed elements; the shared tail of both line routines.
 void assign(int ID, int ITYPE, RealView ROW, int& NGE, IntView MEXGEO, RealView TCRGEO,
@@ -46,18 +64,7 @@ void assign(int ID, int ITYPE, RealView ROW, int& NGE, IntView MEXGEO, RealView 
     IERR = -1;
     return;
   }
-  for (int k = 1; k <= NLIST; ++k) {
-    const int id = LIST(k);
-    const int e = LOOKUP != nullptr ? LOOKUP->elements.find(id) : LOCINT(id, MELEX, NEL);
-    if (e == 0) {
-      writeFmt(LPU, R"(/ / "   Error during read of *MEMBER PROPERTY*  input: " / )"
-                    R"("   Nonexsisting  elem number: " I10)",
-               {id});
-      IERR -= 1;
-      return;
-    }
-    MELGEO(e) = igeo;
-  }
+  giveGeometry(igeo, MELGEO, LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
 }
 
 void routineError(int LPU, std::string_view name) {
@@ -125,18 +132,7 @@ void Stad_MembProf(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
       return;
     }
     MEXGEO(igeo) = igeo;
-    for (int k = 1; k <= NLIST; ++k) {
-      const int id = LIST(k);
-      const int e = LOOKUP != nullptr ? LOOKUP->elements.find(id) : LOCINT(id, MELEX, NEL);
-      if (e == 0) {
-        writeFmt(LPU, R"(/ / "   Error during read of *MEMBER PROPERTY*  input: " / )"
-                      R"("   Nonexsisting  elem number: " I10)",
-                 {id});
-        IERR -= 1;
-        return;
-      }
-      MELGEO(e) = igeo;
-    }
+    giveGeometry(igeo, MELGEO, LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
     return;
   }
   if (kind != kPropFixed) {
