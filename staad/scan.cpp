@@ -5,6 +5,7 @@
 #include "staad/scan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -326,6 +327,11 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
       } else if (item == FiItem::real) {
         kind = kStadReal;
         value = FIGREA();
+        // 1E308*10 or SQRT(-4): refused here, so no reader takes it.
+        if (!std::isfinite(value)) {
+          (void)stadFinite(value, "STAD_RDMIX", LUNMSG, IERR);
+          return;
+        }
       }
       if (count >= cap) {
         // A full line may still end in its continuation mark.
@@ -416,6 +422,61 @@ void STAD_RDPACK(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
     ++NREC;
     RECSTART(NREC + 1) = i + 1;
   }
+}
+
+void StadRecords::next(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN,
+                       int LUNMSG, int& IERR) {
+  if (LUN < 1) return;
+  if (rec_ >= nrec_) {
+    drop();
+    int n = 0;
+    int status = 0;
+    STAD_RDMIX(n, line_.ITYPES(), line_.RVALS(), line_.WORDS(), LUN, LUNMSG, status);
+    if (status != 0 || n < 1) {
+      if (status != 0) IERR -= 1;
+      N = n;
+      return;
+    }
+    recstart_.assign(1, 1);
+    const IntView types = line_.ITYPES();
+    const TextArray words = line_.WORDS();
+    for (int i = 1; i <= n; ++i)
+      if (isWordItem(types, words, i, ';')) recstart_.push_back(i + 1);
+    // A line that does not end in ";" is closed as if it did.
+    if (recstart_.back() != n + 1) recstart_.push_back(n + 2);
+    nrec_ = static_cast<int>(recstart_.size()) - 1;
+  }
+  ++rec_;
+  const int first = recstart_[static_cast<std::size_t>(rec_ - 1)];
+  const int count = recstart_[static_cast<std::size_t>(rec_)] - 1 - first;
+  const std::int64_t cap = std::min({ITYPES.size(), RVALS.size(), WORDS.size()});
+  if (count > cap) {
+    overLimit(LUNMSG, "STAD_RDMIX", "items", cap);
+    IERR -= 1;
+    drop();
+    return;
+  }
+  const IntView types = line_.ITYPES();
+  const RealView vals = line_.RVALS();
+  const TextArray words = line_.WORDS();
+  for (int i = 1; i <= count; ++i) {
+    ITYPES(i) = types(first + i - 1);
+    RVALS(i) = vals(first + i - 1);
+    const std::span<char> from = words(first + i - 1);
+    const std::span<char> to = WORDS(i);
+    const std::size_t len = std::min(from.size(), to.size());
+    std::memcpy(to.data(), from.data(), len);
+    std::fill(to.begin() + static_cast<std::ptrdiff_t>(len), to.end(), ' ');
+  }
+  N = count;
+}
+
+bool stadFinite(double V, std::string_view ROUTINE, int LPU, int& IERR) {
+  if (std::isfinite(V)) return true;
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN " A)", {ROUTINE});
+  writeFmt(LPU, R"("   A number that is not finite on line: " I7)", {stadLineNumber()});
+  IERR -= 1;
+  return false;
 }
 
 void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& NIDS, IntView IDS,

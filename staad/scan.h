@@ -119,6 +119,36 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
 void STAD_RDPACK(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& NREC,
                  IntView RECSTART, int LUN, int LUNMSG, int& IERR);
 
+// Reads a data block one ";" record at a time: a ";" ends a record
+// wherever it stands, so each record comes out as a line of its own would
+// (STAD_RDMIX's N: items 1..N of the record, 0 for an empty record, -1 at
+// the end of the file).  The records of one logical line are kept between
+// calls; a reader that steps the file back over a line calls drop() too.
+class StadRecords {
+ public:
+  // CAPACITY: the items of the caller's token arrays, which one record may
+  // fill; a logical line may hold twice as many (all its records).
+  explicit StadRecords(int capacity) : line_(2 * capacity + 1) {}
+  void next(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN, int LUNMSG,
+            int& IERR);
+  // True when the record last given was the first of its line.
+  bool firstOfLine() const { return rec_ <= 1; }
+  // Forgets the records left of the current line.
+  void drop() { rec_ = nrec_ = 0; }
+
+ private:
+  StadTokens line_;
+  // Record k of the line: items recstart_[k-1] .. recstart_[k]-2.
+  std::vector<std::int32_t> recstart_;
+  int nrec_ = 0;  // records of the current line
+  int rec_ = 0;   // the record last given
+};
+
+// True when V is finite.  Otherwise ROUTINE's error lines go to LPU,
+// naming the STAAD line (a number that is not finite never reaches the
+// model) and IERR is lowered.
+bool stadFinite(double V, std::string_view ROUTINE, int LPU, int& IERR);
+
 // Expands items 1..N (numbers, and ranges "a TO b" with any word beginning
 // with T) into IDS(1..NIDS).  A list longer than IDS is an error
 // (IERR = -1), as is a non-number where a number belongs.

@@ -342,6 +342,69 @@ TEST(StadRdpack, TooManyRecordsOrNoRoomForTheClosingMarkAreErrors) {
   }
 }
 
+TEST(StadRecords, EachRecordComesOutAsALineOfItsOwn) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> records;  // items joined by blanks, "<eof>" at the end
+  };
+  const Case cases[] = {
+      {"3 UNI GY -5; 1 UNI GX 2\n", {"3 UNI GY -5", "1 UNI GX 2", "<eof>"}},
+      {"1 START MY;2 END MZ;\n7\n", {"1 START MY", "2 END MZ", "7", "<eof>"}},
+      {"1 2 -\n3 ; 4\n", {"1 2 3", "4", "<eof>"}},
+      {"; 5 ;; 6\n", {"", "5", "", "6", "<eof>"}},
+      {"\n8\n", {"8", "<eof>"}},  // a blank line is passed over
+  };
+  for (const Case& c : cases) {
+    Scanner sc(c.text, 6);
+    StadRecords rec(6);
+    std::vector<std::string> got;
+    for (int guard = 0; guard < 10; ++guard) {
+      int n = 99;
+      rec.next(n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), kStaadUnit, kLogUnit, sc.ierr);
+      if (n < 0) {
+        got.push_back("<eof>");
+        break;
+      }
+      std::string r;
+      for (int i = 1; i <= n; ++i) {
+        if (i > 1) r += ' ';
+        r += sc.tok.ITYPES()(i) == kStadWord ? word(sc.tok.WORDS(), i)
+                                              : std::to_string(static_cast<int>(sc.tok.RVALS()(i)));
+      }
+      got.push_back(r);
+    }
+    EXPECT_EQ(sc.ierr, 0) << c.text;
+    EXPECT_EQ(got, c.records) << c.text;
+  }
+}
+
+TEST(StadRecords, ARecordLongerThanTheCallersArraysIsAnError) {
+  // A line of two records fits; a single record of 5 items does not.
+  Scanner sc("1 2 3 4 ; 5 6\n1 2 3 4 5\n", 4);
+  StadRecords rec(4);
+  int n = 0;
+  rec.next(n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), kStaadUnit, kLogUnit, sc.ierr);
+  EXPECT_EQ(n, 4);
+  rec.next(n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), kStaadUnit, kLogUnit, sc.ierr);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(sc.ierr, 0);
+  rec.next(n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), kStaadUnit, kLogUnit, sc.ierr);
+  EXPECT_LT(sc.ierr, 0);
+  EXPECT_NE(sc.files.log().find("limit of         4"), std::string::npos) << sc.files.log();
+}
+
+TEST(StadRdmix, ANumberThatIsNotFiniteIsAnErrorNamingTheLine) {
+  for (const char* line : {"E 1E308*10", "E SQRT(-4)", "1 2 -1E308*1E308"}) {
+    Scanner sc(std::string("* a comment\n") + line + "\n", 10);
+    int n = sc.rdmix(kLogUnit);
+    (void)n;
+    EXPECT_LT(sc.ierr, 0) << line;
+    EXPECT_EQ(sc.files.log(),
+              "\n  *** ERROR IN STAD_RDMIX\n   A number that is not finite on line:       2\n")
+        << line;
+  }
+}
+
 TEST(StadIdList, NumbersAndRanges) {
   struct Case {
     const char* text;
