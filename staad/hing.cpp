@@ -1,8 +1,9 @@
 // The MEMBER RELEASE reader.  Every block is read: a block is the run of
-// lines after a MEMBER RELEASE line that begin with an integer; the line that
-// ends it is consumed and the search for the next block goes on from there,
-// unless that line is a MEMBER RELEASE line itself, which opens the next
-// block at once (its releases would be lost otherwise).
+// ";" records after a MEMBER RELEASE line that begin with an integer; the
+// record that ends it is consumed with the rest of its line, and the search
+// for the next block goes on from the line after, unless that record is a
+// MEMBER RELEASE line itself, which opens the next block at once (its
+// releases would be lost otherwise).
 #include "staad/hing.h"
 
 #include <array>
@@ -47,6 +48,57 @@ bool isHeader(IntView ITYPES, TextArray WORDS) {
          sv(WORDS(1)).substr(0, 3) == "MEM" && sv(WORDS(2)).substr(0, 3) == "REL";
 }
 
+// The end word of a release line (item K, 0 when there is none) and the
+// code of the directions named after it.  Other words (partial releases,
+// springs) and numbers after the end word are passed over.
+int releaseCode(int n, IntView ITYPES, TextArray WORDS, int& k, Ends& ends) {
+  k = 0;
+  for (int i = 1; i <= n && k == 0; ++i) {
+    if (ITYPES(i) != kStadWord) continue;
+    ends = endWord(sv(WORDS(i)));
+    if (ends != Ends::None) k = i;
+  }
+  static constexpr std::string_view kDir[6] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
+  std::array<std::int32_t, 6> digit = {1, 1, 1, 1, 1, 1};
+  for (int i = k + 1; k > 0 && i <= n; ++i) {
+    if (ITYPES(i) != kStadWord) continue;
+    const std::string_view w = sv(WORDS(i)).substr(0, 2);
+    for (int d = 0; d < 6; ++d)
+      if (w == kDir[d]) digit[static_cast<std::size_t>(d)] = 0;
+  }
+  int code = 0, ndig = 6;
+  DIGCOD(IntView(digit.data(), 6), code, 1, ndig);
+  return code;
+}
+
+// Gives CODE to the named ends of the listed elements; false, with the
+// lines of an element that does not exist, at the first such ID.
+bool setCodes(IntView LIST, int nids, const IdIndex& index, IntView MPMNPC, IntView MELFIX,
+              Ends ends, int code, int LPU) {
+  for (int j = 1; j <= nids; ++j) {
+    const int id = LIST(j);
+    const int i = index.find(id);
+    if (i == 0) {
+      writeFmt(LPU, R"(/ / "   Error during read of *" A "*  input: " / )"
+                    R"("   Nonexsisting  elem number: " I10)",
+               {"                ", id});
+      return false;
+    }
+    // Only two-node elements have ends; a plate has no place in MELFIX.
+    const std::int64_t p = MPMNPC(i);
+    if (MPMNPC(i + 1) - p != 2 || p < 1 || p + 1 > MELFIX.size()) {
+      writeFmt(LPU,
+               R"(2X "*** Warning in STAD_HING: element" I10 " has not two nodes, )"
+               R"(no release set")",
+               {id});
+      continue;
+    }
+    if (ends != Ends::End) MELFIX(p) = code;
+    if (ends != Ends::Start) MELFIX(p + 1) = code;
+  }
+  return true;
+}
+
 }  // namespace
 
 void STAD_HING(IntView IW, RealView /*RW*/, int LRUSTD, int LTO, int LPU, int& IERR) {
@@ -72,25 +124,36 @@ void STAD_HING(IntView IW, RealView /*RW*/, int LRUSTD, int LTO, int LPU, int& I
     if (st != 0 || NEL < 0) return fail();
     const int nfix = 2 * NEL;
 
-    int pFIX = 0, pSCRA = 0;
+    int pFIX = 0;
     ARBOOK(IW, arr::MELFIX, pFIX, nfix, "STRU", "IN", LPU, st);
     if (st != 0) return fail();
     fixBooked = true;
-    ARBOOK(IW, "MSCRA", pSCRA, NEL, "STRU", "IN", LPU, st);
-    if (st != 0) return fail();
-    scraHeld = true;
-    // Nothing is released while the blocks are read, so the pointers hold.
-    const IntView MELFIX = IW.from(pFIX, nfix);
-    const IntView MPMNPC = IW.from(pMPMNPC, NEL + 1);
-    const IntView MELEX = IW.from(pMELEX, NEL);
-    const IntView LIST = IW.from(pSCRA, NEL);
-    ISET(MELFIX, 1, nfix, kRigid);
+    ISET(IW.from(pFIX, nfix), 1, nfix, kRigid);
+    // The ID list: NEL words to start with, more when a line lists more
+    // (repeats included).  A new booking of the list may move the store's
+    // arrays, so the views are taken again after it.
+    IntView MELFIX, MPMNPC, LIST;
+    auto bookList = [&](int len) {
+      int pSCRA = 0;
+      ARBOOK(IW, "MSCRA", pSCRA, len, "STRU", "IN", LPU, st);
+      if (st != 0) return false;
+      scraHeld = true;
+      ARPOIN(IW, arr::MELFIX, pFIX, LPU, st);
+      ARPOIN(IW, "MPMNPC", pMPMNPC, LPU, st);
+      if (st != 0) return false;
+      MELFIX = IW.from(pFIX, nfix);
+      MPMNPC = IW.from(pMPMNPC, NEL + 1);
+      LIST = IW.from(pSCRA, len);
+      return true;
+    };
+    if (!bookList(NEL)) return fail();
 
     IdIndex index;
     index.reserve(NEL);
-    index.build(MELEX, NEL);
+    index.build(IW.from(pMELEX, NEL), NEL);
 
     StadTokens tok(kTokens);
+    StadRecords records(kTokens);
     const IntView ITYPES = tok.ITYPES();
     const RealView RVALS = tok.RVALS();
     const TextArray WORDS = tok.WORDS();
@@ -109,64 +172,43 @@ void STAD_HING(IntView IW, RealView /*RW*/, int LRUSTD, int LTO, int LPU, int& I
       if (st != 0) return fail();
       if (n1 == 0) break;
 
-      // The block's lines.  The end of the file ends the block like any
-      // other line: the search after it is the reader's second end of file.
+      // The block's records, each read as a line of its own.  The end of
+      // the file ends the block like any other line: the search after it
+      // is the reader's second end of file.
       for (;;) {
         int n = 0;
-        STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
+        records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
         if (st != 0) return fail();
         if (n == 0) continue;
         if (n < 0 || ITYPES(1) != kStadInt) {
           if (n >= 2 && isHeader(ITYPES, WORDS)) continue;
+          records.drop();
           break;
         }
 
         int k = 0;
         Ends ends = Ends::None;
-        for (int i = 1; i <= n && k == 0; ++i) {
-          if (ITYPES(i) != kStadWord) continue;
-          ends = endWord(sv(WORDS(i)));
-          if (ends != Ends::None) k = i;
-        }
+        const int code = releaseCode(n, ITYPES, WORDS, k, ends);
         if (k == 0) return fail();
 
-        // Released directions; other words (partial releases, springs) and
-        // numbers after the end word are passed over.
-        static constexpr std::string_view kDir[6] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
-        std::array<std::int32_t, 6> digit = {1, 1, 1, 1, 1, 1};
-        for (int i = k + 1; i <= n; ++i) {
-          if (ITYPES(i) != kStadWord) continue;
-          const std::string_view w = sv(WORDS(i)).substr(0, 2);
-          for (int d = 0; d < 6; ++d)
-            if (w == kDir[d]) digit[static_cast<std::size_t>(d)] = 0;
-        }
-        int code = 0, ndig = 6;
-        DIGCOD(IntView(digit.data(), 6), code, 1, ndig);
-
-        int nids = 0;
-        Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, LIST, LPU, st);
-        if (st != 0 || nids == 0) return fail();
-        for (int j = 1; j <= nids; ++j) {
-          const int id = LIST(j);
-          const int i = index.find(id);
-          if (i == 0) {
-            writeFmt(LPU, R"(/ / "   Error during read of *" A "*  input: " / )"
-                          R"("   Nonexsisting  elem number: " I10)",
-                     {"                ", id});
+        // The list holds what the line expands to.
+        const std::int64_t need = stadIdCount(k - 1, ITYPES, RVALS, WORDS);
+        if (need > LIST.size()) {
+          ARFREE(IW, "MSCRA", "NOCLEAN", LPU, st);
+          if (st != 0) return fail();
+          scraHeld = false;
+          if (!stadRoom(IW, need, "STAD_HING", LPU)) {
             IERR -= 1;
             return;
           }
-          // Only two-node elements have ends; a plate has no place in MELFIX.
-          const std::int64_t p = MPMNPC(i);
-          if (MPMNPC(i + 1) - p != 2 || p < 1 || p + 1 > nfix) {
-            writeFmt(LPU,
-                     R"(2X "*** Warning in STAD_HING: element" I10 " has not two nodes, )"
-                     R"(no release set")",
-                     {id});
-            continue;
-          }
-          if (ends != Ends::End) MELFIX(p) = code;
-          if (ends != Ends::Start) MELFIX(p + 1) = code;
+          if (!bookList(static_cast<int>(need))) return fail();
+        }
+        int nids = 0;
+        Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, LIST, LPU, st);
+        if (st != 0 || nids == 0) return fail();
+        if (!setCodes(LIST, nids, index, MPMNPC, MELFIX, ends, code, LPU)) {
+          IERR -= 1;
+          return;
         }
       }
     }

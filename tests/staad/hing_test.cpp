@@ -115,6 +115,15 @@ TEST(STAD_HING, CodesPerMemberEnd) {
        {111110, R, R, R, R, R, R, R}},
       {"blank lines and comments inside", "MEMBER RELEASE\n\n* note\n2 START MX",
        {R, R, 111011, R, R, R, R, R}},
+      {"each ; record is a line of its own", "MEMBER RELEASE\n1 START MY; 2 END MZ",
+       {111101, R, R, 111110, R, R, R, R}},
+      {"empty records and a closing ;", "MEMBER RELEASE\n1 START MZ ;; 3 BOTH MX ;",
+       {111110, R, R, R, 111011, 111011, R, R}},
+      {"a word record ends the block and its line",
+       "MEMBER RELEASE\n1 START MZ; UNIT CM KN; 2 START MZ\n3 START MZ",
+       {111110, R, R, R, R, R, R, R}},
+      {"a release record opens the next block", "MEMBER RELEASE\n1 START MZ; MEMBER RELEASE; 2 END MY",
+       {111110, R, R, 111101, R, R, R, R}},
   };
   for (const Case& c : cases) {
     Releases r(model(c.body));
@@ -131,6 +140,25 @@ TEST(STAD_HING, IdsThroughTheIndexFirstMatch) {
   Releases r(model("MEMBER RELEASE\n20 7 START MZ"), {{7, 2}, {20, 2}, {20, 2}});
   EXPECT_EQ(r.ierr, 0);
   EXPECT_EQ(r.codes(), (std::vector<int>{111110, R, 111110, R, R, R}));
+}
+
+// A list holds every ID its line expands to, repeats included; a repeated
+// ID is given its code again.  Lines after a long list still reach the codes.
+TEST(STAD_HING, ListsHoldWhatTheLineExpandsTo) {
+  const std::vector<El> three = {{1, 2}, {2, 2}, {3, 2}};
+  const std::vector<Case> cases = {
+      {"repeats beyond the member count", "MEMBER RELEASE\n2 3 2 3 END MZ",
+       {R, R, R, 111110, R, 111110}},
+      {"ranges twice, then another line", "MEMBER RELEASE\n1 TO 3 1 TO 3 START MY\n2 END FX",
+       {111101, R, 111101, 11111, 111101, R}},
+  };
+  for (const Case& c : cases) {
+    Releases r(model(c.body), three);
+    EXPECT_EQ(r.ierr, 0) << c.name;
+    EXPECT_EQ(r.codes(), c.codes) << c.name;
+    EXPECT_FALSE(r.scratchHeld()) << c.name;
+    EXPECT_EQ(r.files.log(), "") << c.name;
+  }
 }
 
 TEST(STAD_HING, PlateInAListIsSkippedWithAWarning) {
@@ -170,8 +198,13 @@ TEST(STAD_HING, AnErrorDropsEveryRelease) {
       {"no end word", "MEMBER RELEASE\n1 START MZ\n2 FX MZ", "\n  *** ERROR IN STAD_HING\n\n", true},
       {"bad list", "MEMBER RELEASE\n1 START MZ\n2 X START MZ",
        "*** ERROR IN Stad_ID_List ***", true},
-      {"list longer than the elements", "MEMBER RELEASE\n1 TO 9 START MZ",
-       "   More IDs than the list holds :          4\n", true},
+      {"a long list naming a member that does not exist", "MEMBER RELEASE\n1 TO 9 START MZ",
+       "\n\n   Error during read of *                *  input: \n"
+       "   Nonexsisting  elem number:          5\n",
+       false},
+      {"a list beyond the work array", "MEMBER RELEASE\n1 TO 2000000000 START MZ",
+       "\n  *** ERROR IN STAD_HING\n   The work array is too small; words needed:  2000000000, words free:",
+       true},
   };
   for (const ErrorCase& c : cases) {
     Releases r(model(c.body + "\n2 END MY"));
