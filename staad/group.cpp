@@ -1,9 +1,12 @@
-// Member groups.  The block is read twice: once to count its groups, so
-// that the name table and the name and pointer areas are sized for every
-// group of the block, and once to build them.  Both passes classify the
-// lines by the same rules (lineKind), so they agree on every group.
+// Member groups.  The block is read twice: once to count its groups and
+// the IDs of its longest list, so that the name table, the list and the
+// name and pointer areas are sized for every group of the block, and once
+// to build them.  Both passes read the block one ";" record at a time and
+// classify the records by the same rules (lineKind), so they agree on
+// every group.
 #include "staad/group.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -32,8 +35,8 @@ bool begins(std::span<char> word, std::string_view key) {
   return std::string_view(word.data(), word.size()).substr(0, key.size()) == key;
 }
 
-// What a line of the block is.  PASSING is on while the lines belong to
-// joint or solid groups, which are not read.
+// What a line (a ";" record) of the block is.  PASSING is on while the
+// lines belong to joint or solid groups, which are not read.
 LineKind lineKind(int n, StadTokens& tok, bool& passing) {
   if (n < 1 || tok.ITYPES()(1) != kStadWord) return LineKind::Skip;
   const std::span<char> w1 = tok.WORDS()(1);
@@ -86,6 +89,7 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
   const IntView MELEX = IA.from(pELEX, NEL);
 
   StadTokens tok(kTokens);
+  StadRecords records(kTokens);
   StadUnits units;
   units(1) = "METER";
   units(2) = "KN";
@@ -98,16 +102,19 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
     if (ierr != 0) return false;
     int n1 = 5;
     STAD_SEARCH("START", n1, "GROUP", 5, units, "Forward", LRUSTD, LPU, ierr, LPU);
+    records.drop();
     return ierr == 0 && n1 > 0;
   };
-  // Reads the block's lines and hands every group line to GROUP; false
+  // Reads the block's records and hands every group record to GROUP; false
   // after a failure.  A block that runs to the end of the file reads
-  // through it, and the reader ends the run.
+  // through it, and the reader ends the run.  A record led by a number is
+  // passed over as such a line is: a group goes on to the next line only
+  // through a trailing "-".
   auto readBlock = [&](auto&& group) {
     bool passing = false;
     for (;;) {
       int n = 0;
-      STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), LRUSTD, LPU, ierr);
+      records.next(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), LRUSTD, LPU, ierr);
       if (ierr != 0) return false;
       const LineKind kind = lineKind(n, tok, passing);
       if (kind == LineKind::End) return true;
@@ -115,12 +122,16 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
     }
   };
 
-  // Pass 1: the number of groups.
+  // Pass 1: the number of groups and the room of the longest list, which
+  // holds what its line expands to (repeats included), and never less than
+  // one ID per element.
   int count = 0;
+  std::int64_t listWords = NEL;
   const bool block = findBlock();
   if (ierr != 0) return errorExit();
-  if (block && !readBlock([&](int) {
+  if (block && !readBlock([&](int n) {
         ++count;
+        listWords = std::max(listWords, stadIdCount(n - 1, tok.ITYPES(2), tok.RVALS(2), tok.WORDS(2)));
         return true;
       })) {
     return errorExit();
@@ -141,9 +152,16 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
   // Work storage: the element list of one line, the pointers, the names
   // and the member area (the rest).
   const int scraWords = ARSPAC(IA) / 3;
-  const std::int64_t fixedWords = static_cast<std::int64_t>(NEL) + count + 1 +
-                                  static_cast<std::int64_t>(kGroupNameCodes) * count;
-  if (fixedWords > scraWords) return fail(R"(/ 2X "*** Insufficient space for grups  ")", {});
+  const std::int64_t fixedWords =
+      listWords + count + 1 + static_cast<std::int64_t>(kGroupNameCodes) * count;
+  // The areas are a third of the free words, so a larger work array gives
+  // more: the limit is named with the words the block needs.
+  auto noSpace = [&](std::int64_t needed) {
+    fail(R"(/ 2X "*** Insufficient space for grups  " / )"
+         R"("   Words needed:" I12 ", words of the group area:" I12)",
+         {static_cast<long long>(needed), scraWords});
+  };
+  if (fixedWords > scraWords) return noSpace(fixedWords);
   int pSCRA = 0;
   ARBOOK(IA, "MSCRA", pSCRA, scraWords, "SCRA", "IN", LPU, ierr);
   if (ierr != 0) return errorExit();
@@ -152,9 +170,9 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
   // written before it is read, and clearing a third of the store would
   // touch every page of it on every run, groups or none.
   ISET(SCRA, static_cast<int>(fixedWords), 1, 0);
-  const IntView ELIST = SCRA.from(1, NEL);
-  const IntView PTR = SCRA.from(NEL + 1, count + 1);
-  const IntView NAMES = SCRA.from(NEL + count + 2, static_cast<std::int64_t>(kGroupNameCodes) * count);
+  const IntView ELIST = SCRA.from(1, listWords);
+  const IntView PTR = SCRA.from(listWords + 1, count + 1);
+  const IntView NAMES = SCRA.from(listWords + count + 2, static_cast<std::int64_t>(kGroupNameCodes) * count);
   const IntView MEMBERS = SCRA.from(fixedWords + 1);
   PTR(1) = 1;
 
@@ -210,7 +228,7 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
       own = true;
       const int start = PTR(g);
       if (static_cast<std::int64_t>(start) - 1 + nids > MEMBERS.size()) {
-        fail(R"(/ 2X "*** Insufficient space for grups  ")", {});
+        noSpace(fixedWords + start - 1 + nids);
         return false;
       }
       PTR(g + 1) = start + nids;

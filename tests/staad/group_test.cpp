@@ -192,6 +192,12 @@ TEST(StadGroup, LineRules) {
        groupBlock("MEMBER\n1 2 3\n_A 4\nEND\nEND MEMBER\n_B 1"), {"_A: 4", "_B: 1"}},
       {"repeated IDs are kept", groupBlock("_A 3 1 TO 2 3"), {"_A: 3 1 2 3"}},
       {"a continued line", groupBlock("_A 1 2 -\n3 4"), {"_A: 1 2 3 4"}},
+      {"each ; record is a line of its own", groupBlock("MEMBER\n_G1 1 2; _G2 3"),
+       {"_G1: 1 2", "_G2: 3"}},
+      {"a record led by a number is passed over, as such a line is",
+       groupBlock("_A 1 2; 3 4 ;\n_B 4"), {"_A: 1 2", "_B: 4"}},
+      {"header records", groupBlock("_A 1; JOINT; _J 5\nMEMBER; _B 2; END GROUP; _C 3\n_D 4"),
+       {"_A: 1", "_B: 2"}},
       {"only the first block",
        groupBlock("_A 1") + "START GROUP DEFINITION\n_B 2\nEND GROUP DEFINITION\n", {"_A: 1"}},
       {"no block", "STAAD SPACE\nFINISH\n", {}},
@@ -251,9 +257,8 @@ TEST(StadGroup, Failures) {
        "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Reserved name, no GroupID :  IOPXYZ          \n"},
       {"no ID", "_A",
        "\n  *** ERROR IN STAD_GROUP\n\n\n  *** No element found for GroupID :  _A              \n"},
-      {"more IDs than elements", "_A 1 TO 4 1 TO 4",
-       "\n  *** ERROR IN Stad_ID_List ***\n\n   More IDs than the list holds :          4\n"
-       "\n  *** ERROR IN STAD_GROUP\n\n"},
+      {"an unknown ID after more IDs than elements", "_A 1 TO 4 1 TO 4 99",
+       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Illegal Member/Elem ID :        99\n"},
       {"a word that is no ID", "_A 1 X 2",
        "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     :          1\n"
        "\n  *** ERROR IN STAD_GROUP\n\n"},
@@ -267,6 +272,26 @@ TEST(StadGroup, Failures) {
   }
 }
 
+// A list holds every ID its line expands to, repeats included, each kept
+// in the group.
+TEST(StadGroup, ListsHoldWhatTheLineExpandsTo) {
+  Groups run(groupBlock("_G 1 2 3 1\n_H 1 TO 3 1 TO 3 2"), range(1, 3));
+  ASSERT_EQ(run.ierr, 0) << run.files.log();
+  EXPECT_EQ(run.groups(), (std::vector<std::string>{"_G: 1 2 3 1", "_H: 1 2 3 1 2 3 2"}));
+  EXPECT_EQ(run.control(ctl::NwMEGR), 11);
+}
+
+// A list that cannot fit the work array fails naming the words it needs.
+TEST(StadGroup, ListBeyondTheWorkArray) {
+  Groups run(groupBlock("_A 1\n_B 1 TO 2000000000"), range(1, 3));
+  EXPECT_EQ(run.ierr, -1);
+  const std::string head =
+      "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Insufficient space for grups  \n"
+      "   Words needed:  2000000083, words of the group area:";
+  EXPECT_EQ(run.files.log().substr(0, head.size()), head) << run.files.log();
+  EXPECT_FALSE(run.booked(arr::MEGR));
+}
+
 // A member area too small for the members is refused, never overrun.
 TEST(StadGroup, FullMemberArea) {
   // 3,000 members: the areas before the members take 3,042 words, the
@@ -274,7 +299,9 @@ TEST(StadGroup, FullMemberArea) {
   // and not the second.
   Groups run(groupBlock("_A 1 TO 3000"), range(1, 3000), 13600);
   EXPECT_EQ(run.ierr, -1);
-  EXPECT_EQ(run.files.log(), "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Insufficient space for grups  \n");
+  EXPECT_EQ(run.files.log(),
+            "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Insufficient space for grups  \n"
+            "   Words needed:        6042, words of the group area:        4515\n");
   Groups roomy(groupBlock("_A 1 TO 3000"), range(1, 3000));
   EXPECT_EQ(roomy.ierr, 0) << roomy.files.log();
   EXPECT_EQ(roomy.control(ctl::NwMEGR), 3000);
