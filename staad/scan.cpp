@@ -471,6 +471,10 @@ void StadRecords::next(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, 
   N = count;
 }
 
+void stadNameLine(int LPU) {
+  writeFmt(LPU, R"("   At line" I7 " of the STAAD file")", {stadLineNumber()});
+}
+
 bool stadFinite(double V, std::string_view ROUTINE, int LPU, int& IERR) {
   if (std::isfinite(V)) return true;
   writeFmt(LPU, R"(/ 2X "*** ERROR IN " A)", {ROUTINE});

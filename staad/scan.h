@@ -144,6 +144,10 @@ class StadRecords {
   int rec_ = 0;   // the record last given
 };
 
+// The detail line that names the STAAD line last read (stadLineNumber),
+// for an error met on a data line: "   At line N of the STAAD file".
+void stadNameLine(int LPU);
+
 // True when V is finite.  Otherwise ROUTINE's error lines go to LPU,
 // naming the STAAD line (a number that is not finite never reaches the
 // model) and IERR is lowered.
