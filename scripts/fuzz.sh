@@ -22,7 +22,7 @@ n=0
 while IFS= read -r f; do
   n=$((n + 1))
   cp "$f" "$seeds/project-$n.std"
-done < <(cd "$root" && { find examples tests -type f -iname '*.std'; find tests/fuzz/regress -type f ! -name '.*'; } | sort -u)
+done < <(cd "$root" && { find examples tests -path examples/out -prune -o -type f -iname '*.std' -print; find tests/fuzz/regress -type f ! -name '.*'; } | sort -u)
 # The shared corpus of real files beside the project, when it is there
 # (copied at run time, never into the tree).
 corpus=$root/../shared/corpus/staad
