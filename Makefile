@@ -1,28 +1,31 @@
 # Quick start: `make demo` converts the bundled example; `make test` runs every
 # test, in a plain build and under AddressSanitizer + UndefinedBehaviorSanitizer,
-# after a 60-second fuzzing run.  `make bench` times the conversion of large
-# models; `make fuzz FUZZ_TIME=600` fuzzes for as long as you like.
+# after running the fuzz target once over its seeds (a few seconds).  `make bench`
+# times the conversion of large models; `make fuzz FUZZ_TIME=600` fuzzes for as
+# long as you like.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SAN ?= build-san
 FUZZBUILD ?= build-fuzz
 FUZZ_TIME ?= 300
 
-.PHONY: all build san fuzz-build deps test demo bench fuzz clean
+.PHONY: all build san fuzz-build deps test demo bench fuzz fuzz-replay clean
 
 all: build
 
 # What scripts/deps.sh installs: the build's needs, more for fuzz and test
 # (target-specific, so the builds that test and fuzz depend on see it too).
 DEPS_FOR ?= build
-fuzz fuzz-build: DEPS_FOR = fuzz
+fuzz fuzz-build fuzz-replay: DEPS_FOR = fuzz
 test: DEPS_FOR = test
 
 deps:
 	@bash scripts/deps.sh $(DEPS_FOR)
 
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS)
 
 san: deps
@@ -38,16 +41,23 @@ fuzz-build: deps
 fuzz: build fuzz-build
 	@bash scripts/fuzz.sh $(FUZZBUILD)/kelvorn_fuzz $(BUILD)/kelvorn_gen $(FUZZ_TIME)
 
+# Every seed of the campaign once, in one process; fails on any defect.
+fuzz-replay: build fuzz-build
+	@bash scripts/fuzz.sh $(FUZZBUILD)/kelvorn_fuzz $(BUILD)/kelvorn_gen replay
+
 bench: build
 	@$(BUILD)/kelvorn_bench $(BUILD)/kelvorn
 
 test: build san
-	@$(MAKE) --no-print-directory fuzz FUZZ_TIME=60
+	@$(MAKE) --no-print-directory fuzz-replay
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SAN) -j $(JOBS) --output-on-failure
 
-demo: build
+# Only the program itself: the demo runs nothing else.
+demo: deps
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target kelvorn
 	@bash scripts/demo.sh $(BUILD)/kelvorn
 
 clean:

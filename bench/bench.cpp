@@ -1,12 +1,14 @@
 // kelvorn_bench KELVORN [JOINTS...]: converts benchmark frames of 1,000,
 // 10,000 and 50,000 joints (or the sizes given) with the KELVORN binary and
-// reports for each the conversion time, the time of one plain pass of the
-// free-format line reader over the same file, their ratio, the peak memory of
-// the conversion and the growth exponent from the size before.  Exit status 1
-// when a conversion fails or a target is missed: at the largest size the
-// conversion costs at most 20 reader passes and grows with an exponent of at
-// most 1.10 from the size before.  Each size is also converted with the Y and Z
-// axes swapped, within the same number of reader passes.
+// reports for each the conversion time, the time of one plain pass over the
+// same file (C stdio reads every line and splits it into blank- or
+// comma-separated tokens; nothing of the converter takes part), their ratio,
+// the peak memory of the conversion and the growth exponent from the size
+// before.  Exit status 1 when a conversion fails or a target is missed: at the
+// largest size the conversion costs at most 12 plain passes and grows with an
+// exponent of at most 1.10 from the size before (10,000 joints by default).
+// Each size is also converted with the Y and Z axes swapped, within the same
+// number of passes.
 //
 // Times are processor times (user + system), the fastest of several runs, so
 // that other work on the machine disturbs them little; the wall time of the
@@ -20,13 +22,13 @@
 #include <chrono>
 #include <ctime>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/model.h"
-#include "support/fi.h"
 #include "support/format.h"
 #include "support/platform.h"
 #include "support/text.h"
@@ -39,8 +41,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kReadUnit = 42;
 constexpr int kRuns = 5;          // conversions per size; the fastest counts
-constexpr int kPasses = 7;        // reader passes per size; the fastest counts
-constexpr double kMaxPasses = 20.0;
+constexpr int kPasses = 7;        // plain passes per size; the fastest counts
+constexpr double kMaxPasses = 12.0;
 constexpr double kMaxExponent = 1.10;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -53,26 +55,40 @@ double cpuNow() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// One pass of the line reader over PATH, set up as the STAAD readers set it
-// up: 132 characters, "*" comments, blanks between items, one end of file.
-double readerPass(const std::string& path, int& lines) {
-  if (plat::open(kReadUnit, path, plat::Status::Old) != 0) return -1.0;
+// Where the plain pass leaves its token sum, so that it is not optimised away.
+volatile long long passSink = 0;
+
+// One plain pass over PATH with C stdio: every line read with getline and
+// split into tokens at blanks, tabs and commas; the sum of the token lengths
+// and their count is kept.  LINES receives the number of lines.
+double plainPass(const std::string& path, int& lines) {
   double t0 = cpuNow();
-  int ierr = 0;
-  FIIOPN(132, 8, kReadUnit, -1, -1, ierr);
-  FISETO(1, 12);
-  FISCMT("*");
-  FISCHR(" ", 3);
-  FIREWD();
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return -1.0;
+  char* buf = nullptr;
+  std::size_t cap = 0;
+  long long tokens = 0, chars = 0;
   lines = 0;
-  for (;;) {
-    FIRDLN();
-    if (FIEOF() || FISTAT() != 0) break;
+  for (ssize_t n; (n = ::getline(&buf, &cap, f)) >= 0;) {
     ++lines;
+    bool inToken = false;
+    for (ssize_t i = 0; i < n; ++i) {
+      char c = buf[i];
+      if (c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n') {
+        inToken = false;
+        continue;
+      }
+      if (!inToken) ++tokens;
+      inToken = true;
+      ++chars;
+    }
   }
+  std::free(buf);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  passSink = passSink + tokens + chars;
   double t = cpuNow() - t0;
-  plat::close(kReadUnit);
-  return ierr == 0 ? t : -1.0;
+  return failed ? -1.0 : t;
 }
 
 struct Conversion {
@@ -170,7 +186,11 @@ int main(int argc, char** argv) {
     r.bytes = fs::file_size(model);
 
     r.pass = 1e30;
-    for (int p = 0; p < kPasses; ++p) r.pass = std::min(r.pass, readerPass(model, r.lines));
+    for (int p = 0; p < kPasses; ++p) r.pass = std::min(r.pass, plainPass(model, r.lines));
+    if (r.pass < 0.0) {
+      writeFmt(plat::kStdOut, R"("cannot read " A)", {model});
+      return 1;
+    }
     r.convert = 1e30;
     for (int k = 0; k < kRuns; ++k) {
       Conversion c = convert(kelvorn, dir, "answers");
@@ -201,7 +221,7 @@ int main(int argc, char** argv) {
 
   plat::writeLine(plat::kStdOut, "");
   plat::writeLine(plat::kStdOut,
-                  "  joints members   lines    bytes  convert ms  (wall ms)  reader ms   ratio  peak MB  exponent");
+                  "  joints members   lines    bytes  convert ms  (wall ms)    pass ms   ratio  peak MB  exponent");
   double lastRatio = 0.0, lastExponent = 0.0;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const Row& r = rows[k];
@@ -233,12 +253,12 @@ int main(int argc, char** argv) {
   plat::writeLine(plat::kStdOut, "");
   if (rows.size() >= 2) {
     bool ratioOk = lastRatio <= kMaxPasses, expOk = lastExponent <= kMaxExponent;
-    writeFmt(plat::kStdOut, R"("  ratio at the largest size    " F8.1 "  (target <= 20)    " A)",
+    writeFmt(plat::kStdOut, R"("  ratio at the largest size    " F8.1 "  (target <= 12)    " A)",
              {lastRatio, ratioOk ? "met" : "MISSED"});
     writeFmt(plat::kStdOut, R"("  exponent to the largest size " F8.2 "  (target <= 1.10)  " A)",
              {lastExponent, expOk ? "met" : "MISSED"});
     bool swapOk = swapRatio <= kMaxPasses;
-    writeFmt(plat::kStdOut, R"("  swapped ratio at the largest  " F7.1 "  (target <= 20)    " A)",
+    writeFmt(plat::kStdOut, R"("  swapped ratio at the largest  " F7.1 "  (target <= 12)    " A)",
              {swapRatio, swapOk ? "met" : "MISSED"});
     ok = ratioOk && expOk && swapOk;
   }
