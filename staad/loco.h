@@ -10,8 +10,9 @@
 //   ZLOC    3 reals per system: the reference vector x, y, z
 //   MEXLOC  the ID of each system (kept IDs keep their numbers, with gaps)
 //   MELLOC  the internal system number of each element, 0 for none
-// with their number in NLC.  Members that a BETA line cannot turn (not
-// parallel to Y) keep no system and are named in a warning.
+// with their number in NLC (ZLOC and MEXLOC are booked again when more
+// systems are kept than the driver's table holds).  Members that a BETA line
+// cannot turn (not parallel to Y) keep no system and are named in a warning.
 #pragma once
 
 #include "support/workarray.h"
