@@ -105,6 +105,9 @@ struct Loco {
   int axesErr = 0;  // axis failures of listed members; the pass fails at its end
 
   int endNode(int e, int k) const { return MNPC(MPMNPC(e) + k - 1); }
+  RealView point(int e, int k) const {
+    return TCOORD.from(3 * static_cast<std::int64_t>(endNode(e, k) - 1) + 1, 3);
+  }
 
   // MSCRA with at least WORDS words: booked again, larger, when it has
   // fewer (it is the last array booked, so nothing else moves).  False after
@@ -145,7 +148,7 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
   const bool all =
       n >= 3 && ITYPES(3) == kStadWord && begins(std::string_view(WORDS(3).data(), 3), "ALL");
 
-  Missed notParallel;
+  Missed notParallel, noAxes;
   auto turn = [&](int e) {
     L.table.makeRoom();
     int sys = 0;
@@ -156,9 +159,19 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
   };
 
   if (all) {
-    // Every member in internal order.
+    // Every member in internal order; one without axes (its ends coincide)
+    // cannot be turned and keeps what it has.
+    double t[9] = {};
     for (int e = 1; e <= L.NEL; ++e) {
-      if (L.MELTYP(e) == kTypeBeam) turn(e);
+      if (L.MELTYP(e) != kTypeBeam) continue;
+      int parallel = 0, count = L.table.count, st = 0;
+      STAD_MK_LCOO(parallel, L.table.MEXLOC(), L.table.ZLOC(), L.TCOORD, L.endNode(e, 1),
+                   L.endNode(e, 2), beta, count, 1, L.LPU, st);
+      if (parallel == 1 && !memberAxes(L.point(e, 1), L.point(e, 2), RealView(t, 9), 0)) {
+        noAxes.note(L.MELEX(e));
+        continue;
+      }
+      turn(e);
     }
   } else {
     int nids = 0, st = 0;
@@ -189,6 +202,12 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
              R"(/ "  *** Warning:" I8 " elements of a BETA line not parallel to Y, )"
              R"(no local system, first:" I10)",
              {notParallel.count, notParallel.first});
+  }
+  if (noAxes.count > 0) {
+    writeFmt(L.LPU,
+             R"(/ "  *** Warning:" I8 " members of a BETA line without axes (zero length), )"
+             R"(not turned, first:" I10)",
+             {noAxes.count, noAxes.first});
   }
   return true;
 }

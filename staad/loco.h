@@ -12,7 +12,10 @@
 //   MELLOC  the internal system number of each element, 0 for none
 // with their number in NLC (ZLOC and MEXLOC are booked again when more
 // systems are kept than the driver's table holds).  Members that a BETA line
-// cannot turn (not parallel to Y) keep no system and are named in a warning.
+// cannot turn (not parallel to Y) keep no system and are named in a warning;
+// BETA ... ALL also passes over members without axes (their ends coincide),
+// which keep their system and are named in a warning of their own, while a
+// list naming such a member is an error.
 #pragma once
 
 #include "support/workarray.h"

@@ -324,6 +324,22 @@ TEST(LocalAxes, ZeroLengthColumnListed) {
   EXPECT_EQ(run.store.ints(arr::MELLOC)(1), 1);
 }
 
+// BETA ... ALL passes over a member whose ends coincide (it has no axes to
+// turn): it keeps its system and is named in a warning; the model converts.
+TEST(LocalAxes, AllPassesOverAZeroLengthMember) {
+  LocalAxes run(
+      "JOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 5 3 0; 4 5 3 0\n"
+      "MEMBER INCIDENCES\n1 1 2; 2 3 4; 3 2 3\n",
+      constants("BETA 90 ALL\n"));
+  EXPECT_EQ(run.ierr, 0);
+  EXPECT_EQ(run.files.log(), "\n" + kWarning +
+                                 "         3\n"
+                                 "\n  *** Warning:       1 members of a BETA line without axes "
+                                 "(zero length), not turned, first:         2\n");
+  EXPECT_EQ(run.melloc(), (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(run.ids(), (std::vector<int>{1, 2}));
+}
+
 // A CONSTANTS block without FINISH runs into the reader's end-of-file stop,
 // never with status 0.
 TEST(LocalAxes, ConstantsWithoutFinishEndsTheRun) {
