@@ -139,12 +139,14 @@ struct Missed {
   }
 };
 
-// One BETA line of N items in TOK.  False after an error (its lines
+// One BETA record of N items in TOK.  False after an error (its lines
 // written, IERR lowered); the reading then ends.
 bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
   const IntView ITYPES = tok.ITYPES();
   const TextArray WORDS = tok.WORDS();
   const double beta = n >= 2 ? tok.RVALS()(2) : 0.0;
+  // An angle in degrees may be finite and its radians not.
+  if (!stadFinite(beta * kPi / kDegree, kRoutine, L.LPU, IERR)) return false;
   const bool all =
       n >= 3 && ITYPES(3) == kStadWord && begins(std::string_view(WORDS(3).data(), 3), "ALL");
 
@@ -174,8 +176,11 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
       turn(e);
     }
   } else {
+    // The list holds what the line expands to, repeats included.
     int nids = 0, st = 0;
     if (n >= 4) {
+      const std::int64_t need = stadIdCount(n - 3, tok.ITYPES(4), tok.RVALS(4), tok.WORDS(4));
+      if (!L.scratch(need, IERR)) return false;
       Stad_ID_List(n - 3, tok.ITYPES(4), tok.RVALS(4), tok.WORDS(4), nids, L.LIST, L.LPU, st);
     }
     if (st != 0 || nids == 0) {
@@ -212,8 +217,8 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
   return true;
 }
 
-// The CONSTANTS pass: the BETA lines of the first CONSTANTS block.  False
-// after an error.
+// The CONSTANTS pass: the BETA records of the first CONSTANTS block, each
+// ";" record read as a line of its own.  False after an error.
 bool constantsPass(Loco& L, int LRUSTD, int LTO, int& IERR) {
   auto fail = [&] {
     routineError(L.LPU);
@@ -221,6 +226,7 @@ bool constantsPass(Loco& L, int LRUSTD, int LTO, int& IERR) {
     return false;
   };
   StadTokens tok(kTokens);
+  StadRecords records(kTokens);
   const IntView ITYPES = tok.ITYPES();
   const TextArray WORDS = tok.WORDS();
   StadUnits UNITS;
@@ -232,11 +238,11 @@ bool constantsPass(Loco& L, int LRUSTD, int LTO, int& IERR) {
     STAD_SEARCH("CON", n1, "", 0, UNITS, "Forward", LRUSTD, LTO, st, L.LPU);
     if (st != 0) return fail();
     if (n1 <= 0) return true;
-    // Lines up to FINISH; the end of the file leads back to the search,
+    // Records up to FINISH; the end of the file leads back to the search,
     // whose read past the end stops the run.
     for (;;) {
       int n = 0;
-      STAD_RDMIX(n, ITYPES, tok.RVALS(), WORDS, LRUSTD, LTO, st);
+      records.next(n, ITYPES, tok.RVALS(), WORDS, LRUSTD, LTO, st);
       if (st != 0) return fail();
       if (n < 0) break;
       if (n == 0 || ITYPES(1) != kStadWord) continue;

@@ -298,6 +298,15 @@ TEST(LocalAxes, Failures) {
        "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal "
        "parameter number     :          1\n" +
            plain},
+      // A list longer than the scratch area the reader starts with: the ID
+      // that does not exist is named.
+      {"BETA 90 MEMB 1 2 1 2 1 2 1 2 1 2 1 2 99\n",
+       plain + "\n  *** Illegal Member/Elem ID :        99\n"},
+      // An angle whose radians overflow, also in a record of its own.
+      {"BETA 1E308 MEMB 1\n",
+       "\n  *** ERROR IN STAD_LOCO\n   A number that is not finite on line:      14\n"},
+      {"BETA 0 MEMB 1; BETA -1E308 MEMB 2\n",
+       "\n  *** ERROR IN STAD_LOCO\n   A number that is not finite on line:      14\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -322,6 +331,51 @@ TEST(LocalAxes, ZeroLengthColumnListed) {
       "\n\n\n * ERROR   IN ROUTINE STAD_MK_LCOO *\n";
   EXPECT_EQ(run.files.log(), axes + axes + "\n  *** ERROR IN STAD_LOCO\n\n");
   EXPECT_EQ(run.store.ints(arr::MELLOC)(1), 1);
+}
+
+// A list that expands beyond what the work array holds fails with the room
+// message, before anything is booked for it.
+TEST(LocalAxes, ListBeyondTheRoom) {
+  LocalAxes run(kFrame, constants("BETA 90 MEMB 1 TO 2000000000\n"));
+  EXPECT_EQ(run.ierr, -1);
+  const std::string log = run.files.log();
+  const std::string head =
+      "\n  *** ERROR IN STAD_LOCO\n   The work array is too small; words needed:  2000000000";
+  EXPECT_EQ(log.substr(0, head.size()), head) << log;
+  EXPECT_NE(log.find("A larger size argument"), std::string::npos) << log;
+}
+
+// A ";" ends a record wherever it stands: each record is read as a line
+// of its own.  ID lists hold what the line expands to, and every listing of
+// a column adds a row, repeats included.
+TEST(LocalAxes, RecordsAndLongLists) {
+  const System one{1, 1, 0, 0};
+  struct Case {
+    std::string model, lines;
+    std::vector<int> melloc;
+    std::vector<System> systems;
+  };
+  const Case cases[] = {
+      {kFrame, "BETA 90 MEMB 1; BETA 90 MEMB 2\n", {2, 3, 0, 0}, {one, up(2, 90), down(3, 90)}},
+      {kFrame, "MATERIAL STEEL ALL; BETA 90 MEMB 2\n", {1, 2, 0, 0}, {one, down(2, 90)}},
+      // FINISH in a record ends the block.
+      {kFrame, "BETA 90 MEMB 2; FINISH\nBETA 45 MEMB 1\n", {1, 2, 0, 0}, {one, down(2, 90)}},
+      {kFrame, ";; BETA 90 MEMB 2 ;\n", {1, 2, 0, 0}, {one, down(2, 90)}},
+      // More IDs than the reader's first scratch area of 3 x NEL words.
+      {kTwoUp, "BETA 90 MEMB 2 1 2 1 2 1 2\n", {2, 2}, {one, up(2, 90)}},
+      {kTwoUp, "BETA 90 MEMB 1 TO 2 1 TO 2 1 TO 2 1 TO 2\n", {2, 2}, {one, up(2, 90)}},
+      // Rows 2 .. 8 for the first line (merged into row 2), row 9 for the
+      // second record.
+      {kTwoUp, "BETA 30 MEMB 1 2 1 2 1 2 1; BETA 60 MEMB 2\n", {2, 3}, {one, up(2, 30), up(9, 60)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    LocalAxes run(c.model, constants(c.lines));
+    EXPECT_EQ(run.ierr, 0) << run.files.log();
+    EXPECT_EQ(run.files.log(), "");
+    EXPECT_EQ(run.melloc(), c.melloc);
+    expectSystems(run.systems(), c.systems);
+  }
 }
 
 // BETA ... ALL passes over a member whose ends coincide (it has no axes to
