@@ -2,9 +2,9 @@
 // reader's own that grows with the BETA listings (every listing of a member
 // parallel to Y adds a row, and a file may list far more than the model's
 // table holds); equal rows are merged there and only the rows kept are
-// copied into ZLOC and MEXLOC.  So the IDs, rows and element references are
-// those a table of any size would give, and more kept systems than the
-// booked table holds is an error instead of a write past its end.
+// copied into ZLOC and MEXLOC, which are booked again with room for them
+// when the driver's table is too small.  So the IDs, rows and element
+// references are those a table of any size would give.
 #include "staad/loco.h"
 
 #include <algorithm>
@@ -39,8 +39,14 @@ constexpr double kMergeTol = 1.0e-6;
 constexpr double kPi = 3.14159;
 constexpr double kDegree = -180.0;
 
+constexpr std::string_view kRoutine = "STAD_LOCO";
+
 bool begins(std::string_view text, std::string_view key) {
   return text.substr(0, key.size()) == key;
+}
+
+void routineError(int LPU) {
+  if (LPU >= 1) writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_LOCO" /)");
 }
 
 // The booked length of an array (elements), 0 with st lowered when it has
@@ -52,6 +58,16 @@ int bookedLength(IntView IW, std::string_view name, int LPU, int& st) {
   ARKEYS(IW, name, 0, iraf, idtyp, w, len, iscode, k5, k6, k7, ireal, store.span(), dtype.span(),
          LPU, st);
   return len;
+}
+
+// The axes T of the member from P1 to P2 as the turned vector takes them
+// (the third point one unit along global x from P1); false, with NODTRA's
+// lines on LUN, when the member has none.
+bool memberAxes(RealView P1, RealView P2, RealView T, int LUN) {
+  double p3[3] = {P1(1) + 1.0, P1(2), P1(3)};
+  int st = 0;
+  NODTRA(P1, P2, RealView(p3, 3), T, 0, LUN, st);
+  return st == 0;
 }
 
 // The working table: row k at 3(k-1)+1 .. 3k with its ID.
@@ -73,6 +89,228 @@ struct LocTable {
   IntView MEXLOC() { return IntView(ids.data(), std::ssize(ids)); }
   RealView ZLOC() { return RealView(rows.data(), std::ssize(rows)); }
 };
+
+// One run of the reader: the model's element arrays (which do not move
+// while MSCRA is held), the working table and the ID list in MSCRA.
+struct Loco {
+  IntView IW;
+  int LPU = 0;
+  int NEL = 0;
+  IntView MELTYP, MELEX, MPMNPC, MNPC, MELLOC;
+  RealView TCOORD;
+  int pSCRA = 0;
+  IntView LIST;  // MSCRA
+  LocTable table{1};
+  IdIndex elements;
+  int axesErr = 0;  // axis failures of listed members; the pass fails at its end
+
+  int endNode(int e, int k) const { return MNPC(MPMNPC(e) + k - 1); }
+  RealView point(int e, int k) const {
+    return TCOORD.from(3 * static_cast<std::int64_t>(endNode(e, k) - 1) + 1, 3);
+  }
+
+  // MSCRA with at least WORDS words: booked again, larger, when it has
+  // fewer (it is the last array booked, so nothing else moves).  False after
+  // an error, with its lines written and IERR lowered.
+  bool scratch(std::int64_t words, int& IERR) {
+    if (words <= LIST.size()) return true;
+    int st = 0;
+    ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
+    if (st == 0 && !stadRoom(IW, words, kRoutine, LPU)) {
+      IERR -= 1;
+      return false;
+    }
+    if (st == 0) ARBOOK(IW, arr::MSCRA, pSCRA, static_cast<int>(words), "SCRA", "IN", LPU, st);
+    if (st != 0) {
+      routineError(LPU);
+      IERR -= 1;
+      return false;
+    }
+    LIST = IW.from(pSCRA, words);
+    return true;
+  }
+};
+
+// A count of the members a BETA line passes over, with the first of them.
+struct Missed {
+  int count = 0, first = 0;
+  void note(int id) {
+    if (++count == 1) first = id;
+  }
+};
+
+// One BETA record of N items in TOK.  False after an error (its lines
+// written, IERR lowered); the reading then ends.
+bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
+  const IntView ITYPES = tok.ITYPES();
+  const TextArray WORDS = tok.WORDS();
+  const double beta = n >= 2 ? tok.RVALS()(2) : 0.0;
+  // An angle in degrees may be finite and its radians not.
+  if (!stadFinite(beta * kPi / kDegree, kRoutine, L.LPU, IERR)) return false;
+  const bool all =
+      n >= 3 && ITYPES(3) == kStadWord && begins(std::string_view(WORDS(3).data(), 3), "ALL");
+
+  Missed notParallel, noAxes;
+  auto turn = [&](int e) {
+    L.table.makeRoom();
+    int sys = 0;
+    STAD_MK_LCOO(sys, L.table.MEXLOC(), L.table.ZLOC(), L.TCOORD, L.endNode(e, 1), L.endNode(e, 2),
+                 beta, L.table.count, 2, L.LPU, L.axesErr);
+    L.MELLOC(e) = sys;
+    if (sys == 0) notParallel.note(L.MELEX(e));
+  };
+
+  if (all) {
+    // Every member in internal order; one without axes (its ends coincide)
+    // cannot be turned and keeps what it has.
+    double t[9] = {};
+    for (int e = 1; e <= L.NEL; ++e) {
+      if (L.MELTYP(e) != kTypeBeam) continue;
+      int parallel = 0, count = L.table.count, st = 0;
+      STAD_MK_LCOO(parallel, L.table.MEXLOC(), L.table.ZLOC(), L.TCOORD, L.endNode(e, 1),
+                   L.endNode(e, 2), beta, count, 1, L.LPU, st);
+      if (parallel == 1 && !memberAxes(L.point(e, 1), L.point(e, 2), RealView(t, 9), 0)) {
+        noAxes.note(L.MELEX(e));
+        continue;
+      }
+      turn(e);
+    }
+  } else {
+    // The list holds what the line expands to, repeats included.
+    int nids = 0, st = 0;
+    if (n >= 4) {
+      const std::int64_t need = stadIdCount(n - 3, tok.ITYPES(4), tok.RVALS(4), tok.WORDS(4));
+      if (!L.scratch(need, IERR)) return false;
+      Stad_ID_List(n - 3, tok.ITYPES(4), tok.RVALS(4), tok.WORDS(4), nids, L.LIST, L.LPU, st);
+    }
+    if (st != 0 || nids == 0) {
+      routineError(L.LPU);
+      IERR -= 1;
+      return false;
+    }
+    for (int j = 1; j <= nids; ++j) {
+      const int e = L.elements.find(L.LIST(j));
+      if (e == 0) {
+        if (L.LPU >= 1) {
+          routineError(L.LPU);
+          writeFmt(L.LPU, R"(/ 2X "*** Illegal Member/Elem ID :" I10)", {L.LIST(j)});
+        }
+        IERR -= 1;
+        return false;
+      }
+      turn(e);
+    }
+  }
+  if (L.LPU < 1) return true;
+  if (notParallel.count > 0) {
+    writeFmt(L.LPU,
+             R"(/ "  *** Warning:" I8 " elements of a BETA line not parallel to Y, )"
+             R"(no local system, first:" I10)",
+             {notParallel.count, notParallel.first});
+  }
+  if (noAxes.count > 0) {
+    writeFmt(L.LPU,
+             R"(/ "  *** Warning:" I8 " members of a BETA line without axes (zero length), )"
+             R"(not turned, first:" I10)",
+             {noAxes.count, noAxes.first});
+  }
+  return true;
+}
+
+// The CONSTANTS pass: the BETA records of the first CONSTANTS block, each
+// ";" record read as a line of its own.  False after an error.
+bool constantsPass(Loco& L, int LRUSTD, int LTO, int& IERR) {
+  auto fail = [&] {
+    routineError(L.LPU);
+    IERR -= 1;
+    return false;
+  };
+  StadTokens tok(kTokens);
+  StadRecords records(kTokens);
+  const IntView ITYPES = tok.ITYPES();
+  const TextArray WORDS = tok.WORDS();
+  StadUnits UNITS;
+  int st = 0;
+  STAD_OPEN(LRUSTD, LTO, st);
+  if (st != 0) return fail();
+  for (;;) {
+    int n1 = 3;
+    STAD_SEARCH("CON", n1, "", 0, UNITS, "Forward", LRUSTD, LTO, st, L.LPU);
+    if (st != 0) return fail();
+    if (n1 <= 0) return true;
+    // Records up to FINISH; the end of the file leads back to the search,
+    // whose read past the end stops the run.
+    for (;;) {
+      int n = 0;
+      records.next(n, ITYPES, tok.RVALS(), WORDS, LRUSTD, LTO, st);
+      if (st != 0) return fail();
+      if (n < 0) break;
+      if (n == 0 || ITYPES(1) != kStadWord) continue;
+      const std::string_view w1(WORDS(1).data(), kStadWordLen);
+      if (begins(w1, "FIN")) return true;
+      if (begins(w1, "BET") && !betaRecord(L, tok, n, IERR)) return false;
+    }
+  }
+}
+
+// The merge of equal systems and the systems kept into ZLOC and MEXLOC
+// (booked again with NLC rows when they have fewer), with NLC.
+void keepSystems(Loco& L, RealView RW, int& IERR) {
+  int st = 0;
+  auto fail = [&] {
+    routineError(L.LPU);
+    IERR -= 1;
+  };
+  // MSCRA holds a second side column and the two work lists, one word per
+  // row of the working table.
+  int NLC = L.table.count;
+  const int rows = NLC;
+  if (!L.scratch(3 * static_cast<std::int64_t>(rows), IERR)) return;
+  ARZERO(L.IW, arr::MSCRA, L.LPU, st);
+  if (st != 0) return fail();
+  const IntView WORK = L.LIST;
+  ShriPrp01(L.table.ZLOC().from(1, 3 * static_cast<std::int64_t>(rows)), 3, NLC, kMergeTol, L.NEL,
+            L.MELLOC, L.table.MEXLOC().from(1, rows), WORK.from(1, rows), WORK.from(rows + 1, rows),
+            WORK.from(2 * static_cast<std::int64_t>(rows) + 1, rows), L.LPU, st);
+  if (st != 0) return fail();
+  ARFREE(L.IW, arr::MSCRA, "NOCLEAN", L.LPU, st);
+  if (st != 0) return fail();
+
+  const int booked = std::min(bookedLength(L.IW, arr::ZLOC, L.LPU, st) / 3,
+                              bookedLength(L.IW, arr::MEXLOC, L.LPU, st));
+  if (st != 0) return fail();
+  if (NLC > booked) {
+    // Released and booked again at the top of the store; the arrays above
+    // them move down, and every pointer is fetched again below.
+    ARFREE(L.IW, arr::ZLOC, "NOCLEAN", L.LPU, st);
+    ARFREE(L.IW, arr::MEXLOC, "NOCLEAN", L.LPU, st);
+    if (st != 0) return fail();
+    ModelCounts counts;
+    counts.NLC = NLC;
+    const std::int64_t words = 2 * arr::ZLOC.len(counts) + 1 + arr::MEXLOC.len(counts);
+    if (!stadRoom(L.IW, words, kRoutine, L.LPU)) {
+      IERR -= 1;
+      return;
+    }
+    int p = 0;
+    modelBook(L.IW, arr::ZLOC, counts, p, L.LPU, st);
+    modelBook(L.IW, arr::MEXLOC, counts, p, L.LPU, st);
+    ARZERO(L.IW, arr::ZLOC, L.LPU, st);
+    ARZERO(L.IW, arr::MEXLOC, L.LPU, st);
+    if (st != 0) return fail();
+  }
+  int pZLOC = 0, pEXLOC = 0, pSTRU = 0;
+  ARPOIN(L.IW, arr::ZLOC, pZLOC, L.LPU, st);
+  ARPOIN(L.IW, arr::MEXLOC, pEXLOC, L.LPU, st);
+  ARPOIN(L.IW, arr::MSTRU, pSTRU, L.LPU, st);
+  if (st != 0) return fail();
+  if (NLC > 0) {
+    RCOPY(L.table.ZLOC(), RW.from(pZLOC, 3 * static_cast<std::int64_t>(NLC)), 3, NLC, 1);
+    ICOPY(L.table.MEXLOC(), L.IW.from(pEXLOC, NLC), NLC);
+  }
+  PTSTRU(L.IW.from(pSTRU), ctl::NLC, NLC, L.LPU, st);
+  if (st != 0) return fail();
+}
 
 }  // namespace
 
@@ -106,12 +344,9 @@ void STAD_MK_LCOO(int& IRES, IntView MEXLOC, RealView ZLOC, RealView TCOORD, int
     IRES = 0;
     return;
   }
-  double p3[3] = {P1(1) + 1.0, P1(2), P1(3)};
   double t[9] = {};
   const RealView T(t, 9);
-  int st = 0;
-  NODTRA(P1, P2, RealView(p3, 3), T, 0, LPU, st);
-  if (st != 0) {
+  if (!memberAxes(P1, P2, T, LPU)) {
     if (LPU >= 1) writeFmt(LPU, R"(/ / " * ERROR   IN ROUTINE STAD_MK_LCOO *")");
     IERR -= 1;
     return;  // IRES stays 1
@@ -126,202 +361,68 @@ void STAD_MK_LCOO(int& IRES, IntView MEXLOC, RealView ZLOC, RealView TCOORD, int
 void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) {
   int st = 0;
   auto fail = [&] {
-    if (LPU >= 1) writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_LOCO" /)");
+    routineError(LPU);
     IERR -= 1;
   };
 
   // ---- Set-up ---------------------------------------------------------------
   int pSTRU = 0, pELTYP = 0, pELEX = 0, pNPC = 0, pMPNPC = 0, pCOORD = 0;
-  ARPOIN(IW, "MSTRU", pSTRU, LPU, st);
-  ARPOIN(IW, "MELTYP", pELTYP, LPU, st);
-  ARPOIN(IW, "MELEX", pELEX, LPU, st);
-  ARPOIN(IW, "MNPC", pNPC, LPU, st);
-  ARPOIN(IW, "MPMNPC", pMPNPC, LPU, st);
-  ARPOIN(IW, "TCOORD", pCOORD, LPU, st);
+  ARPOIN(IW, arr::MSTRU, pSTRU, LPU, st);
+  ARPOIN(IW, arr::MELTYP, pELTYP, LPU, st);
+  ARPOIN(IW, arr::MELEX, pELEX, LPU, st);
+  ARPOIN(IW, arr::MNPC, pNPC, LPU, st);
+  ARPOIN(IW, arr::MPMNPC, pMPNPC, LPU, st);
+  ARPOIN(IW, arr::TCOORD, pCOORD, LPU, st);
   if (st != 0) return fail();
   const IntView MSTRU = IW.from(pSTRU);
-  const int NEL = GTSTRU(MSTRU, "NEL", LPU, st);
-  const int NNP = GTSTRU(MSTRU, "NNP", LPU, st);
-  const int NWMNPC = GTSTRU(MSTRU, "NWMNPC", LPU, st);
-  // The systems the booked table holds: NEL rows as the driver books it.
-  const int limit = std::min(
-      {NEL, bookedLength(IW, arr::ZLOC, LPU, st) / 3, bookedLength(IW, arr::MEXLOC, LPU, st)});
+  const int NEL = GTSTRU(MSTRU, ctl::NEL, LPU, st);
+  const int NNP = GTSTRU(MSTRU, ctl::NNP, LPU, st);
+  const int NWMNPC = GTSTRU(MSTRU, ctl::NWMNPC, LPU, st);
   if (st != 0) return fail();
 
-  // Arrays below MSCRA do not move while it is held; they are fetched again
-  // after it is released and booked anew for the merge.
-  int pELLOC = 0, pZLOC = 0, pEXLOC = 0, pSCRA = 0;
-  auto fetchTable = [&] {
-    ARPOIN(IW, "MSTRU", pSTRU, LPU, st);
-    ARPOIN(IW, arr::MELLOC, pELLOC, LPU, st);
-    ARPOIN(IW, arr::ZLOC, pZLOC, LPU, st);
-    ARPOIN(IW, arr::MEXLOC, pEXLOC, LPU, st);
-  };
-  ARBOOK(IW, arr::MSCRA, pSCRA, 3 * NEL, "SCRA", "IN", LPU, st);
+  Loco L;
+  L.IW = IW;
+  L.LPU = LPU;
+  L.NEL = NEL;
+  int pELLOC = 0;
+  ARBOOK(IW, arr::MSCRA, L.pSCRA, 3 * NEL, "SCRA", "IN", LPU, st);
   ARZERO(IW, arr::MSCRA, LPU, st);
   ARZERO(IW, arr::MELLOC, LPU, st);
   ARZERO(IW, arr::ZLOC, LPU, st);
   ARZERO(IW, arr::MEXLOC, LPU, st);
-  fetchTable();
+  ARPOIN(IW, arr::MELLOC, pELLOC, LPU, st);
   if (st != 0) return fail();
-
-  const IntView MELTYP = IW.from(pELTYP, NEL);
-  const IntView MELEX = IW.from(pELEX, NEL);
-  const IntView MPMNPC = IW.from(pMPNPC, NEL + 1);
-  const IntView MNPC = IW.from(pNPC, NWMNPC);
-  const RealView TCOORD = RW.from(pCOORD, 3 * NNP);
-  const IntView MELLOC = IW.from(pELLOC, NEL);
-  const IntView LIST = IW.from(pSCRA, 3 * NEL);
+  L.MELTYP = IW.from(pELTYP, NEL);
+  L.MELEX = IW.from(pELEX, NEL);
+  L.MPMNPC = IW.from(pMPNPC, NEL + 1);
+  L.MNPC = IW.from(pNPC, NWMNPC);
+  L.TCOORD = RW.from(pCOORD, 3 * NNP);
+  L.MELLOC = IW.from(pELLOC, NEL);
+  L.LIST = IW.from(L.pSCRA, 3 * NEL);
 
   // System 1.
-  LocTable table(std::max(NEL, 1));
-  table.ZLOC()(1) = 1.0;
-  table.MEXLOC()(1) = 1;
-  table.count = 1;
-
-  auto endNode = [&](int e, int k) { return MNPC(MPMNPC(e) + k - 1); };
+  L.table = LocTable(std::max(NEL, 1));
+  L.table.ZLOC()(1) = 1.0;
+  L.table.MEXLOC()(1) = 1;
+  L.table.count = 1;
 
   // ---- The default pass -----------------------------------------------------
   for (int e = 1; e <= NEL; ++e) {
-    if (MELTYP(e) != kTypeBeam) continue;
+    if (L.MELTYP(e) != kTypeBeam) continue;
     int sys = 0;
-    STAD_MK_LCOO(sys, table.MEXLOC(), table.ZLOC(), TCOORD, endNode(e, 1), endNode(e, 2), 0.0,
-                 table.count, 1, LPU, st);
-    MELLOC(e) = sys;
+    STAD_MK_LCOO(sys, L.table.MEXLOC(), L.table.ZLOC(), L.TCOORD, L.endNode(e, 1), L.endNode(e, 2),
+                 0.0, L.table.count, 1, LPU, st);
+    L.MELLOC(e) = sys;
   }
 
   // ---- The CONSTANTS pass ---------------------------------------------------
-  // Errors of the axes of listed members let the pass go on; it fails at its
-  // end.
-  int axesErr = 0;
-  IdIndex elements;
-  elements.reserve(NEL);
-  elements.build(MELEX, NEL);
+  L.elements.reserve(NEL);
+  L.elements.build(L.MELEX, NEL);
+  if (LRUSTD >= 1 && !constantsPass(L, LRUSTD, LTO, IERR)) return;
+  if (L.axesErr != 0) return fail();
 
-  if (LRUSTD >= 1) {
-    StadTokens tok(kTokens);
-    const IntView ITYPES = tok.ITYPES();
-    const RealView RVALS = tok.RVALS();
-    const TextArray WORDS = tok.WORDS();
-    // Items beyond the line's count read as 0 or blank, never as what an
-    // earlier line left in the token arrays.
-    auto word = [&](int n, int i) {
-      return i <= n && ITYPES(i) == kStadWord
-                 ? StadWord(std::string_view(WORDS(i).data(), kStadWordLen))
-                 : StadWord();
-    };
-    StadUnits UNITS;
-
-    // A listed element: its system, and a count of those that got none.
-    int missed = 0, firstMissed = 0;
-    auto turn = [&](int e, double beta) {
-      table.makeRoom();
-      int sys = 0;
-      STAD_MK_LCOO(sys, table.MEXLOC(), table.ZLOC(), TCOORD, endNode(e, 1), endNode(e, 2), beta,
-                   table.count, 2, LPU, axesErr);
-      MELLOC(e) = sys;
-      if (sys == 0 && ++missed == 1) firstMissed = MELEX(e);
-    };
-
-    STAD_OPEN(LRUSTD, LTO, st);
-    if (st != 0) return fail();
-    bool finished = false;
-    while (!finished) {
-      int n1 = 3;
-      STAD_SEARCH("CON", n1, "", 0, UNITS, "Forward", LRUSTD, LTO, st, LPU);
-      if (st != 0) return fail();
-      if (n1 <= 0) break;
-      // Lines up to FINISH; the end of the file leads back to the search,
-      // whose read past the end stops the run.
-      for (;;) {
-        int n = 0;
-        STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LTO, st);
-        if (st != 0) return fail();
-        if (n < 0) break;
-        const StadWord w1 = word(n, 1);
-        if (n == 0 || ITYPES(1) != kStadWord) continue;
-        if (begins(w1.view(), "FIN")) {
-          finished = true;
-          break;
-        }
-        if (!begins(w1.view(), "BET")) continue;
-
-        const double beta = n >= 2 ? RVALS(2) : 0.0;
-        missed = 0;
-        firstMissed = 0;
-        if (begins(word(n, 3).view(), "ALL")) {
-          for (int e = 1; e <= NEL; ++e) {
-            if (MELTYP(e) == kTypeBeam) turn(e, beta);
-          }
-        } else {
-          int nids = 0;
-          if (n >= 4) {
-            Stad_ID_List(n - 3, tok.ITYPES(4), tok.RVALS(4), tok.WORDS(4), nids, LIST, LPU, st);
-            if (st != 0) return fail();
-          }
-          if (nids == 0) return fail();
-          for (int j = 1; j <= nids; ++j) {
-            const int e = elements.find(LIST(j));
-            if (e == 0) {
-              if (LPU >= 1) {
-                writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_LOCO" /)");
-                writeFmt(LPU, R"(/ 2X "*** Illegal Member/Elem ID :" I10)", {LIST(j)});
-              }
-              IERR -= 1;
-              return;
-            }
-            turn(e, beta);
-          }
-        }
-        if (missed > 0 && LPU >= 1) {
-          writeFmt(LPU,
-                   R"(/ "  *** Warning:" I8 " elements of a BETA line not parallel to Y, )"
-                   R"(no local system, first:" I10)",
-                   {missed, firstMissed});
-        }
-      }
-    }
-  }
-  if (axesErr != 0) return fail();
-
-  // ---- The merge ------------------------------------------------------------
-  // MSCRA holds a second side column and the two work lists, one word per
-  // row of the working table.
-  int NLC = table.count;
-  if (NLC > NEL) {
-    ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
-    ARBOOK(IW, arr::MSCRA, pSCRA, 3 * NLC, "SCRA", "IN", LPU, st);
-    fetchTable();
-    if (st != 0) return fail();
-  }
-  ARZERO(IW, arr::MSCRA, LPU, st);
-  if (st != 0) return fail();
-  {
-    const IntView WORK = IW.from(pSCRA, 3 * static_cast<std::int64_t>(NLC));
-    const int rows = NLC;
-    ShriPrp01(table.ZLOC().from(1, 3 * rows), 3, NLC, kMergeTol, NEL, IW.from(pELLOC, NEL),
-              table.MEXLOC().from(1, rows), WORK.from(1, rows), WORK.from(rows + 1, rows),
-              WORK.from(2 * rows + 1, rows), LPU, st);
-    if (st != 0) return fail();
-  }
-  if (NLC > limit) {
-    if (LPU >= 1) {
-      writeFmt(LPU,
-               R"(/ 2X "*** ERROR IN STAD_LOCO" / "   More local systems than the limit of" I10 /)",
-               {limit});
-    }
-    IERR -= 1;
-    return;
-  }
-
-  // ---- The systems kept -----------------------------------------------------
-  if (NLC > 0) {
-    RCOPY(table.ZLOC(), RW.from(pZLOC, 3 * NLC), 3, NLC, 1);
-    ICOPY(table.MEXLOC(), IW.from(pEXLOC, NLC), NLC);
-  }
-  PTSTRU(IW.from(pSTRU), ctl::NLC, NLC, LPU, st);
-  ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
-  if (st != 0) return fail();
+  // ---- The merge and the systems kept ---------------------------------------
+  keepSystems(L, RW, IERR);
 }
 
 }  // namespace kelvorn

@@ -10,8 +10,13 @@
 //   ZLOC    3 reals per system: the reference vector x, y, z
 //   MEXLOC  the ID of each system (kept IDs keep their numbers, with gaps)
 //   MELLOC  the internal system number of each element, 0 for none
-// with their number in NLC.  Members that a BETA line cannot turn (not
-// parallel to Y) keep no system and are named in a warning.
+// with their number in NLC (ZLOC and MEXLOC are booked again when more
+// systems are kept than the driver's table holds).  Members that a BETA line
+// cannot turn (not parallel to Y) keep no system and are named in a warning;
+// BETA ... ALL also passes over members without axes (their ends coincide),
+// which keep their system and are named in a warning of their own, while a
+// list naming such a member is an error.  Each ";" record of the CONSTANTS
+// block is read as a line of its own.
 #pragma once
 
 #include "support/workarray.h"
@@ -22,8 +27,10 @@ namespace kelvorn {
 // lines of the STAAD file on LRUSTD (without a file only the default
 // systems are given).  LTO is the console unit for the line scanner, LPU the
 // log.  A failure writes "  *** ERROR IN STAD_LOCO" (and a detail line where
-// there is one) to LPU and lowers IERR by 1.  A CONSTANTS line without a
-// FINISH line after it ends the run through the reader's end-of-file stop.
+// there is one: an angle whose radians are not finite, a list beyond the
+// room of the work array) to LPU and lowers IERR by 1.  A CONSTANTS line
+// without a FINISH line after it ends the run through the reader's
+// end-of-file stop.
 void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR);
 
 // The system of the member from node N1 to node N2 (internal numbers into

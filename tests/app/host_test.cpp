@@ -155,6 +155,27 @@ TEST(HostModes, DiffArraysAreBookedAgainAtTheModelsLength) {
   }
 }
 
+// A column turned by BETA keeps two systems for its one element: the host
+// is told NLC = 2 and receives both rows.
+TEST(HostModes, MoreLocalSystemsThanElementsAreCopied) {
+  Host h("column",
+         "STAAD SPACE\r\ncolumn\r\nturned\r\nJOINT COORDINATES\r\n1 0 0 0; 2 0 3 0\r\n"
+         "MEMBER INCIDENCES\r\n1 1 2\r\nMEMBER PROPERTY\r\n1 PRIS YD 0.3 ZD 0.2\r\n"
+         "CONSTANTS\r\nBETA 90 MEMB 1\r\nSUPPORTS\r\n1 FIXED\r\n"
+         "LOAD 1 TITLE ONE\r\nJOINT LOAD\r\n2 FX 1\r\nFINISH\r\n");
+  ASSERT_EQ(h.call(2), 0) << h.log();
+  ASSERT_EQ(h.call(4), 0);
+  EXPECT_EQ(h.value(ctl::NLC), 2);
+  bookReceivers(h);
+  EXPECT_EQ(h.call(5), 0) << h.log();
+  EXPECT_EQ(DMSINQ(h.IW2(), arr::MEXLOC, 1), 2);
+  EXPECT_EQ(DMSINQ(h.IW2(), arr::ZLOC, 1), 6);
+  for (const ModelArray* a : {&arr::ZLOC, &arr::MEXLOC})
+    EXPECT_EQ(Host::words(h.IW2(), a->name), Host::words(h.IW(), a->name)) << a->name;
+  const std::vector<std::int32_t> ids = Host::words(h.IW2(), arr::MEXLOC.name);
+  EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 2}));
+}
+
 TEST(HostModes, AHostWithoutARecordFails) {
   Host h("norecord");
   int e = 0;

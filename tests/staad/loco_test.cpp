@@ -14,6 +14,7 @@
 #include "staad/node.h"
 #include "staad/scan.h"
 #include "store/ar.h"
+#include "store/dms.h"
 #include "store/str.h"
 #include "tests/staad/staad_fixture.h"
 
@@ -99,11 +100,27 @@ struct LocalAxes {
   }
 };
 
+// The systems as expected: IDs, and vectors to the last bits (y within
+// 1e-15, where the turned vector's zero comes out of a product).
+void expectSystems(const std::vector<System>& got, const std::vector<System>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    EXPECT_EQ(got[k].id, want[k].id) << k;
+    EXPECT_DOUBLE_EQ(got[k].x, want[k].x) << k;
+    EXPECT_NEAR(got[k].y, want[k].y, 1e-15) << k;
+    EXPECT_DOUBLE_EQ(got[k].z, want[k].z) << k;
+  }
+}
+
 std::string constants(const std::string& lines) { return "CONSTANTS\n" + lines + "FINISH\n"; }
 
 // The turned vector of an upward column (local y = (0, 0, 1), local z =
 // (1, 0, 0)); a downward column has local y = (0, 0, -1).
 double bOf(double beta) { return beta * 3.14159 / (-180.0); }
+
+// The system ID of an upward or a downward column turned by BETA degrees.
+System up(int id, double beta) { return {id, std::cos(bOf(beta)), 0, std::sin(bOf(beta))}; }
+System down(int id, double beta) { return {id, std::cos(bOf(beta)), 0, -std::sin(bOf(beta))}; }
 
 const std::string kWarning =
     "  *** Warning:       1 elements of a BETA line "
@@ -191,14 +208,7 @@ TEST(LocalAxes, BetaLines) {
     LocalAxes run(kFrame, c.tail);
     EXPECT_EQ(run.ierr, 0) << run.files.log();
     EXPECT_EQ(run.melloc(), c.melloc);
-    const std::vector<System> got = run.systems();
-    ASSERT_EQ(got.size(), c.systems.size());
-    for (std::size_t k = 0; k < got.size(); ++k) {
-      EXPECT_EQ(got[k].id, c.systems[k].id) << k;
-      EXPECT_DOUBLE_EQ(got[k].x, c.systems[k].x) << k;
-      EXPECT_NEAR(got[k].y, c.systems[k].y, 1e-15) << k;
-      EXPECT_DOUBLE_EQ(got[k].z, c.systems[k].z) << k;
-    }
+    expectSystems(run.systems(), c.systems);
     EXPECT_EQ(run.files.log(), c.warns ? "\n" + kWarning + "         3\n" : "");
   }
 }
@@ -226,27 +236,46 @@ TEST(LocalAxes, NearlyVerticalColumnKeepsItsSystem) {
   EXPECT_LT(s.y, -1e-7);
 }
 
-// More listings than the table has rows: merged in the working table first,
-// so what is kept fits; more kept systems than NEL is an error naming it.
+// More listings than the table has rows: merged in the working table first;
+// when more systems are kept than the table the driver booked holds, ZLOC
+// and MEXLOC are booked again with room for them (system 1 is always kept,
+// and a row a later listing replaced stays).
 TEST(LocalAxes, MoreListingsThanRows) {
-  {
-    LocalAxes run(kTwoUp, constants("BETA 90 MEMB 1 2\nBETA 90 MEMB 1 2\n"));
+  const std::string kColumn =
+      "JOINT COORDINATES\n1 0 0 0; 2 0 3 0\nMEMBER INCIDENCES\n1 1 2\n";
+  const System one{1, 1, 0, 0};
+  struct Case {
+    std::string model, lines;
+    std::vector<int> melloc;
+    std::vector<System> systems;
+  };
+  const Case cases[] = {
+      {kTwoUp, "BETA 90 MEMB 1 2\nBETA 90 MEMB 1 2\n", {2, 2}, {one, up(2, 90)}},
+      {kTwoUp, "BETA 90 ALL\nBETA 0 ALL\nBETA 0 MEMB 2 1\n", {1, 1}, {one, up(2, 90)}},
+      {kColumn, "BETA 90 MEMB 1\n", {2}, {one, up(2, 90)}},
+      {kTwoUp, "BETA 30 MEMB 1\nBETA 60 MEMB 2\n", {2, 3}, {one, up(2, 30), up(3, 60)}},
+      {kUpDown,
+       "BETA 90 MEMB 1 2\nBETA 30 MEMB 1 2\n",
+       {4, 5},
+       {one, up(2, 90), down(3, 90), up(4, 30), down(5, 30)}},
+      {kColumn,
+       "BETA 10 MEMB 1\nBETA 20 MEMB 1\nBETA 30 MEMB 1\n",
+       {4},
+       {one, up(2, 10), up(3, 20), up(4, 30)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    LocalAxes run(c.model, constants(c.lines));
     EXPECT_EQ(run.ierr, 0) << run.files.log();
-    EXPECT_EQ(run.melloc(), (std::vector<int>{2, 2}));
-    EXPECT_EQ(run.ids(), (std::vector<int>{1, 2}));
-  }
-  {
-    LocalAxes run(kTwoUp, constants("BETA 90 ALL\nBETA 0 ALL\nBETA 0 MEMB 2 1\n"));
-    EXPECT_EQ(run.ierr, 0) << run.files.log();
-    EXPECT_EQ(run.melloc(), (std::vector<int>{1, 1}));
-    EXPECT_EQ(run.ids(), (std::vector<int>{1, 2}));
-  }
-  {
-    LocalAxes run(kUpDown, constants("BETA 90 MEMB 1 2\nBETA 30 MEMB 1 2\n"));
-    EXPECT_EQ(run.ierr, -1);
-    EXPECT_EQ(run.files.log(),
-              "\n  *** ERROR IN STAD_LOCO\n   More local "
-              "systems than the limit of         2\n\n");
+    EXPECT_EQ(run.files.log(), "");
+    EXPECT_EQ(run.melloc(), c.melloc);
+    expectSystems(run.systems(), c.systems);
+    // The table holds every system kept, and the arrays around it are whole.
+    const int nlc = run.store.control(ctl::NLC);
+    EXPECT_GE(DMSINQ(run.store.IW(), arr::MEXLOC, 1), nlc);
+    EXPECT_GE(DMSINQ(run.store.IW(), arr::ZLOC, 1), 3 * nlc);
+    EXPECT_EQ(run.store.reals(arr::TCOORD)(5), 3.0);
+    EXPECT_EQ(run.store.ints(arr::MELEX)(1), 1);
   }
 }
 
@@ -269,6 +298,15 @@ TEST(LocalAxes, Failures) {
        "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal "
        "parameter number     :          1\n" +
            plain},
+      // A list longer than the scratch area the reader starts with: the ID
+      // that does not exist is named.
+      {"BETA 90 MEMB 1 2 1 2 1 2 1 2 1 2 1 2 99\n",
+       plain + "\n  *** Illegal Member/Elem ID :        99\n"},
+      // An angle whose radians overflow, also in a record of its own.
+      {"BETA 1E308 MEMB 1\n",
+       "\n  *** ERROR IN STAD_LOCO\n   A number that is not finite on line:      14\n"},
+      {"BETA 0 MEMB 1; BETA -1E308 MEMB 2\n",
+       "\n  *** ERROR IN STAD_LOCO\n   A number that is not finite on line:      14\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -293,6 +331,67 @@ TEST(LocalAxes, ZeroLengthColumnListed) {
       "\n\n\n * ERROR   IN ROUTINE STAD_MK_LCOO *\n";
   EXPECT_EQ(run.files.log(), axes + axes + "\n  *** ERROR IN STAD_LOCO\n\n");
   EXPECT_EQ(run.store.ints(arr::MELLOC)(1), 1);
+}
+
+// A list that expands beyond what the work array holds fails with the room
+// message, before anything is booked for it.
+TEST(LocalAxes, ListBeyondTheRoom) {
+  LocalAxes run(kFrame, constants("BETA 90 MEMB 1 TO 2000000000\n"));
+  EXPECT_EQ(run.ierr, -1);
+  const std::string log = run.files.log();
+  const std::string head =
+      "\n  *** ERROR IN STAD_LOCO\n   The work array is too small; words needed:  2000000000";
+  EXPECT_EQ(log.substr(0, head.size()), head) << log;
+  EXPECT_NE(log.find("A larger size argument"), std::string::npos) << log;
+}
+
+// A ";" ends a record wherever it stands: each record is read as a line
+// of its own.  ID lists hold what the line expands to, and every listing of
+// a column adds a row, repeats included.
+TEST(LocalAxes, RecordsAndLongLists) {
+  const System one{1, 1, 0, 0};
+  struct Case {
+    std::string model, lines;
+    std::vector<int> melloc;
+    std::vector<System> systems;
+  };
+  const Case cases[] = {
+      {kFrame, "BETA 90 MEMB 1; BETA 90 MEMB 2\n", {2, 3, 0, 0}, {one, up(2, 90), down(3, 90)}},
+      {kFrame, "MATERIAL STEEL ALL; BETA 90 MEMB 2\n", {1, 2, 0, 0}, {one, down(2, 90)}},
+      // FINISH in a record ends the block.
+      {kFrame, "BETA 90 MEMB 2; FINISH\nBETA 45 MEMB 1\n", {1, 2, 0, 0}, {one, down(2, 90)}},
+      {kFrame, ";; BETA 90 MEMB 2 ;\n", {1, 2, 0, 0}, {one, down(2, 90)}},
+      // More IDs than the reader's first scratch area of 3 x NEL words.
+      {kTwoUp, "BETA 90 MEMB 2 1 2 1 2 1 2\n", {2, 2}, {one, up(2, 90)}},
+      {kTwoUp, "BETA 90 MEMB 1 TO 2 1 TO 2 1 TO 2 1 TO 2\n", {2, 2}, {one, up(2, 90)}},
+      // Rows 2 .. 8 for the first line (merged into row 2), row 9 for the
+      // second record.
+      {kTwoUp, "BETA 30 MEMB 1 2 1 2 1 2 1; BETA 60 MEMB 2\n", {2, 3}, {one, up(2, 30), up(9, 60)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    LocalAxes run(c.model, constants(c.lines));
+    EXPECT_EQ(run.ierr, 0) << run.files.log();
+    EXPECT_EQ(run.files.log(), "");
+    EXPECT_EQ(run.melloc(), c.melloc);
+    expectSystems(run.systems(), c.systems);
+  }
+}
+
+// BETA ... ALL passes over a member whose ends coincide (it has no axes to
+// turn): it keeps its system and is named in a warning; the model converts.
+TEST(LocalAxes, AllPassesOverAZeroLengthMember) {
+  LocalAxes run(
+      "JOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 5 3 0; 4 5 3 0\n"
+      "MEMBER INCIDENCES\n1 1 2; 2 3 4; 3 2 3\n",
+      constants("BETA 90 ALL\n"));
+  EXPECT_EQ(run.ierr, 0);
+  EXPECT_EQ(run.files.log(), "\n" + kWarning +
+                                 "         3\n"
+                                 "\n  *** Warning:       1 members of a BETA line without axes "
+                                 "(zero length), not turned, first:         2\n");
+  EXPECT_EQ(run.melloc(), (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(run.ids(), (std::vector<int>{1, 2}));
 }
 
 // A CONSTANTS block without FINISH runs into the reader's end-of-file stop,
