@@ -20,7 +20,10 @@
 namespace kelvorn {
 
 // A name of the control record.
+// Made only here, from the names below: a name written as a string
+// elsewhere does not convert to one.
 struct CtlName {
+  explicit constexpr CtlName(std::string_view n) : name(n) {}
   std::string_view name;
   constexpr operator std::string_view() const { return name; }
 };
@@ -218,5 +221,50 @@ IntView modelControl(IntView IW, int LUN, int& IERR);
 // A length outside the integer range is an error (message, IERR - 1).
 void modelBook(IntView IW, const ModelArray& A, const ModelCounts& C, int& IPOS, int LUN,
                int& IERR);
+
+// The one door to the model in a store: control values, array views and
+// bookings, all through the schema's constants (no overload takes a text,
+// so a misspelt name does not compile).  Messages go to LUN and failures
+// lower IERR, as the store's own routines do.  Views are fetched anew on
+// every call: a release compacts the store and moves what lies above.
+class Model {
+ public:
+  Model(IntView IW, int LUN, int& IERR) : iw_(IW), lun_(LUN), ierr_(&IERR) {}
+
+  IntView IW() const { return iw_; }
+  RealView RW() const;
+  // The control record MSTRU; empty when it is not booked.
+  IntView control() const;
+  // A control value (0 when the record does not hold the name).
+  int get(CtlName N) const;
+  void put(CtlName N, int V) const;
+  ModelCounts counts() const;
+
+  // The element pointer of A, 0 with a message when it is not booked.
+  int pointer(const ModelArray& A) const;
+  bool booked(const ModelArray& A) const;
+  // A's elements: as many as its rule gives for the current counts (an
+  // array without a rule: as many as it was booked with).  A view of the
+  // wrong data type, or a rule longer than what is booked, is an error
+  // (empty view).
+  IntView ints(const ModelArray& A) const;
+  RealView reals(const ModelArray& A) const;
+  // Books A at the length of its rule for the current counts, or at LEN
+  // for an array without a rule; store class and data type from the
+  // schema.  Returns the pointer (0 after a failure).
+  int book(const ModelArray& A) const;
+  int book(const ModelArray& A, std::int64_t LEN) const;
+  void zero(const ModelArray& A) const;
+  // RELOPT "CLEAN" or "NOCLEAN", as ARFREE takes it.
+  void release(const ModelArray& A, std::string_view RELOPT = "NOCLEAN") const;
+
+ private:
+  // The length A was booked with, -1 when it holds no storage.
+  std::int64_t bookedLength(const ModelArray& A) const;
+  std::int64_t viewLength(const ModelArray& A, std::string_view DTYPE) const;
+  IntView iw_;
+  int lun_;
+  int* ierr_;
+};
 
 }  // namespace kelvorn
