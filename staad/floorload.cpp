@@ -3,6 +3,7 @@
 #include "staad/floorload.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -53,21 +54,47 @@ void STAD_FLDIST(const double BOX[6], double PRESSURE, int DIR, int NNP, RealVie
   APPLIED = area * PRESSURE;
   STAD_FLWGT(NNP, TCOORD, n, HITS, WEIGHTS, LPU, STATUS);
   if (DIR < 1 || DIR > 3) return;
-  for (int k = 1; k <= n; ++k)
-    CONLOA(6 * static_cast<std::int64_t>(HITS(k) - 1) + DIR) += APPLIED * WEIGHTS(k);
+  // Checked in full before anything is added, so a load that is not
+  // finite leaves the case as it was.
+  auto word = [&](int k) { return 6 * static_cast<std::int64_t>(HITS(k) - 1) + DIR; };
+  int ierr = 0;
+  bool finite = stadFinite(APPLIED, "STAD_FLDIST", LPU, ierr);
+  for (int k = 1; k <= n && finite; ++k)
+    finite = stadFinite(CONLOA(word(k)) + APPLIED * WEIGHTS(k), "STAD_FLDIST", LPU, ierr);
+  if (!finite) {
+    APPLIED = 0.0;
+    STATUS = -1;
+    return;
+  }
+  for (int k = 1; k <= n; ++k) CONLOA(word(k)) += APPLIED * WEIGHTS(k);
 }
 
 void Stad_FloorLoad(int C, int CASENO, int NNP, const double XR[2], const double YR[2],
                     const double ZR[2], double PRESSURE, int DIR, RealView CONLOA, RealView TCOORD,
                     double& APPLIED, const StadUnits& UNITS, int LPU, int& IERR) {
   (void)CASENO;
+  APPLIED = 0.0;
   double LF = 1.0, FF = 1.0, TF = 1.0;
   STAD_UNITFAC(UNITS, LF, FF, TF);
-  const double box[6] = {XR[0] * LF, YR[0] * LF, ZR[0] * LF, XR[1] * LF, YR[1] * LF, ZR[1] * LF};
+  // A range that is not given is infinite and stays so; a given bound or
+  // the pressure must stay finite in metres and newtons.
+  const double* ranges[3] = {XR, YR, ZR};
+  double box[6];
+  for (int c = 0; c < 3; ++c) {
+    for (int e = 0; e < 2; ++e) {
+      const double given = ranges[c][e];
+      box[c + 3 * e] = given * LF;
+      if (std::isfinite(given) && !stadFinite(box[c + 3 * e], "Stad_FloorLoad", LPU, IERR)) return;
+    }
+  }
+  const double pressure = PRESSURE * FF / (LF * LF);
+  if (!stadFinite(pressure, "Stad_FloorLoad", LPU, IERR)) return;
   const std::int64_t rows = 6 * static_cast<std::int64_t>(NNP);
+  // The area is taken in the plane across the load direction.
+  const int plane = DIR == 1 ? 3 : DIR == 3 ? 1 : 2;
   int status = 0;
-  STAD_FLDIST(box, PRESSURE * FF / (LF * LF), DIR, NNP, TCOORD,
-              CONLOA.from(rows * (C - 1) + 1, rows), 2, APPLIED, LPU, status);
+  STAD_FLDIST(box, pressure, DIR, NNP, TCOORD, CONLOA.from(rows * (C - 1) + 1, rows), plane,
+              APPLIED, LPU, status);
   if (status != 0) {
     writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_FloorLoad ***")");
     IERR = -1;

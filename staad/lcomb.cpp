@@ -51,39 +51,42 @@ void Stad_LComb(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int L
   StadUnits units;
   FixedText<80> header;
   int number = 0;
+  int n1 = 3;
+  STAD_SEARCH("LOAD", n1, "COMB", 3, units, "Forward", LRUSTD, LPU, ierr, LPU);
+  if (ierr != 0) return fail();
+  if (n1 == 0) return;
+  if (stadBackspace(LRUSTD) != 0) return fail();
+  // Each ";" record is read as a line of its own.  Factor records count
+  // only within a block: between a combination header and the next other
+  // command.
+  StadRecords records(kTokens);
+  bool inBlock = false;
   for (;;) {
-    int n1 = 3;
-    STAD_SEARCH("LOAD", n1, "COMB", 3, units, "Forward", LRUSTD, LPU, ierr, LPU);
+    int n = 0;
+    records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
     if (ierr != 0) return fail();
-    if (n1 == 0) return;
-    if (stadBackspace(LRUSTD) != 0) return fail();
-    for (;;) {
-      int n = 0;
-      STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
-      if (ierr != 0) return fail();
-      if (n < 0) return;
-      if (n == 0) continue;
-      if (ITYPES(1) == kStadWord) {
-        if (!(begins(WORDS(1), "LOA") && n >= 2 && ITYPES(2) == kStadWord &&
-              begins(WORDS(2), "COM")))
-          break;  // the block is over: search for the next one
-        // The header as typed, cut at 80 characters.
-        if (stadBackspace(LRUSTD) != 0) return fail();
-        header.blank();
-        if (plat::readLine(LRUSTD, header) != 0) return fail();
-        number = 0;
-        if (n >= 3 && !nearestInt(RVALS(3), number)) return outOfRange(RVALS(3));
-        continue;
-      }
-      header[0] = '\'';
-      header[1] = header[2] = header[3] = ' ';
-      writeFmt(LPU, R"(/ A)", {header.view()});
-      writeFmt(LPU, R"(A I8)", {" CombLoad", number});
-      for (int j = 1; 2 * j <= n; ++j) {
-        int caseNo = 0;
-        if (!nearestInt(RVALS(2 * j - 1), caseNo)) return outOfRange(RVALS(2 * j - 1));
-        writeFmt(LPU, R"(5X I12 F12.3)", {caseNo, RVALS(2 * j)});
-      }
+    if (n < 0) return;
+    if (n == 0) continue;
+    if (ITYPES(1) == kStadWord) {
+      inBlock = begins(WORDS(1), "LOA") && n >= 2 && ITYPES(2) == kStadWord && begins(WORDS(2), "COM");
+      if (!inBlock) continue;
+      // The header as typed, cut at 80 characters.
+      if (stadBackspace(LRUSTD) != 0) return fail();
+      header.blank();
+      if (plat::readLine(LRUSTD, header) != 0) return fail();
+      number = 0;
+      if (n >= 3 && !nearestInt(RVALS(3), number)) return outOfRange(RVALS(3));
+      continue;
+    }
+    if (!inBlock) continue;
+    header[0] = '\'';
+    header[1] = header[2] = header[3] = ' ';
+    writeFmt(LPU, R"(/ A)", {header.view()});
+    writeFmt(LPU, R"(A I8)", {" CombLoad", number});
+    for (int j = 1; 2 * j <= n; ++j) {
+      int caseNo = 0;
+      if (!nearestInt(RVALS(2 * j - 1), caseNo)) return outOfRange(RVALS(2 * j - 1));
+      writeFmt(LPU, R"(5X I12 F12.3)", {caseNo, RVALS(2 * j)});
     }
   }
 }

@@ -2,13 +2,17 @@
 // modes and headers, SELFWEIGHT, REPEAT LOAD, floor-load lines, and the
 // summaries.
 //
-// The decoding loop reads one logical line at a time.  A line whose first
-// item is a word is a command: it ends the joint, member, element and
+// The decoding loop reads one ";" record at a time, as a line of its own
+// (the counting pass counts the same way).  A line whose first item is a
+// word is a command: it ends the joint, member, element and
 // repeat modes (the floor mode ends at any word that is no floor-load
 // word), and is tested against the headers.  A line that begins with a
 // number goes by the mode that is on.  Lines that load nothing never pass
 // silently: each run of data lines without a command above them, or of load
-// lines before the first case, gets one warning naming its first line.
+// lines while no case is open (before the first case, or under a LOADING
+// line without an integer case number), gets one warning naming its first
+// line; the item routines warn of a line that loads nothing, a floor-load
+// line that applies no load is warned here.
 #include "staad/load.h"
 
 #include <algorithm>
@@ -70,6 +74,51 @@ std::string_view shown(std::string_view text) {
 
 enum class Mode { None, Joint, Member, Element, Repeat };
 
+// The load arrays of every case, and their words per case.
+struct LoadBlocks {
+  RealView CONLOA, DISLOA, SURLOA, VOLMLO;
+  IntView MLOTYP;
+  int NNP, NEL;
+};
+
+// One pair of a REPEAT LOAD line: the loads of case CR times F replace
+// those of case CC (REPLACE, the shell kinds copied too) or are added to
+// them (elements CR loads take its shell kind).  Every word is checked
+// before any is written, so a load that is not finite leaves CC as it was.
+bool repeatPair(const LoadBlocks& b, int CR, int CC, double F, bool REPLACE, int LPU, int& IERR) {
+  struct Slice {
+    RealView a;
+    int m, cnt;
+  };
+  const Slice parts[] = {{b.CONLOA, 6, b.NNP}, {b.DISLOA, 6, b.NEL}, {b.SURLOA, 6, b.NEL}, {b.VOLMLO, 3, 1}};
+  const std::int64_t cr = CR - 1, cc = CC - 1;
+  for (const Slice& p : parts) {
+    const std::int64_t rows = static_cast<std::int64_t>(p.m) * p.cnt;
+    for (std::int64_t q = 1; q <= rows; ++q) {
+      const double v = F * p.a(rows * cr + q) + (REPLACE ? 0.0 : p.a(rows * cc + q));
+      if (!stadFinite(v, "Stad_Load", LPU, IERR)) return false;
+    }
+  }
+  for (const Slice& p : parts) {
+    const std::int64_t rows = static_cast<std::int64_t>(p.m) * p.cnt;
+    const RealView from = p.a.from(rows * cr + 1, rows), to = p.a.from(rows * cc + 1, rows);
+    if (REPLACE) RSCALE(from, to, p.m, p.cnt, F);
+    else RAXPY(to, from, to, p.m, p.cnt, F);
+  }
+  const int NEL = b.NEL;
+  if (REPLACE) {
+    ICOPY(b.MLOTYP.from(NEL * cr + 1, NEL), b.MLOTYP.from(NEL * cc + 1, NEL), NEL);
+    return true;
+  }
+  for (int i = 1; i <= NEL; ++i) {
+    const std::int64_t row = 6 * static_cast<std::int64_t>(NEL) * cr + 6 * static_cast<std::int64_t>(i - 1);
+    bool loaded = false;
+    for (int q = 1; q <= 6; ++q) loaded = loaded || b.SURLOA(row + q) != 0.0;
+    if (loaded) b.MLOTYP(NEL * cc + i) = b.MLOTYP(NEL * cr + i);
+  }
+  return true;
+}
+
 // Runs of lines that load nothing.
 enum class Run { None, NoCommand, NoCase };
 
@@ -85,9 +134,16 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
   if (LRUSTD < 1) return;
 
   int ierr = 0;
+  // A check of this routine's own that failed has written the header with
+  // its detail already.
+  bool headed = false;
   auto errorExit = [&] {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Load" /)");
+    if (!headed) writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Load" /)");
     IERR -= 1;
+  };
+  auto own = [&](bool ok) {
+    headed = headed || !ok;
+    return ok;
   };
   // Both the terminal (when there is one) and the log.
   auto toBoth = [&](std::string_view layout, std::initializer_list<FmtArg> args) {
@@ -122,9 +178,10 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
     if (ierr != 0) return errorExit();
     if (n1 > 0) {
       if (stadBackspace(LRUSTD) != 0) return errorExit();
+      StadRecords records(kTokens);
       for (;;) {
         int n = 0;
-        STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
+        records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
         if (ierr != 0) return errorExit();
         if (n < 0) break;
         if (n >= 2 && ITYPES(1) == kStadWord && begins(sv(WORDS(1)), "LOA") &&
@@ -133,10 +190,14 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
       }
     }
   }
-  // Never a negative length, never more cases than the store holds.
-  const int NLDCS =
-      DECODE ? static_cast<int>(std::min<std::int64_t>({count, kMaxLoadCases, std::max<std::int64_t>(C, 0)}))
-             : 0;
+  // Every case of the file up to the limit, or the run fails for room: a
+  // case is never dropped for want of words.
+  const int NLDCS = DECODE ? std::min(count, kMaxLoadCases) : 0;
+  if (NLDCS > 0 && NLDCS > C) {
+    const std::int64_t needed = 3 * (static_cast<std::int64_t>(NNP) + NEL) + kLoadReserve +
+                                NLDCS * loadWordsPerCase(NNP, NEL);
+    if (!own(stadRoom(IW, needed, "Stad_Load", LPU))) return errorExit();
+  }
 
   // ---- The load arrays ----------------------------------------------------
   PTSTRU(IW.from(pSTRU), ctl::NLDCS, NLDCS, LPU, ierr);
@@ -186,7 +247,7 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
   const RealView DISLOA = reals(arr::DISLOA, 6 * static_cast<std::int64_t>(NEL) * cases);
   const RealView SURLOA = reals(arr::SURLOA, 6 * static_cast<std::int64_t>(NEL) * cases);
   const RealView VOLMLO = reals(arr::VOLMLO, 3 * cases);
-  const IntView IDS = IW.from(pIDS, NNP + NEL);
+  IntView IDS = IW.from(pIDS, NNP + NEL);
   if (ierr != 0) return errorExit();
 
   IdIndex joints, elements, caseIndex;
@@ -197,8 +258,6 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
   caseIndex.reserve(kMaxLoadCases);
 
   std::vector<FixedText<kTitleLen>> titles(kMaxLoadCases);
-  const std::int64_t nodeRows = 6 * static_cast<std::int64_t>(NNP);
-  const std::int64_t elemRows = 6 * static_cast<std::int64_t>(NEL);
 
   // ---- Decoding pass -------------------------------------------------------
   STAD_OPEN(LRUSTD, LTO, ierr);
@@ -208,7 +267,8 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
   STAD_SEARCH("LOADING", n1, "", 0, UNITS, "Forward", LRUSTD, LPU, ierr, LPU);
   if (ierr != 0) return errorExit();
 
-  int c = 0;          // the current case
+  int opened = 0;     // the cases opened so far
+  int c = 0;          // the current case, 0 while none is open
   int caseNo = 0;     // its number
   Mode mode = Mode::None;
   bool floor = false;
@@ -234,7 +294,7 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
   auto openCase = [&] {
     int number = 0;
     nearestInt(RVALS(2), number);  // an integer item always fits
-    ++c;
+    c = ++opened;
     if (c > NLDCS) {
       writeFmt(LPU, R"(" *** Warning:  no room for load case" I10 ": room for" I5 " cases; decoding ends here")",
                {number, NLDCS});
@@ -277,14 +337,18 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
       return false;
     }
     const double factor = n >= 3 ? RVALS(3) : 0.0;
-    VOLMLO(3 * static_cast<std::int64_t>(c - 1) + dir) += factor * kGravity;
+    double& g = VOLMLO(3 * static_cast<std::int64_t>(c - 1) + dir);
+    if (!own(stadFinite(g + factor * kGravity, "Stad_Load", LPU, ierr))) return false;
+    g += factor * kGravity;
     return true;
   };
 
   auto floorLine = [&] {
     auto val = [&](int k) { return k <= n ? RVALS(k) : 0.0; };
+    // A range the line does not give covers every node in that coordinate.
+    constexpr double kAll = std::numeric_limits<double>::infinity();
     double pressure = 0.0;
-    double range[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
+    double range[3][2] = {{-kAll, kAll}, {-kAll, kAll}, {-kAll, kAll}};
     int dir = 0;
     bool hasLoad = false;
     for (int k = 1; k <= n; ++k) {
@@ -311,13 +375,18 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
     Stad_FloorLoad(c, caseNo, NNP, range[0], range[1], range[2], pressure, dir, CONLOA, TCOORD,
                    applied, UNITS, LPU, ierr);
     if (ierr != 0) return false;
-    floorSum[static_cast<std::size_t>(c - 1)] += applied;
+    double& sum = floorSum[static_cast<std::size_t>(c - 1)];
+    if (!own(stadFinite(sum + applied, "Stad_Load", LPU, ierr))) return false;
+    sum += applied;
     writeFmt(plat::kStdOut, R"(/ A F12.3)", {" Floor Load :", pressure});
     writeFmt(plat::kStdOut, R"(/ A E12.3)", {" Applied    :", applied});
+    if (applied == 0.0) toBoth(R"(" *** Warning:  floor-load line" I7 " applies no load")", {line});
     return true;
   };
 
   auto repeatLine = [&] {
+    const LoadBlocks blocks{CONLOA, DISLOA, SURLOA, VOLMLO, MLOTYP, NNP, NEL};
+    bool replace = true;  // until a pair finds its case
     for (int j = 1; 2 * j - 1 <= n; ++j) {
       int r0 = 0;
       if (!nearestInt(RVALS(2 * j - 1), r0)) {
@@ -333,30 +402,8 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
                {caseNo, r0});
         continue;
       }
-      const std::int64_t cr = r - 1, cc = c - 1;
-      if (j == 1) {
-        // The first pair replaces what the case held.
-        RSCALE(CONLOA.from(nodeRows * cr + 1, nodeRows), CONLOA.from(nodeRows * cc + 1, nodeRows), 6, NNP, f);
-        RSCALE(DISLOA.from(elemRows * cr + 1, elemRows), DISLOA.from(elemRows * cc + 1, elemRows), 6, NEL, f);
-        RSCALE(SURLOA.from(elemRows * cr + 1, elemRows), SURLOA.from(elemRows * cc + 1, elemRows), 6, NEL, f);
-        RSCALE(VOLMLO.from(3 * cr + 1, 3), VOLMLO.from(3 * cc + 1, 3), 3, 1, f);
-        ICOPY(MLOTYP.from(NEL * cr + 1, NEL), MLOTYP.from(NEL * cc + 1, NEL), NEL);
-        continue;
-      }
-      // Each later pair adds its case; elements it loads take its shell kind.
-      auto add = [&](RealView a, std::int64_t rows, int m, int cnt) {
-        RAXPY(a.from(rows * cc + 1, rows), a.from(rows * cr + 1, rows), a.from(rows * cc + 1, rows), m, cnt, f);
-      };
-      add(CONLOA, nodeRows, 6, NNP);
-      add(DISLOA, elemRows, 6, NEL);
-      add(SURLOA, elemRows, 6, NEL);
-      add(VOLMLO, 3, 3, 1);
-      for (int i = 1; i <= NEL; ++i) {
-        const std::int64_t row = elemRows * cr + 6 * static_cast<std::int64_t>(i - 1);
-        bool loaded = false;
-        for (int q = 1; q <= 6; ++q) loaded = loaded || SURLOA(row + q) != 0.0;
-        if (loaded) MLOTYP(NEL * cc + i) = MLOTYP(NEL * cr + i);
-      }
+      if (!own(repeatPair(blocks, r, c, f, replace, LPU, ierr))) return false;
+      replace = false;
     }
     return true;
   };
@@ -383,6 +430,15 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
       }
     }
     if (k == 0) return false;
+    // The list holds what the line expands to, repeats included.
+    const std::int64_t need = stadIdCount(k - 1, ITYPES, RVALS, WORDS);
+    if (need > IDS.size()) {
+      ARFREE(IW, kLoadIdArea, "NOCLEAN", LPU, ierr);
+      if (ierr != 0 || !own(stadRoom(IW, need, "Stad_Load", LPU))) return false;
+      ARBOOK(IW, kLoadIdArea, pIDS, static_cast<int>(need), kLoadIdAreaStore, "IN", LPU, ierr);
+      if (ierr != 0) return false;
+      IDS = IW.from(pIDS, need);
+    }
     int nids = 0;
     Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, IDS, LPU, ierr);
     if (ierr != 0 || nids == 0) return false;
@@ -431,6 +487,14 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
 
     if (begins(w1, "LOA")) {
       if (n >= 2 && ITYPES(2) == kStadInt) return openCase() ? Step::Next : Step::End;
+      if (n < 2 || ITYPES(2) != kStadWord) {
+        // A case number that is not an integer opens no case, and the
+        // loads under it belong to none.
+        c = 0;
+        toBoth(R"(" *** Warning:  LOADING line" I7 " opens no case: its case number is not an integer")",
+               {line});
+        return Step::Next;
+      }
       combLines = begins(w2, "COM");
       return Step::Next;
     }
@@ -460,6 +524,7 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
         if (c == 0) return ignore(Run::NoCase), Step::Next;
         return itemLine() ? Step::Next : Step::Fail;
       case Mode::Repeat:
+        if (c == 0) return ignore(Run::NoCase), Step::Next;
         return repeatLine() ? Step::Next : Step::Fail;
       case Mode::None:
         break;
@@ -477,8 +542,10 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
 
   if (n1 > 0) {
     if (stadBackspace(LRUSTD) != 0) return errorExit();
+    // Each ";" record is read as a line of its own.
+    StadRecords records(kTokens);
     for (;;) {
-      STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
+      records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
       if (ierr != 0) return errorExit();
       if (n < 0) break;
       if (n == 0) continue;

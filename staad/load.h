@@ -2,17 +2,20 @@
 // the echo of the load combinations.
 //
 // Stad_Load counts the LOADING lines, books the seven load arrays of the
-// model for the cases there is room for (staad/loadnames.h; also when loads
-// are not decoded, then for no case), and with DECODE reads every LOADING
-// block: case numbers and titles, JOINT / MEMBER / ELEMENT / FLOOR LOAD
-// lines, SELFWEIGHT, REPEAT LOAD and UNIT lines, warning of every other
-// command.  It ends with the list of the cases decoded and the floor-load
-// summary, and stores NLDCS.  Every failure writes "*** ERROR IN Stad_Load"
-// to LPU after the lines of the routine that failed and lowers IERR by 1.
+// model for every case of the file up to the limit of 1,000 (staad/
+// loadnames.h; also when loads are not decoded, then for no case), and with
+// DECODE reads every LOADING block: case numbers and titles, JOINT /
+// MEMBER / ELEMENT / FLOOR LOAD lines, SELFWEIGHT, REPEAT LOAD and UNIT
+// lines, warning of every other command and of every data line that loads
+// nothing.  Each ";" record is read as a line of its own.  It ends with the
+// list of the cases decoded and the floor-load summary, and stores NLDCS.
+// A work array without room for the cases fails with the words needed and
+// free.  Every failure writes "*** ERROR IN Stad_Load" to LPU after the
+// lines of the routine that failed and lowers IERR by 1.
 //
 // Stad_LComb writes each LOAD COMBINATION block to the log LPU, quoted, with
-// its case and factor pairs; it stores nothing, and runs whether loads are
-// decoded or not (DECODE is not used).
+// its case and factor pairs, one group per ";" record; it stores nothing,
+// and runs whether loads are decoded or not (DECODE is not used).
 //
 // Both read the STAAD file on LRUSTD from the top, and do nothing when
 // LRUSTD < 1.  LTO is the terminal.

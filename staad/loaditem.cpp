@@ -60,6 +60,22 @@ void notFound(int LPU, std::string_view routine, std::string_view block, std::st
   IERR -= 1;
 }
 
+// A line that loads nothing is never passed over without a word: the
+// console and the log get the line and the reason.
+void loadsNothing(int LPU, std::string_view why) {
+  for (int lun : {plat::kStdOut, LPU})
+    writeFmt(lun, R"(" *** Warning:  load line" I7 " loads nothing: " A)", {stadLineNumber(), why});
+}
+
+// Adds V to word K of A unless the sum is not finite (then ROUTINE's error
+// lines, the word unchanged).
+bool addFinite(RealView A, std::int64_t K, double V, std::string_view ROUTINE, int LPU, int& IERR) {
+  const double sum = A(K) + V;
+  if (!stadFinite(sum, ROUTINE, LPU, IERR)) return false;
+  A(K) = sum;
+  return true;
+}
+
 }  // namespace
 
 void Stad_NodeLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MNPEX, int NNP, int M,
@@ -80,13 +96,15 @@ void Stad_NodeLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MNPEX, int 
     if (dof == 0) return;
     double v = RVALS(2 * j) * FF;
     if (dof >= 4) v *= LF;
+    if (!stadFinite(v, kName, LPU, IERR)) return;
     for (int k = 1; k <= NIDS; ++k) {
       const int n = find(IDS(k), MNPEX, NNP, INDEX);
       if (n == 0) {
         return notFound(LPU, kName, "JOINT LOAD", "   Nonexistent Joint ID       : ", IDS(k),
                         CASENO, IERR);
       }
-      CONLOA(base + 6 * static_cast<std::int64_t>(n - 1) + dof) += v;
+      if (!addFinite(CONLOA, base + 6 * static_cast<std::int64_t>(n - 1) + dof, v, kName, LPU, IERR))
+        return;
     }
   }
 }
@@ -112,6 +130,7 @@ void Stad_ElemLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
       dir = component(letter(ITYPES, WORDS, M, 2));
     }
     p = RVALS(3) * FF / (LF * LF);
+    if (!stadFinite(p, kName, LPU, IERR)) return;
   }
   const std::int64_t base = block(C, 6 * static_cast<std::int64_t>(NEL));
   for (int k = 1; k <= NIDS; ++k) {
@@ -127,9 +146,130 @@ void Stad_ElemLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
     else if (dir > 0) v[dir - 1] = p;
     MLOTYP(static_cast<std::int64_t>(NEL) * (C - 1) + i) = kind;
     const std::int64_t row = base + 6 * static_cast<std::int64_t>(i - 1);
-    for (int d = 0; d < 3; ++d) SURLOA(row + 1 + d) += v[d];
+    for (int d = 0; d < 3; ++d)
+      if (!addFinite(SURLOA, row + 1 + d, v[d], kName, LPU, IERR)) return;
   }
+  if (!pressure) loadsNothing(LPU, "TR carries no load");
+  else if (kind == 0 && dir == 0) loadsNothing(LPU, "no direction X, Y or Z");
 }
+
+namespace {
+
+enum class MembKind { Uni, Lin, Tra, Con, Moment };
+
+// The values of one member-load line in metres and newtons: w the
+// intensity from d1 to d2 (UNI, LIN, TRA), P the force at d (CON).
+struct MembValues {
+  MembKind kind = MembKind::Moment;
+  int dir = 0;
+  double w = 0.0, d1 = 0.0, d2 = -1.0, P = 0.0, d = -1.0;
+};
+
+// Reads the kind word and the items after it; false after a failure (too
+// few items, a value that is not finite once scaled).
+bool membValues(int CASENO, int M, IntView ITYPES, RealView RVALS, TextArray WORDS,
+                const StadUnits& UNITS, MembValues& v, int LPU, int& IERR) {
+  constexpr std::string_view kName = "Stad_MembLoad";
+  const std::string_view kw = sv(WORDS(1)).substr(0, 3);
+  v.kind = kw == "UNI"   ? MembKind::Uni
+           : kw == "LIN" ? MembKind::Lin
+           : kw == "TRA" ? MembKind::Tra
+           : kw == "CON" ? MembKind::Con
+                         : MembKind::Moment;
+  // The direction: a leading G (for UNI also P) puts the letter second.
+  const char first = letter(ITYPES, WORDS, M, 2);
+  const bool prefixed = first == 'G' || (v.kind == MembKind::Uni && first == 'P');
+  v.dir = component(prefixed ? letter(ITYPES, WORDS, M, 2, 1) : first);
+
+  double LF = 1.0, FF = 1.0, TF = 1.0;
+  STAD_UNITFAC(UNITS, LF, FF, TF);
+  const int need = v.kind == MembKind::Uni || v.kind == MembKind::Con ? 3
+                   : v.kind == MembKind::Moment                      ? 0
+                                                                     : 4;
+  if (M < need) {
+    tooFew(LPU, kName, "MEMBER LOAD", CASENO, IERR);
+    return false;
+  }
+  switch (v.kind) {
+    case MembKind::Uni:
+      v.w = RVALS(3) * FF / LF;
+      if (M >= 4) v.d1 = RVALS(4) * LF;
+      if (M >= 5) v.d2 = RVALS(5) * LF;
+      break;
+    case MembKind::Lin: {
+      const double w1 = RVALS(3), w2 = RVALS(4), w3 = value(RVALS, M, 5);
+      double mean = (w1 + w2) / 2.0;
+      if (std::fabs(w3) >= kSmall && std::fabs(w1) + std::fabs(w2) < kSmall) mean = w3 / 2.0;
+      v.w = mean * FF / LF;
+      break;
+    }
+    case MembKind::Tra:
+      v.w = 0.5 * FF * (RVALS(3) + RVALS(4)) / LF;
+      if (M >= 5) v.d1 = RVALS(5) * LF;
+      if (M >= 6) v.d2 = RVALS(6) * LF;
+      break;
+    case MembKind::Con:
+      v.P = RVALS(3) * FF;
+      if (M >= 4) v.d = RVALS(4) * LF;
+      break;
+    case MembKind::Moment:
+      break;
+  }
+  for (double x : {v.w, v.d1, v.d2, v.P, v.d})
+    if (!stadFinite(x, kName, LPU, IERR)) return false;
+  return true;
+}
+
+// The load of V on element row ROW of DISLOA (distributed kinds) or on the
+// end nodes N1, N2 in the case's CONLOA block from CONBASE (CON), for a
+// member of length L.  False after a failure.
+bool membApply(const MembValues& v, double L, std::int64_t row, int n1, int n2,
+               std::int64_t conBase, RealView DISLOA, RealView CONLOA, int LPU, int& IERR) {
+  constexpr std::string_view kName = "Stad_MembLoad";
+  auto ldconvFailed = [&] {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_MembLoad ***")");
+    IERR = -1;
+    return false;
+  };
+  double work[12], qend[6];
+  int ierr = 0;
+  if (v.kind == MembKind::Moment) return true;
+  if (v.kind != MembKind::Con) {
+    if (v.dir == 0) return true;  // no direction: nothing to store
+    const double a = v.d1 >= 0.0 && v.d1 <= L ? v.d1 : 0.0;
+    const double b = v.d2 >= kSmall && v.d2 <= L ? v.d2 : L;
+    double xpos[2] = {a, b};
+    double qval[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    qval[v.dir - 1] = v.w;
+    qval[v.dir + 2] = v.w;
+    LDCONV(L, 2, RealView(xpos, 2), RealView(qval, 6), 1, RealView(work, 12), RealView(qend, 6),
+           LPU, ierr);
+    if (ierr != 0) return ldconvFailed();
+    for (int q = 1; q <= 6; ++q)
+      if (!stadFinite(DISLOA(row + q) + qend[q - 1], kName, LPU, IERR)) return false;
+    for (int q = 1; q <= 6; ++q) DISLOA(row + q) += qend[q - 1];
+    return true;
+  }
+  // The patch only checks where the load stands: at most about 2.5 % of
+  // the length beyond end 2.
+  const double at = v.d < kSmall ? L / 2.0 : v.d;
+  const double h = L / 20.0;
+  double xpos[2] = {at - h / 2.0, at + h / 2.0};
+  double qval[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  qval[v.dir > 0 ? v.dir - 1 : 0] = v.P / h;
+  qval[v.dir > 0 ? v.dir + 2 : 3] = v.P / h;
+  LDCONV(L, 2, RealView(xpos, 2), RealView(qval, 6), 1, RealView(work, 12), RealView(qend, 6),
+         LPU, ierr);
+  if (ierr != 0) return ldconvFailed();
+  if (v.dir == 0) return true;
+  const double r = at / L;
+  return addFinite(CONLOA, conBase + 6 * static_cast<std::int64_t>(n1 - 1) + v.dir, (1.0 - r) * v.P,
+                   kName, LPU, IERR) &&
+         addFinite(CONLOA, conBase + 6 * static_cast<std::int64_t>(n2 - 1) + v.dir, r * v.P, kName,
+                   LPU, IERR);
+}
+
+}  // namespace
 
 void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int NEL, int M,
                    IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
@@ -137,68 +277,22 @@ void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
                    IntView MELLOC, RealView ZLOC, RealView DISLOA, int NNP, RealView CONLOA,
                    int LPU, int& IERR, const IdIndex* INDEX) {
   (void)MELECC, (void)ECC, (void)MELLOC, (void)ZLOC;
-  constexpr std::string_view kName = "Stad_MembLoad";
-  enum Kind { Uni, Lin, Tra, Con, Moment };
-  const std::string_view kw = sv(WORDS(1)).substr(0, 3);
-  const Kind kind = kw == "UNI"   ? Uni
-                    : kw == "LIN" ? Lin
-                    : kw == "TRA" ? Tra
-                    : kw == "CON" ? Con
-                                  : Moment;
+  MembValues v;
+  if (!membValues(CASENO, M, ITYPES, RVALS, WORDS, UNITS, v, LPU, IERR)) return;
 
-  // The direction: a leading G (for UNI also P) puts the letter second.
-  const char first = letter(ITYPES, WORDS, M, 2);
-  const bool prefixed = first == 'G' || (kind == Uni && first == 'P');
-  const int dir = component(prefixed ? letter(ITYPES, WORDS, M, 2, 1) : first);
-
-  double LF = 1.0, FF = 1.0, TF = 1.0;
-  STAD_UNITFAC(UNITS, LF, FF, TF);
-  const int need = kind == Uni || kind == Con ? 3 : kind == Moment ? 0 : 4;
-  if (M < need) {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_MembLoad ***")");
-    writeFmt(LPU, R"(/ / "   Error during read of *MEMBER LOAD*  input: ")");
-    writeFmt(LPU, R"("   Too Few Parameters for Load: " I10)", {CASENO});
-    IERR -= 1;
-    return;
-  }
-  double w = 0.0, d1 = 0.0, d2 = -1.0, P = 0.0, d = -1.0;
-  switch (kind) {
-    case Uni:
-      w = RVALS(3) * FF / LF;
-      if (M >= 4) d1 = RVALS(4) * LF;
-      if (M >= 5) d2 = RVALS(5) * LF;
-      break;
-    case Lin: {
-      const double w1 = RVALS(3), w2 = RVALS(4), w3 = value(RVALS, M, 5);
-      double mean = (w1 + w2) / 2.0;
-      if (std::fabs(w3) >= kSmall && std::fabs(w1) + std::fabs(w2) < kSmall) mean = w3 / 2.0;
-      w = mean * FF / LF;
-      break;
-    }
-    case Tra:
-      w = 0.5 * FF * (RVALS(3) + RVALS(4)) / LF;
-      if (M >= 5) d1 = RVALS(5) * LF;
-      if (M >= 6) d2 = RVALS(6) * LF;
-      break;
-    case Con:
-      P = RVALS(3) * FF;
-      if (M >= 4) d = RVALS(4) * LF;
-      break;
-    case Moment:
-      break;
-  }
-
-  auto ldconvFailed = [&] {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_MembLoad ***")");
-    IERR = -1;
-  };
   const std::int64_t disBase = block(C, 6 * static_cast<std::int64_t>(NEL));
   const std::int64_t conBase = block(C, 6 * static_cast<std::int64_t>(NNP));
+  int plates = 0, firstPlate = 0;
   for (int k = 1; k <= NIDS; ++k) {
     const int i = find(IDS(k), MELEX, NEL, INDEX);
     if (i == 0) {
-      return notFound(LPU, kName, "MEMBER LOAD", "   Nonexistent Member ID      : ", IDS(k),
-                      CASENO, IERR);
+      return notFound(LPU, "Stad_MembLoad", "MEMBER LOAD", "   Nonexistent Member ID      : ",
+                      IDS(k), CASENO, IERR);
+    }
+    // A member load has no meaning on a plate: its first edge is no member.
+    if (MPMNPC(i + 1) - MPMNPC(i) != 2) {
+      if (plates++ == 0) firstPlate = IDS(k);
+      continue;
     }
     const int n1 = MNPC(MPMNPC(i));
     const int n2 = MNPC(MPMNPC(i) + 1);
@@ -209,39 +303,17 @@ void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
         writeFmt(lun, R"("*** Too small length:" E11.3 " for element:" I8)", {L, IDS(k)});
       continue;
     }
-    double work[12], qend[6];
-    int ierr = 0;
-    if (kind == Uni || kind == Lin || kind == Tra) {
-      if (dir == 0) return;  // no direction: the line stores nothing
-      const double a = d1 >= 0.0 && d1 <= L ? d1 : 0.0;
-      const double b = d2 >= kSmall && d2 <= L ? d2 : L;
-      double xpos[2] = {a, b};
-      double qval[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-      qval[dir - 1] = w;
-      qval[dir + 2] = w;
-      LDCONV(L, 2, RealView(xpos, 2), RealView(qval, 6), 1, RealView(work, 12), RealView(qend, 6),
-             LPU, ierr);
-      if (ierr != 0) return ldconvFailed();
-      const std::int64_t row = disBase + 6 * static_cast<std::int64_t>(i - 1);
-      for (int q = 1; q <= 6; ++q) DISLOA(row + q) += qend[q - 1];
-    } else if (kind == Con) {
-      // The patch only checks where the load stands: at most about 2.5 % of
-      // the length beyond end 2.
-      const double at = d < kSmall ? L / 2.0 : d;
-      const double h = L / 20.0;
-      double xpos[2] = {at - h / 2.0, at + h / 2.0};
-      double qval[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-      qval[dir > 0 ? dir - 1 : 0] = P / h;
-      qval[dir > 0 ? dir + 2 : 3] = P / h;
-      LDCONV(L, 2, RealView(xpos, 2), RealView(qval, 6), 1, RealView(work, 12), RealView(qend, 6),
-             LPU, ierr);
-      if (ierr != 0) return ldconvFailed();
-      if (dir == 0) continue;
-      const double r = at / L;
-      CONLOA(conBase + 6 * static_cast<std::int64_t>(n1 - 1) + dir) += (1.0 - r) * P;
-      CONLOA(conBase + 6 * static_cast<std::int64_t>(n2 - 1) + dir) += r * P;
-    }
+    if (!membApply(v, L, disBase + 6 * static_cast<std::int64_t>(i - 1), n1, n2, conBase, DISLOA,
+                   CONLOA, LPU, IERR))
+      return;
   }
+  if (plates > 0) {
+    for (int lun : {plat::kStdOut, LPU})
+      writeFmt(lun, R"(" *** Warning:  member-load line" I7 " names" I8 " plate(s), the first" I10 ": nothing loaded on them")",
+               {stadLineNumber(), plates, firstPlate});
+  }
+  if (v.kind == MembKind::Moment) loadsNothing(LPU, "member moments UMO and CMO are not converted");
+  else if (v.dir == 0) loadsNothing(LPU, "no direction X, Y or Z");
 }
 
 }  // namespace kelvorn

@@ -12,9 +12,12 @@
 // IDs are looked up first match; INDEX, when given, is the hashed index of
 // MNPEX (Stad_NodeLoad) or MELEX (the other two) and answers the same.
 //
-// Every failure writes its lines to LPU and lowers IERR by 1 (Stad_MembLoad
-// sets it to -1 after a failure of LDCONV); what the line added before the
-// failure stays.
+// A value that is not finite once scaled, or a sum that would not be, is
+// refused (stadFinite, naming the STAAD line).  A line that loads nothing
+// (no direction, TR, UMO, CMO) is warned on the console and in the log,
+// naming its line.  Every failure writes its lines to LPU and lowers IERR
+// by 1 (Stad_MembLoad sets it to -1 after a failure of LDCONV); what the
+// line added before the failure stays.
 #pragma once
 
 #include "support/idindex.h"
@@ -42,8 +45,9 @@ void Stad_ElemLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
 // Member loads: UNI, LIN, TRA as the equivalent linear load over the whole
 // member into DISLOA; CON split over the two end nodes into CONLOA; UMO and
 // CMO accepted, nothing stored.  A member shorter than 1.0E-6 m is reported
-// on the console (and the log) and passed over.  MELECC, ECC, MELLOC and
-// ZLOC are not used.
+// on the console (and the log) and passed over; so is a plate the list
+// names (one warning per line, with the first plate).  MELECC, ECC, MELLOC
+// and ZLOC are not used.
 void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int NEL, int M,
                    IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
                    IntView MNPC, IntView MPMNPC, RealView TCOORD, IntView MELECC, RealView ECC,

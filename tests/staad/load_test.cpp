@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/format.h"
 #include "tests/staad/load_fixture.h"
 
 namespace kelvorn {
@@ -56,6 +57,28 @@ TEST(LoadCases, ALoadingLineWithoutTitleSetsNoList) {
   EXPECT_FALSE(has(run.files.log(), "Case:    2    \n"));
   EXPECT_TRUE(has(run.files.log(), "\n         1 Load_Case(s) Decoded    \n\n"));
   EXPECT_TRUE(has(run.files.log(), " Floor Load Summary \nCase:    2      0.000E+00"));
+}
+
+TEST(LoadCases, ALoadingLineWithoutAnIntegerCaseNumberOpensNoCase) {
+  // Case 1 is open when the header on line 5 comes; what stands under that
+  // header belongs to no case, up to LOAD 3.
+  for (const char* header : {"LOADING 2.0", "LOADING 99999999999", "LOADING 0/0", "LOADING"}) {
+    LoadRun run(std::string("STAAD SPACE\nLOAD 1\nJOINT LOAD\n1 FX 10\n") + header +
+                "\nJOINT LOAD\n1 FX 5\nSELFWEIGHT Y -1\nMEMBER LOAD\n1 UNI GY -2\n"
+                "REPEAT LOAD\n1 1.0\nLOAD 3\nJOINT LOAD\n1 FX 7\nFINISH\n");
+    EXPECT_EQ(run.load(), 0) << header << run.files.log();
+    EXPECT_EQ(run.cases(), 2) << header;
+    EXPECT_DOUBLE_EQ(run.con(1, 1, 1), 10000) << header;
+    EXPECT_EQ(run.grav(1, 2), 0) << header;
+    EXPECT_EQ(run.dis(1, 1, 2), 0) << header;
+    EXPECT_EQ(run.number(2), 3) << header;
+    EXPECT_DOUBLE_EQ(run.con(2, 1, 1), 7000) << header;
+    const std::string warning = " *** Warning:  LOADING line      5 opens no case: its case number is not an integer";
+    EXPECT_TRUE(has(run.files.log(), warning)) << header << run.files.log();
+    EXPECT_TRUE(has(run.files.console(), warning)) << header;
+    EXPECT_TRUE(has(run.files.log(), " *** Warning:  load lines from line      7 on ignored: no load case open"))
+        << header << run.files.log();
+  }
 }
 
 TEST(LoadCases, RepeatedAndZeroCaseNumbersAreListedOnce) {
@@ -108,6 +131,11 @@ TEST(RepeatLoad, CasesScaledReplacedAndSummed) {
       // A lone last item has the factor 0.
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n1 1.0 1", 2, 10000},
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n1", 2, 0},
+      // The first pair whose case is found replaces, whatever stands before it.
+      {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nJOINT LOAD\n1 FX 99\nREPEAT LOAD\n8 1.0 1 2.0", 2, 20000},
+      {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nJOINT LOAD\n1 FX 20\nLOAD 3\nJOINT LOAD\n1 FX 99\n"
+       "REPEAT LOAD\n8 1.0 2 1.0 1 1.0",
+       3, 30000},
       // Case numbers, not internal numbers; the first of a repeated number.
       {"LOAD 7\nJOINT LOAD\n1 FX 10\nLOAD 7\nJOINT LOAD\n1 FX 5\nLOAD 9\nREPEAT LOAD\n7 2", 3, 20000},
   };
@@ -180,7 +208,33 @@ TEST(LoadLines, CommandsAndLinesThatLoadNothing) {
   for (int n = 1; n <= ref.NNP(); ++n) EXPECT_EQ(ref.con(1, n, 1), 0);
 }
 
-TEST(LoadRoom, CasesTheStoreHasRoomFor) {
+TEST(LoadLines, EachRecordIsALineOfItsOwn) {
+  struct Case {
+    const char* lines;
+    int cases;
+    double fx1, fx2;  // the last case, joints 1 and 2
+    double uni, gx;   // member 1 of the last case: DISLOA words 2 and 1 at end 1
+  };
+  const std::vector<Case> cases = {
+      {"LOAD 1\nMEMBER LOAD\n1 UNI GY -5; 1 UNI GX 2", 1, 0, 0, -5000, 2000},
+      {"LOAD 1; JOINT LOAD; 1 FX 10; 2 FX 5", 1, 10000, 5000, 0, 0},
+      {"LOAD 1 A; JOINT LOAD; 1 FX 1; LOAD 2 B; JOINT LOAD; 2 FX 2;", 2, 0, 2000, 0, 0},
+      {"LOAD 1\nJOINT LOAD\n1 FX 1;; 2 FX 3", 1, 1000, 3000, 0, 0},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(std::string("STAAD SPACE\n") + c.lines + "\nFINISH\n");
+    EXPECT_EQ(run.load(), 0) << c.lines << run.files.log();
+    ASSERT_EQ(run.cases(), c.cases) << c.lines;
+    EXPECT_DOUBLE_EQ(run.con(c.cases, 1, 1), c.fx1) << c.lines;
+    EXPECT_DOUBLE_EQ(run.con(c.cases, 2, 1), c.fx2) << c.lines;
+    EXPECT_DOUBLE_EQ(run.dis(c.cases, 1, 2), c.uni) << c.lines;
+    EXPECT_DOUBLE_EQ(run.dis(c.cases, 1, 1), c.gx) << c.lines;
+    const std::string log = run.files.log();
+    EXPECT_FALSE(has(log, "skipped") || has(log, "ignored") || has(log, "loads nothing")) << c.lines << log;
+  }
+}
+
+TEST(LoadRoom, AboveTheLimitTheFirstThousandCasesAreDecoded) {
   std::string many = "STAAD SPACE\n";
   for (int k = 1; k <= 1200; ++k) many += "LOADING " + std::to_string(k) + "\n";
   LoadRun run(many + "FINISH\n");
@@ -189,25 +243,56 @@ TEST(LoadRoom, CasesTheStoreHasRoomFor) {
   EXPECT_EQ(run.number(1000), 1000);
   EXPECT_TRUE(has(run.files.log(), " *** Warning:  no room for load case      1001: room for 1000 cases"))
       << run.files.log();
+}
 
-  // Words of one case for 5 joints and 3 elements: 12 * 5 + 25 * 3 + 87.
+TEST(LoadRoom, EveryCaseOfTheFileHasRoomOrTheRunFails) {
+  // Words of one case for 5 joints and 3 elements: 12 * 5 + 25 * 3 + 87;
+  // before the cases, 3 words a joint or element and the reserve.
   const int perCase = 12 * 5 + 25 * 3 + 87;
+  const int before = 3 * 8 + 100000;
+  std::string many = "STAAD SPACE\n";
+  for (int k = 1; k <= 1200; ++k) many += "LOADING " + std::to_string(k) + "\n";
   const std::string three = "STAAD SPACE\nLOAD 1\nLOAD 2\nLOAD 3\nJOINT LOAD\n1 FX 1\nFINISH\n";
-  LoadRun two(three);
-  two.leaveFree(3 * 8 + 100000 + 2 * perCase + 10);
-  EXPECT_EQ(two.load(), 0) << two.files.log();
-  EXPECT_EQ(two.cases(), 2);
-  EXPECT_TRUE(has(two.files.log(), "no room for load case         3"));
+  struct Case {
+    const std::string* text;
+    int needed;  // words
+    int free;    // words the store has
+  };
+  const std::vector<Case> cases = {
+      {&three, before + 3 * perCase, before + 3 * perCase},
+      {&three, before + 3 * perCase, before + 3 * perCase - 1},  // room for two cases
+      {&three, before + 3 * perCase, before},                    // room for none
+      {&three, before + 3 * perCase, 1000},                      // not even the reserve
+      {&many, before + 1000 * perCase, before + 1000 * perCase - 1},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(*c.text);
+    run.leaveFree(c.free - 8);
+    ASSERT_EQ(ARSPAC(run.store.IW()), c.free);
+    const bool fits = c.free >= c.needed;
+    EXPECT_EQ(run.load(), fits ? 0 : -1) << c.free << run.files.log();
+    const std::string log = run.files.log();
+    if (fits) {
+      EXPECT_EQ(run.cases(), 3);
+      EXPECT_DOUBLE_EQ(run.con(3, 1, 1), 1000);
+      continue;
+    }
+    std::string room;
+    formatRecord(room, R"("   The work array is too small; words needed:" I12 ", words free:" I12)",
+                 std::initializer_list<FmtArg>{c.needed, c.free});
+    EXPECT_TRUE(has(log, "\n  *** ERROR IN Stad_Load\n" + room + "\n"
+                         "   A larger size argument (millions of words) gives more\n"))
+        << c.free << log;
+    EXPECT_FALSE(has(log, "Decoded")) << log;
+    EXPECT_FALSE(has(log, "no room for load case")) << log;
+  }
 
+  // Not decoded: no case is held, so there is nothing to make room for.
   LoadRun none(three);
   none.leaveFree(1000);
   EXPECT_EQ(none.load(false), 0) << none.files.log();
   EXPECT_EQ(none.cases(), 0);
   EXPECT_EQ(none.files.log(), "");
-  LoadRun noneDecoded(three);
-  noneDecoded.leaveFree(1000);
-  EXPECT_EQ(noneDecoded.load(true), 0) << noneDecoded.files.log();
-  EXPECT_EQ(noneDecoded.cases(), 0);
 
   LoadRun noLoads("STAAD SPACE\nJOINT LOAD\n1 FX 1\nFINISH\n");
   EXPECT_EQ(noLoads.load(), 0);
@@ -216,11 +301,25 @@ TEST(LoadRoom, CasesTheStoreHasRoomFor) {
             "\n         0 Load_Case(s) Decoded    \n\n\n\n Floor Load Summary \n");
 }
 
-TEST(LoadRoom, AnIdListBeyondItsAreaFails) {
-  // 5 joints and 3 elements: room for 8 IDs.
-  LoadRun run("STAAD SPACE\nLOAD 1\nJOINT LOAD\n1 TO 9 FX 1\nFINISH\n");
-  EXPECT_NE(run.load(), 0);
-  EXPECT_TRUE(has(run.files.log(), "   More IDs than the list holds :          8")) << run.files.log();
+TEST(LoadRoom, AnIdListHoldsWhatTheLineExpandsTo) {
+  // Four IDs on a model of two joints and one member.
+  LoadRun twice("STAAD SPACE\nLOAD 1\nJOINT LOAD\n1 2 1 2 FX 10\nFINISH\n",
+                {{1, 0, 0, 0}, {2, 4, 0, 0}}, {{1, {1, 2}}});
+  EXPECT_EQ(twice.load(), 0) << twice.files.log();
+  EXPECT_DOUBLE_EQ(twice.con(1, 1, 1), 20000);
+  EXPECT_DOUBLE_EQ(twice.con(1, 2, 1), 20000);
+
+  // Joints that do not exist keep their own message.
+  LoadRun missing("STAAD SPACE\nLOAD 1\nJOINT LOAD\n1 TO 9 FX 1\nFINISH\n");
+  EXPECT_NE(missing.load(), 0);
+  EXPECT_TRUE(has(missing.files.log(), "   Nonexistent Joint ID       :          6\n"))
+      << missing.files.log();
+
+  // A list the work array has no room for.
+  LoadRun huge("STAAD SPACE\nLOAD 1\nJOINT LOAD\n1 TO 100000000 FX 1\nFINISH\n");
+  EXPECT_NE(huge.load(), 0);
+  EXPECT_TRUE(has(huge.files.log(), "  *** ERROR IN Stad_Load\n   The work array is too small; words needed:   100000000"))
+      << huge.files.log();
 }
 
 TEST(LoadComb, TheQuotedHeaderBeforeEveryFactorLine) {
@@ -250,6 +349,16 @@ TEST(LoadComb, TheQuotedHeaderBeforeEveryFactorLine) {
     EXPECT_EQ(run.lcomb(decode), 0);
     EXPECT_EQ(run.files.log(), expected);
   }
+}
+
+TEST(LoadComb, EachFactorRecordIsALineOfItsOwn) {
+  LoadRun run("STAAD SPACE\nLOAD 1\nLOAD 2\nLOAD COMB 5\n1 1.2; 2 0.5\nFINISH\n");
+  EXPECT_EQ(run.lcomb(), 0);
+  std::string header = "LOAD COMB 5";
+  header.resize(80, ' ');
+  const std::string quoted = "\n'   " + header.substr(4) + "\n CombLoad       5\n";
+  EXPECT_EQ(run.files.log(), quoted + "                1       1.200\n" + quoted +
+                                 "                2       0.500\n");
 }
 
 }  // namespace

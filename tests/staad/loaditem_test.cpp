@@ -76,17 +76,52 @@ TEST(MemberLoad, DistributedKindsOnAMemberOfLengthFour) {
   }
 }
 
-TEST(MemberLoad, LinesThatStoreNothing) {
+TEST(MemberLoad, LinesThatStoreNothingAreWarned) {
   // P is no prefix for LIN, TRA and CON; UMO and CMO are accepted.
-  for (const char* line : {"1 LIN PY 5 5", "1 TRA PY 5 5", "1 UNI Q -5", "1 UMO GY 5 1",
-                           "1 CMO GY 5 1", "1 CON PY -10 1"}) {
+  struct Case {
+    const char* line;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"1 LIN PY 5 5", "no direction X, Y or Z"},
+      {"1 TRA PY 5 5", "no direction X, Y or Z"},
+      {"1 UNI Q -5", "no direction X, Y or Z"},
+      {"1 CON PY -10 1", "no direction X, Y or Z"},
+      {"1 UMO GY 5 1", "member moments UMO and CMO are not converted"},
+      {"1 CMO GY 5 1", "member moments UMO and CMO are not converted"},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(oneCase(std::string("MEMBER LOAD\n") + c.line));
+    EXPECT_EQ(run.load(), 0) << c.line << run.files.log();
+    for (int k = 1; k <= 6; ++k) {
+      EXPECT_EQ(run.dis(1, 1, k), 0) << c.line;
+      EXPECT_EQ(run.con(1, 1, k), 0) << c.line;
+      EXPECT_EQ(run.con(1, 2, k), 0) << c.line;
+    }
+    const std::string warning = std::string(" *** Warning:  load line      5 loads nothing: ") + c.why;
+    EXPECT_NE(run.files.log().find(warning + "\n"), std::string::npos) << c.line << run.files.log();
+    EXPECT_NE(run.terminal().find(warning), std::string::npos) << c.line << run.terminal();
+  }
+  LoadRun loads(oneCase("MEMBER LOAD\n1 UNI GY -5"));
+  EXPECT_EQ(loads.load(), 0);
+  EXPECT_EQ(loads.files.log().find("loads nothing"), std::string::npos) << loads.files.log();
+}
+
+TEST(MemberLoad, APlateItNamesIsWarnedAndNotLoaded) {
+  // Plate 10 stands on joints 1, 2, 4, 5; its first edge runs from joint 1
+  // to joint 2, as member 1 does.
+  for (const char* line : {"10 1 UNI GY -5", "10 1 CON GY -10"}) {
     LoadRun run(oneCase(std::string("MEMBER LOAD\n") + line));
     EXPECT_EQ(run.load(), 0) << line << run.files.log();
-    for (int k = 1; k <= 6; ++k) {
-      EXPECT_EQ(run.dis(1, 1, k), 0) << line;
-      EXPECT_EQ(run.con(1, 1, k), 0) << line;
-      EXPECT_EQ(run.con(1, 2, k), 0) << line;
-    }
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(run.dis(1, 3, k), 0) << line;
+    // Member 1 alone is loaded.
+    const bool uni = line[5] == 'U';
+    EXPECT_DOUBLE_EQ(run.dis(1, 1, 2), uni ? -5000 : 0) << line;
+    EXPECT_DOUBLE_EQ(run.con(1, 1, 2), uni ? 0 : -5000) << line;
+    EXPECT_DOUBLE_EQ(run.con(1, 2, 2), uni ? 0 : -5000) << line;
+    const std::string warning =
+        " *** Warning:  member-load line      5 names       1 plate(s), the first        10: nothing loaded on them";
+    EXPECT_NE(run.files.log().find(warning), std::string::npos) << line << run.files.log();
   }
 }
 
@@ -154,6 +189,56 @@ TEST(ElementLoad, PressuresAndKinds) {
   }
 }
 
+TEST(ElementLoad, LinesThatLoadNothingAreWarned) {
+  struct Case {
+    const char* line;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"10 TRAP GY 1 2 3 4", "TR carries no load"},
+      {"10 PR GQ 3", "no direction X, Y or Z"},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(oneCase(std::string("ELEMENT LOAD\n") + c.line));
+    EXPECT_EQ(run.load(), 0) << c.line << run.files.log();
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(run.sur(1, 3, k), 0) << c.line;
+    const std::string warning = std::string(" *** Warning:  load line      5 loads nothing: ") + c.why;
+    EXPECT_NE(run.files.log().find(warning), std::string::npos) << c.line << run.files.log();
+  }
+}
+
+TEST(ItemLoad, ANumberThatIsNotFiniteOnceScaledIsRefused) {
+  struct Case {
+    const char* lines;
+    int line;  // the line named
+  };
+  const std::vector<Case> cases = {
+      {"JOINT LOAD\n1 FX 1E308", 5},                                   // kN
+      {"UNIT METER NEWTON\nJOINT LOAD\n1 FX 1E308\n1 FX 1E308", 7},   // the sum
+      {"JOINT LOAD\n1 MZ 1E306", 5},                                   // kN m
+      {"UNIT MMS NEWTON\nELEMENT LOAD\n10 PR GY 1E308", 6},
+      {"UNIT MMS KN\nMEMBER LOAD\n1 UNI GY 1E308", 6},
+      {"MEMBER LOAD\n1 CON GY 1E306 1", 5},
+      {"UNIT KM KN\nMEMBER LOAD\n1 UNI GY -1 1E306", 6},
+      {"SELFWEIGHT Y 1E308", 4},
+      {"JOINT LOAD\n1 FX 1E300\nLOAD 2\nREPEAT LOAD\n1 1E10", 8},
+      {"FLOOR LOAD\nYRANGE -1 0.5 FLOAD 1E308 GY", 5},  // the pressure
+      {"FLOOR LOAD\nYRANGE -1 0.5 FLOAD 1E305 GY", 5},  // 12 m2 of it
+      {"UNIT KM KN\nFLOOR LOAD\nYRANGE -1E306 1E306 FLOAD 1 GY", 6},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(oneCase(c.lines));
+    EXPECT_NE(run.load(), 0) << c.lines;
+    std::string named;
+    formatRecord(named, R"("   A number that is not finite on line: " I7)", std::initializer_list<FmtArg>{c.line});
+    EXPECT_NE(run.files.log().find(named + "\n"), std::string::npos) << c.lines << "\n" << run.files.log();
+    for (const auto name : {arr::CONLOA, arr::DISLOA, arr::SURLOA, arr::VOLMLO}) {
+      const RealView a = run.store.reals(name);
+      for (std::int64_t k = 1; k <= a.size(); ++k) ASSERT_TRUE(std::isfinite(a(k))) << c.lines;
+    }
+  }
+}
+
 TEST(ItemLoad, FailuresAndTheirLines) {
   struct Case {
     const char* lines;
@@ -199,7 +284,7 @@ TEST(FloorLoad, TheBoxItsHitsAndTheLoadApplied) {
   };
   const std::vector<Case> cases = {
       {"YRANGE 2.9 3.1 XRANGE -1 5 ZRANGE -1 6 FLOAD -5 GY", 4, -25000, -100000, {1, 2, 3, 4}},
-      {"YRANGE 2.9 3.1 FLOAD -5 GY", 1, 0, -0.0, {1}},  // x and z 0 to 0
+      {"YRANGE 2.9 3.1 FLOAD -5 GY", 4, -25000, -100000, {1, 2, 3, 4}},  // every x and z
       {"YRANGE 2.9 3.1 XRANGE -1 5 ZRANGE 1 6 FLOAD -5 PY", 2, 0, -0.0, {3, 4}},  // one z value
       {"XRANGE -1 5 YRANGE -1 5 ZRANGE -1 6 FLOAD 2 GY", 5, 8000, 40000, {1, 2, 3, 4, 5}},
       {"YRANGE 3.1 2.9 XRANGE -1 5 ZRANGE -1 6 FLOAD -5 GY", 0, 0, 0, {}},  // low above high
@@ -219,6 +304,60 @@ TEST(FloorLoad, TheBoxItsHitsAndTheLoadApplied) {
     EXPECT_NE(term.find("New Floor Load \r\n\r\n" + hits), std::string::npos) << c.line << term;
     EXPECT_NE(term.find(applied), std::string::npos) << c.line << term;
   }
+}
+
+TEST(FloorLoad, TheAreaLiesAcrossTheLoadDirection) {
+  struct Case {
+    std::vector<testing_staad::Joint> joints;
+    const char* line;
+    int component;
+    double each;  // on every joint
+  };
+  // A wall in the Y-Z plane (3 by 5), a facade in the X-Y plane (4 by 3),
+  // a floor in the X-Z plane (4 by 5).
+  const std::vector<testing_staad::Joint> wall = {{1, 2, 0, 0}, {2, 2, 3, 0}, {3, 2, 0, 5}, {4, 2, 3, 5}};
+  const std::vector<testing_staad::Joint> facade = {{1, 0, 0, 1}, {2, 4, 0, 1}, {3, 0, 3, 1}, {4, 4, 3, 1}};
+  const std::vector<testing_staad::Joint> floor = {{1, 0, 3, 0}, {2, 4, 3, 0}, {3, 0, 3, 5}, {4, 4, 3, 5}};
+  const std::vector<Case> cases = {
+      {wall, "XRANGE 1.9 2.1 FLOAD 2 GX", 1, 7500},
+      {wall, "FLOAD 2 PX", 1, 7500},
+      {facade, "ZRANGE 0.9 1.1 FLOAD -2 GZ", 3, -6000},
+      {facade, "FLOAD -2 PZ", 3, -6000},
+      {floor, "YRANGE 2.9 3.1 FLOAD -2 GY", 2, -10000},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(oneCase(std::string("FLOOR LOAD\n") + c.line), c.joints, {{1, {1, 2}}});
+    EXPECT_EQ(run.load(), 0) << c.line << run.files.log();
+    for (int n = 1; n <= 4; ++n) {
+      for (int k = 1; k <= 6; ++k)
+        EXPECT_DOUBLE_EQ(run.con(1, n, k), k == c.component ? c.each : 0.0) << c.line << " node " << n;
+    }
+    EXPECT_EQ(run.files.log().find("applies no load"), std::string::npos) << c.line << run.files.log();
+  }
+}
+
+TEST(FloorLoad, ALineThatAppliesNothingIsWarned) {
+  // Line 5 loads: two nodes of one z value span no area; no node at y = 7;
+  // line 6 applies its load and is not warned.
+  for (const char* line : {"YRANGE 2.9 3.1 XRANGE -1 5 ZRANGE 1 6 FLOAD -5 GY", "YRANGE 7 8 FLOAD -5 GY",
+                           "YRANGE 2.9 3.1 FLOAD 0 GY"}) {
+    LoadRun run(oneCase(std::string("FLOOR LOAD\n") + line + "\nYRANGE 2.9 3.1 FLOAD -1 GY"),
+                floorJoints(), {{1, {1, 2}}});
+    EXPECT_EQ(run.load(), 0) << line << run.files.log();
+    const std::string warning = " *** Warning:  floor-load line      5 applies no load\n";
+    EXPECT_NE(run.files.log().find(warning), std::string::npos) << line << run.files.log();
+    EXPECT_NE(run.files.console().find(warning), std::string::npos) << line;
+    EXPECT_EQ(run.files.log().find("line      6"), std::string::npos) << line << run.files.log();
+  }
+}
+
+TEST(FloorLoad, EachRecordIsALineOfItsOwn) {
+  LoadRun run(oneCase("FLOOR LOAD\nYRANGE 2.9 3.1 FLOAD -5 GY; YRANGE -1 1 FLOAD -3 GY"), floorJoints(),
+              {{1, {1, 2}}});
+  EXPECT_EQ(run.load(), 0) << run.files.log();
+  for (int n = 1; n <= 4; ++n) EXPECT_DOUBLE_EQ(run.con(1, n, 2), -25000) << n;
+  EXPECT_EQ(run.con(1, 5, 2), 0);  // one node alone spans no area
+  EXPECT_NE(run.files.log().find(" *** Warning:  floor-load line      5 applies no load"), std::string::npos);
 }
 
 TEST(FloorLoad, UnitsAndTheSummary) {
