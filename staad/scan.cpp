@@ -275,7 +275,14 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
           N1 = 0;
           return;
         }
-        if (status == 0) Stad_Units(nunit, unitTokens.WORDS(), UNITS, unitLog, status);
+        if (status == 0) {
+          // Only its first record is the UNIT line: a ";" ends it.
+          int first = 0;
+          while (first < nunit &&
+                 !isWordItem(unitTokens.ITYPES(), unitTokens.WORDS(), first + 1, ';'))
+            ++first;
+          Stad_Units(first, unitTokens.WORDS(), UNITS, unitLog, status);
+        }
       }
       if (status != 0) {
         unknownIdentificator(KEY1, LUNMSG);

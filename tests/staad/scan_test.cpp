@@ -138,6 +138,9 @@ TEST(StadSearch, DecodesTheUnitLinesOnTheWay) {
       {"UNIT METRES NEWTONS", "METER", "NEWTON", 1.0, 1.0, ""},
       {"UNIT INCH KNS", "INCHE", "KN", 0.0254, 1000.0, ""},
       {"UNIT CMS KGS", "CM", "KG", 0.01, 9.81, ""},
+      // A ";" ends the UNIT line: what follows is a record of its own.
+      {"UNIT MMS; KN", "MM", "KG", 0.001, 9.81, ""},
+      {"UNIT MMS; E 5", "MM", "KG", 0.001, 9.81, ""},
       {"UNIT", "CM", "KG", 0.01, 9.81, ""},
   };
   for (const Case& c : cases) {
