@@ -4,9 +4,14 @@
 // further DEFINE MATERIAL line and at the end of the file, so no material is
 // lost and nothing is ever stored as material 0.  The MATERIAL lines then
 // give each element a copy of a defined row, and the element rows are
-// merged into the materials.
+// merged into the materials.  Every ";" record of a line is read as a line
+// of its own, and a value the units make infinite is refused: an infinite
+// row would also never merge with its equals.
 #include "staad/mat.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -56,145 +61,137 @@ bool begins(std::string_view text, std::string_view key) {
   return text.substr(0, key.size()) == key;
 }
 
-}  // namespace
+void matError(int LPU) { writeFmt(LPU, R"(/ "  *** ERROR IN STAD_MAT" /)"); }
 
-void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) {
-  if (LRUSTD < 1) return;
+// The reader's scratch: in TSCRA the element rows, then the defined-material
+// rows; in MSCRA the element list of a MATERIAL line and the columns of the
+// merge.
+struct MatScratch {
+  int NEL = 0;
+  RealView TSCRA;
+  IntView LIST, SIDEA, SIDEB, ISKIP, INEW;
+  RealView elementRow(int e) const { return TSCRA.from(kRow * (e - 1) + 1, kRow); }
+  RealView definedRow(int k) const { return TSCRA.from(kRow * NEL + kRow * (k - 1) + 1, kRow); }
+};
+
+// The groups a MATERIAL line may name in place of its element list.
+struct MatGroups {
+  int NELGRP = 0;
+  IntView MEGR, MPMEGR, ICHGRP;
+  Stru32Names names;
+};
+
+// One record in the token arrays: items 1..n.
+struct MatLine {
+  int n = 0;
+  IntView ITYPES;
+  RealView RVALS;
+  TextArray WORDS;
+  bool isWord(int i) const { return i <= n && ITYPES(i) == kStadWord; }
+  StadWord word(int i) const { return isWord(i) ? StadWord(sv(WORDS(i))) : StadWord(); }
+};
+
+// The values the open material of the block collects.
+struct MatValues {
+  double E = 0.0, nu = 0.0, rho = 0.0, alpha = 0.0;
+};
+
+// A value line of the block (E, POISSON, DENSITY, ALPHA) into V, in SI by
+// the unit factors LF and FF; other lines change nothing.  A keyword
+// without its value changes nothing either.  False (IERR lowered, the line
+// named) when the units make the value too large for a double.
+bool matValue(const MatLine& L, double lf, double ff, MatValues& V, int LPU, int& IERR) {
+  if (L.n < 2) return true;
+  const StadWord w1 = L.word(1);
+  const std::string_view k1 = w1.view();
+  const bool wordValue = L.isWord(2);
+  const StadWord second = L.word(2);
+  const bool steel = trimRight(second.view()) == "STEEL";
+  double* value = nullptr;
+  double v = 0.0;
+  if (trimRight(k1) == "E") {
+    value = &V.E;
+    v = wordValue ? kESteel : (L.RVALS(2) * ff) / (lf * lf);
+  } else if (begins(k1, "POI")) {
+    value = &V.nu;
+    v = wordValue ? (steel ? kPoissonSteel : kPoissonOther) : L.RVALS(2);
+  } else if (begins(k1, "DEN")) {
+    value = &V.rho;
+    v = wordValue ? (steel ? kDensitySteel : kDensityOther)
+                  : (ff / kGravity) * L.RVALS(2) / (lf * lf * lf);
+  } else if (begins(k1, "ALP")) {
+    value = &V.alpha;
+    v = wordValue ? kAlphaWord : L.RVALS(2);
+  } else {
+    return true;  // DAMP, CDAMP and every other line are passed over
+  }
+  if (!stadFinite(v, "STAD_MAT", LPU, IERR)) return false;
+  *value = v;
+  return true;
+}
+
+// The first DEFINE MATERIAL block: each ISOTROPIC name into ICHMAT with its
+// number, each material's values into its defined row.  NAMES and STORED:
+// the materials stored, for the echo.  False after a failure (IERR lowered).
+bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& UNITS,
+              std::vector<StadWord>& names, int& stored, int LRUSTD, int LTO, int LPU, int& IERR) {
   int st = 0;
   auto fail = [&] {
-    writeFmt(LPU, R"(/ "  *** ERROR IN STAD_MAT" /)");
+    matError(LPU);
     IERR -= 1;
+    return false;
   };
   auto failWith = [&](std::string_view layout, std::initializer_list<FmtArg> args) {
     fail();
     writeFmt(LPU, layout, args);
+    return false;
   };
-
-  // ---- Set-up ---------------------------------------------------------------
-  int pSTRU = 0, pELMAT = 0, pELEX = 0;
-  ARPOIN(IW, "MSTRU", pSTRU, LPU, st);
-  ARPOIN(IW, "MELMAT", pELMAT, LPU, st);
-  ARPOIN(IW, "MELEX", pELEX, LPU, st);
-  if (st != 0) return fail();
-  const int NEL = GTSTRU(IW.from(pSTRU), "NEL", LPU, st);
-  const int NELGRP = GTSTRU(IW.from(pSTRU), ctl::NELGRP, LPU, st);
-  if (st != 0) return fail();
-  // With groups, a MATERIAL line may name one in place of its element list.
-  IntView MEGR, MPMEGR, ICHGRP;
-  if (NELGRP > 0) {
-    int pEGR = 0, pMPEGR = 0, pCHGRP = 0;
-    ARPOIN(IW, arr::MEGR, pEGR, LPU, st);
-    ARPOIN(IW, arr::MPMEGR, pMPEGR, LPU, st);
-    ARPOIN(IW, arr::ICHGRP, pCHGRP, LPU, st);
-    if (st != 0) return fail();
-    MEGR = IW.from(pEGR, GTSTRU(IW.from(pSTRU), ctl::NwMEGR, LPU, st));
-    MPMEGR = IW.from(pMPEGR, NELGRP + 1);
-    ICHGRP = IW.from(pCHGRP);
-    if (st != 0) return fail();
-  }
-  Stru32Names groupNames;
-  if (NELGRP > 0) groupNames.build(ICHGRP);
-
-  int pCHMAT = 0, pMSCRA = 0, pTSCRA = 0;
-  // The scratch arrays below (one word for the alignment of the doubles).
-  const std::int64_t needed = std::int64_t{kICHMATWords} + 7 * std::int64_t{NEL} +
-                              2 * (std::int64_t{kRow} * NEL + std::int64_t{kRow} * kMaxMaterials) + 1;
-  if (!stadRoom(IW, needed, "STAD_MAT", LPU)) {
-    IERR -= 1;
-    return;
-  }
-  ARBOOK(IW, arr::ICHMAT, pCHMAT, kICHMATWords, "SCRA", "IN", LPU, st);
-  if (st != 0) return fail();
-  const IntView ICHMAT = IW.from(pCHMAT, kICHMATWords);
-  STROPN_16(ICHMAT, kICHMATWords, 1, 1, LPU, st);
-  if (st != 0) return fail();
-  ARBOOK(IW, "MSCRA", pMSCRA, 7 * NEL, "SCRA", "IN", LPU, st);
-  ARBOOK(IW, "TSCRA", pTSCRA, kRow * NEL + kRow * kMaxMaterials, "SCRA", "RE", LPU, st);
-  ARZERO(IW, "MSCRA", LPU, st);
-  ARZERO(IW, "TSCRA", LPU, st);
-  if (st != 0) return fail();
-
-  const IntView MELMAT = IW.from(pELMAT, NEL);
-  const IntView MELEX = IW.from(pELEX, NEL);
-  // MSCRA: the element list of a MATERIAL line (3 x NEL), the type and the
-  // first-element side columns, the skip marks and the new numbers.
-  const IntView MSCRA = IW.from(pMSCRA, 7 * NEL);
-  const IntView LIST = MSCRA.from(1, 3 * NEL);
-  const IntView SIDEA = MSCRA.from(3 * NEL + 1, NEL);
-  const IntView SIDEB = MSCRA.from(4 * NEL + 1, NEL);
-  const IntView ISKIP = MSCRA.from(5 * NEL + 1, NEL);
-  const IntView INEW = MSCRA.from(6 * NEL + 1, NEL);
-  // TSCRA: the element rows, then the defined-material rows.
-  const RealView TSCRA = RW.from(pTSCRA, kRow * NEL + kRow * kMaxMaterials);
-  const RealView ELROWS = TSCRA.from(1, kRow * NEL);
-  auto elementRow = [&](int e) { return TSCRA.from(kRow * (e - 1) + 1, kRow); };
-  auto definedRow = [&](int k) { return TSCRA.from(kRow * NEL + kRow * (k - 1) + 1, kRow); };
-  for (int e = 1; e <= NEL; ++e) {
-    MELMAT(e) = e;
-    SIDEB(e) = e;
-    SIDEA(e) = 1;
-  }
-
-  StadTokens tok(kTokens);
-  const IntView ITYPES = tok.ITYPES();
-  const RealView RVALS = tok.RVALS();
-  const TextArray WORDS = tok.WORDS();
-  auto isWord = [&](int n, int i) { return i <= n && ITYPES(i) == kStadWord; };
-  auto word = [&](int n, int i) { return isWord(n, i) ? StadWord(sv(WORDS(i))) : StadWord(); };
-
-  StadUnits UNITS;
-  UNITS(1) = "METER";
-  UNITS(2) = "NEWTON";
-  UNITS(3) = "KG";
-
-  // ---- The DEFINE MATERIAL block --------------------------------------------
   STAD_OPEN(LRUSTD, LTO, st);
   if (st != 0) return fail();
   int n1 = 3;
   STAD_SEARCH("DEF", n1, "MAT", 3, UNITS, "Forward", LRUSTD, LTO, st, LPU);
   if (st != 0) return fail();
+  if (n1 == 0) return true;
+  // The header is read again, so that the records after it on its line are
+  // read as the block's first lines.
+  stadBackspace(LRUSTD);
 
-  int count = 0;   // materials defined
-  int stored = 0;  // materials stored
-  int open = 0;    // the material collecting values, 0 for none
-  double E = 0.0, nu = 0.0, rho = 0.0, alpha = 0.0;
-  std::vector<StadWord> names;
+  int count = 0;  // materials defined
+  int open = 0;   // the material collecting values, 0 for none
+  MatValues V;
   auto store = [&] {
     if (open == 0) return;
-    const RealView row = definedRow(open);
-    row(1) = E;
-    row(2) = nu;
+    const RealView row = S.definedRow(open);
+    row(1) = V.E;
+    row(2) = V.nu;
     row(3) = kYieldDefined;
-    row(4) = rho;
-    row(5) = alpha;
+    row(4) = V.rho;
+    row(5) = V.alpha;
     stored = open;
     open = 0;
   };
 
-  while (n1 > 0) {
+  StadRecords records(kTokens);
+  for (;;) {
     double lf = 1.0, ff = 1.0, tf = 1.0;
     STAD_UNITFAC(UNITS, lf, ff, tf);
-    int n = 0;
-    STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LTO, st);
+    MatLine L{0, tok.ITYPES(), tok.RVALS(), tok.WORDS()};
+    records.next(L.n, L.ITYPES, L.RVALS, L.WORDS, LRUSTD, LTO, st);
     if (st != 0) return fail();
-    if (n < 0) {  // a block the file ends without END
+    if (L.n < 0) {  // a block the file ends without END
       store();
-      break;
+      return true;
     }
-    if (n == 0 || !isWord(n, 1)) continue;
-    const StadWord w1 = word(n, 1);
+    if (L.n == 0 || !L.isWord(1)) continue;
+    const StadWord w1 = L.word(1);
     const std::string_view k1 = w1.view();
-    // A keyword without its value changes nothing.
-    const bool valued = n >= 2;
-    const bool wordValue = isWord(n, 2);
-    const StadWord second = word(n, 2);
-    const std::string_view w2 = trimRight(second.view());
+    const StadWord second = L.word(2);
 
     if (begins(k1, "DEF") && begins(second.view(), "MAT")) {
       store();
-      E = nu = rho = alpha = 0.0;
+      V = MatValues{};
     } else if (begins(k1, "ISO")) {
-      const StadWord name = word(n, 2);
+      const StadWord& name = second;
       if (isRecordHeaderName(name.view())) {
         return failWith(R"(/ "  *** Reserved Material ID :  " A16)", {name.view()});
       }
@@ -210,113 +207,168 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
       if (st != 0) return fail();
       ++count;
       names.push_back(name);
+      // The values are kept: what this material does not give, it inherits.
       store();
       open = count;
-    } else if (trimRight(k1) == "E") {
-      if (valued) E = wordValue ? kESteel : (RVALS(2) * ff) / (lf * lf);
-    } else if (begins(k1, "POI")) {
-      if (valued) nu = wordValue ? (w2 == "STEEL" ? kPoissonSteel : kPoissonOther) : RVALS(2);
-    } else if (begins(k1, "DEN")) {
-      if (valued) {
-        rho = wordValue ? (w2 == "STEEL" ? kDensitySteel : kDensityOther)
-                        : (ff / kGravity) * RVALS(2) / (lf * lf * lf);
-      }
-    } else if (begins(k1, "ALP")) {
-      if (valued) alpha = wordValue ? kAlphaWord : RVALS(2);
     } else if (begins(k1, "UNIT")) {
-      Stad_Units(n, WORDS, UNITS, LPU, st);
+      Stad_Units(L.n, L.WORDS, UNITS, LPU, st);
       if (st != 0) return fail();
     } else if (begins(k1, "END")) {
       // END with nothing open reads on.
       if (open != 0) {
         store();
-        break;
+        return true;
       }
+    } else if (!matValue(L, lf, ff, V, LPU, IERR)) {
+      return false;
     }
-    // DAMP and CDAMP, and every other line, are passed over.
   }
+}
 
-  // ---- The echo -------------------------------------------------------------
-  for (int k = 1; k <= stored; ++k) {
-    const RealView row = definedRow(k);
-    writeFmt(LPU,
-             R"(/ " Material     :" A16 I3 / " EMod         :" 1PE12.3 / " Poiss        :" E12.3 / )"
-             R"(" Yield        :" E12.3 / " Density      :" E12.3 / " ThermX       :" E12.3)",
-             {names[static_cast<std::size_t>(k - 1)].view(), k, row(1), row(2), row(3), row(4),
-              row(5)});
+// The members group IGRP has in the pointer list, repeats included.
+std::int64_t groupSize(IntView MPMEGR, int IGRP) {
+  if (IGRP < 1 || IGRP + 1 > MPMEGR.size()) return 0;
+  return std::max(0, MPMEGR(IGRP + 1) - MPMEGR(IGRP));
+}
+
+// The elements of a MATERIAL line into LIST (NIDS of them): the members of
+// the group its fourth item names, or its items from the fourth on
+// expanded.  A line that expands to more IDs than LIST holds gets a list of
+// its own at the top of the store (OWN), as long as the store has room.
+// False after a failure (IERR lowered).
+bool matElements(IntView IW, const MatLine& L, StadTokens& tok, const MatGroups& G, IntView MELEX,
+                 IntView& LIST, bool& own, int& nids, int LPU, int& IERR) {
+  nids = 0;
+  own = false;
+  int st = 0;
+  const int group = G.NELGRP > 0 && L.isWord(4) && !trimRight(L.word(4).view()).empty()
+                        ? stadGroupNumber(G.ICHGRP, L.word(4).view(), G.NELGRP, LPU, &G.names)
+                        : 0;
+  const std::int64_t need =
+      group > 0 ? groupSize(G.MPMEGR, group)
+                : (L.n >= 4 ? stadIdCount(L.n - 3, tok.ITYPES(4), tok.RVALS(4), tok.WORDS(4)) : 0);
+  if (need > LIST.size()) {
+    if (!stadRoom(IW, need, "STAD_MAT", LPU) || need > std::numeric_limits<std::int32_t>::max()) {
+      IERR -= 1;
+      return false;
+    }
+    int p = 0;
+    ARBOOK(IW, arr::MLIST, p, static_cast<int>(need), "SCRA", "IN", LPU, st);
+    if (st != 0) {
+      matError(LPU);
+      IERR -= 1;
+      return false;
+    }
+    LIST = IW.from(p, need);
+    own = true;
   }
+  if (group > 0) {
+    STAD_GRPLST(group, G.NELGRP, G.MEGR, G.MPMEGR, LIST, nids, MELEX, LPU, st);
+  } else if (L.n >= 4) {
+    Stad_ID_List(L.n - 3, tok.ITYPES(4), tok.RVALS(4), tok.WORDS(4), nids, LIST, LPU, st);
+  }
+  if (st == 0 && nids > 0) return true;
+  matError(LPU);
+  IERR -= 1;
+  return false;
+}
 
-  // ---- MATERIAL lines after CONSTANTS ---------------------------------------
+// Every MATERIAL line after CONSTANTS, to the end of the file: each listed
+// element gets a copy of the material's defined row (a later line over an
+// earlier one), and INEW marks it.  False after a failure (IERR lowered).
+bool matLines(IntView IW, IntView ICHMAT, const MatScratch& S, const MatGroups& G, IntView MELEX,
+              StadTokens& tok, StadUnits& UNITS, int LRUSTD, int LTO, int LPU, int& IERR) {
+  int st = 0;
+  auto fail = [&] {
+    matError(LPU);
+    IERR -= 1;
+    return false;
+  };
   IdIndex elements;
-  elements.reserve(NEL);
-  elements.build(MELEX, NEL);
-  // INEW marks the elements that received a material, until the merge.
+  elements.reserve(S.NEL);
+  elements.build(MELEX, S.NEL);
   auto give = [&](int e, int mat) {
-    RCOPY(definedRow(mat), elementRow(e), kRow, 1, 1);
-    INEW(e) = 1;
+    RCOPY(S.definedRow(mat), S.elementRow(e), kRow, 1, 1);
+    S.INEW(e) = 1;
   };
 
   STAD_OPEN(LRUSTD, LTO, st);
   if (st != 0) return fail();
-  n1 = 3;
+  int n1 = 3;
   STAD_SEARCH("CON", n1, "", 0, UNITS, "Forward", LRUSTD, LTO, st, LPU);
   if (st != 0) return fail();
-  while (n1 > 0) {
-    int n = 0;
-    STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LTO, st);
+  if (n1 == 0) return true;
+  // The header is read again for the records after it on its line.
+  stadBackspace(LRUSTD);
+  StadRecords records(kTokens);
+  for (;;) {
+    MatLine L{0, tok.ITYPES(), tok.RVALS(), tok.WORDS()};
+    records.next(L.n, L.ITYPES, L.RVALS, L.WORDS, LRUSTD, LTO, st);
     if (st != 0) return fail();
-    if (n < 0) break;
-    if (n == 0 || !isWord(n, 1) || !begins(word(n, 1).view(), "MAT")) continue;
+    if (L.n < 0) return true;
+    if (L.n == 0 || !L.isWord(1) || !begins(L.word(1).view(), "MAT")) continue;
 
-    const StadWord name = word(n, 2);
+    const StadWord name = L.word(2);
     // The record's own header names are no material names.
     const int mat = isRecordHeaderName(name.view()) ? 0 : GTSTRU_16(ICHMAT, name.view(), LPU, st);
     if (st != 0) return fail();
     if (mat == 0) writeFmt(LPU, R"(/ "  *** Warning: Material not defined :  " A16)", {name.view()});
 
-    if (begins(word(n, 3).view(), "ALL")) {
+    if (begins(L.word(3).view(), "ALL")) {
       if (mat != 0) {
-        for (int e = 1; e <= NEL; ++e) give(e, mat);
+        for (int e = 1; e <= S.NEL; ++e) give(e, mat);
       }
       continue;
     }
-    // The elements from the fourth item on (the third, such as MEMB, is
-    // passed over), or the members of the group the fourth item names.
+    // The third item, such as MEMB, is passed over.
+    IntView LIST = S.LIST;
+    bool own = false;
     int nids = 0;
-    const int group = NELGRP > 0 && isWord(n, 4) && !trimRight(word(n, 4).view()).empty()
-                          ? stadGroupNumber(ICHGRP, word(n, 4).view(), NELGRP, LPU, &groupNames)
-                          : 0;
-    if (group > 0) {
-      STAD_GRPLST(group, NELGRP, MEGR, MPMEGR, LIST, nids, MELEX, LPU, st);
-      if (st != 0) return fail();
-    } else if (n >= 4) {
-      Stad_ID_List(n - 3, tok.ITYPES(4), tok.RVALS(4), tok.WORDS(4), nids, LIST, LPU, st);
-      if (st != 0) return fail();
-    }
-    if (nids == 0) return fail();
-    for (int j = 1; j <= nids; ++j) {
+    const bool listed = matElements(IW, L, tok, G, MELEX, LIST, own, nids, LPU, IERR);
+    int missing = 0;
+    for (int j = 1; listed && j <= nids && missing == 0; ++j) {
       const int e = elements.find(LIST(j));
-      if (e == 0) return failWith(R"(/ "  *** Illegal Member/Elem ID :" I10)", {LIST(j)});
-      if (mat != 0) give(e, mat);
+      if (e == 0) missing = j;
+      if (e != 0 && mat != 0) give(e, mat);
+    }
+    const int id = missing > 0 ? LIST(missing) : 0;
+    if (own) ARFREE(IW, arr::MLIST, "NOCLEAN", LPU, st);
+    if (!listed) return false;
+    if (st != 0) return fail();
+    if (missing > 0) {
+      fail();
+      writeFmt(LPU, R"(/ "  *** Illegal Member/Elem ID :" I10)", {id});
+      return false;
     }
   }
+}
 
-  // Elements without a material share a row of zeros.
-  {
-    int none = 0, first = 0;
-    for (int e = 1; e <= NEL; ++e) {
-      if (INEW(e) != 0) continue;
-      if (++none == 1) first = e;
-    }
-    if (none > 0) {
-      writeFmt(LPU, R"(/ "  *** Warning:" I8 " elements without material, first:" I10)",
-               {none, MELEX(first)});
-    }
+// Elements no MATERIAL line reached share a row of zeros; the log says how
+// many there are and names the first.
+void matUnassigned(const MatScratch& S, IntView MELEX, int LPU) {
+  int none = 0, first = 0;
+  for (int e = 1; e <= S.NEL; ++e) {
+    if (S.INEW(e) != 0) continue;
+    if (++none == 1) first = e;
   }
+  if (none > 0) {
+    writeFmt(LPU, R"(/ "  *** Warning:" I8 " elements without material, first:" I10)",
+             {none, MELEX(first)});
+  }
+}
 
-  // ---- The merge and the material list --------------------------------------
-  int NMA = NEL;
-  ShriPrp01(ELROWS, kRow, NMA, kMergeTol, NEL, MELMAT, SIDEA, SIDEB, ISKIP, INEW, 0, st);
+// The merge of the element rows and the material list of the model.
+bool matList(IntView IW, RealView RW, int pSTRU, IntView MELMAT, const MatScratch& S, int LPU,
+             int& IERR) {
+  int st = 0;
+  auto fail = [&] {
+    matError(LPU);
+    IERR -= 1;
+    return false;
+  };
+  int NMA = S.NEL;
+  ShriPrp01(S.TSCRA.from(1, kRow * S.NEL), kRow, NMA, kMergeTol, S.NEL, MELMAT, S.SIDEA, S.SIDEB,
+            S.ISKIP, S.INEW, 0, st);
   if (st != 0) return fail();
 
   const IntView MSTRU = IW.from(pSTRU);
@@ -329,10 +381,10 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
   ARZERO(IW, arr::TMAPA, LPU, st);
   if (st != 0) return fail();
   const RealView TMAPA = RW.from(pMAPA, kMXMAPR * NMA);
-  ICOPY(SIDEA, IW.from(pATYP, NMA), NMA);
-  ICOPY(SIDEB, IW.from(pEXMAT, NMA), NMA);
+  ICOPY(S.SIDEA, IW.from(pATYP, NMA), NMA);
+  ICOPY(S.SIDEB, IW.from(pEXMAT, NMA), NMA);
   for (int m = 1; m <= NMA; ++m) {
-    const RealView in = elementRow(m);
+    const RealView in = S.elementRow(m);
     const RealView out = TMAPA.from(kMXMAPR * (m - 1) + 1, kMXMAPR);
     out(1) = in(1);
     out(2) = in(2);
@@ -345,9 +397,105 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
     }
     out(3) = yield;
   }
+  return true;
+}
 
-  ARFREE(IW, "TSCRA", "NOCLEAN", LPU, st);
-  ARFREE(IW, "MSCRA", "NOCLEAN", LPU, st);
+}  // namespace
+
+void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) {
+  if (LRUSTD < 1) return;
+  int st = 0;
+  auto fail = [&] {
+    matError(LPU);
+    IERR -= 1;
+  };
+
+  // ---- Set-up ---------------------------------------------------------------
+  int pSTRU = 0, pELMAT = 0, pELEX = 0;
+  ARPOIN(IW, arr::MSTRU, pSTRU, LPU, st);
+  ARPOIN(IW, arr::MELMAT, pELMAT, LPU, st);
+  ARPOIN(IW, arr::MELEX, pELEX, LPU, st);
+  if (st != 0) return fail();
+  const int NEL = GTSTRU(IW.from(pSTRU), ctl::NEL, LPU, st);
+  MatGroups groups;
+  groups.NELGRP = GTSTRU(IW.from(pSTRU), ctl::NELGRP, LPU, st);
+  if (st != 0) return fail();
+  // With groups, a MATERIAL line may name one in place of its element list.
+  if (groups.NELGRP > 0) {
+    int pEGR = 0, pMPEGR = 0, pCHGRP = 0;
+    ARPOIN(IW, arr::MEGR, pEGR, LPU, st);
+    ARPOIN(IW, arr::MPMEGR, pMPEGR, LPU, st);
+    ARPOIN(IW, arr::ICHGRP, pCHGRP, LPU, st);
+    if (st != 0) return fail();
+    groups.MEGR = IW.from(pEGR, GTSTRU(IW.from(pSTRU), ctl::NwMEGR, LPU, st));
+    groups.MPMEGR = IW.from(pMPEGR, groups.NELGRP + 1);
+    groups.ICHGRP = IW.from(pCHGRP);
+    if (st != 0) return fail();
+    groups.names.build(groups.ICHGRP);
+  }
+
+  int pCHMAT = 0, pMSCRA = 0, pTSCRA = 0;
+  // The scratch arrays below (one word for the alignment of the doubles).
+  const std::int64_t needed = std::int64_t{kICHMATWords} + 7 * std::int64_t{NEL} +
+                              2 * (std::int64_t{kRow} * NEL + std::int64_t{kRow} * kMaxMaterials) + 1;
+  if (!stadRoom(IW, needed, "STAD_MAT", LPU)) {
+    IERR -= 1;
+    return;
+  }
+  ARBOOK(IW, arr::ICHMAT, pCHMAT, kICHMATWords, "SCRA", "IN", LPU, st);
+  if (st != 0) return fail();
+  const IntView ICHMAT = IW.from(pCHMAT, kICHMATWords);
+  STROPN_16(ICHMAT, kICHMATWords, 1, 1, LPU, st);
+  if (st != 0) return fail();
+  ARBOOK(IW, arr::MSCRA, pMSCRA, 7 * NEL, "SCRA", "IN", LPU, st);
+  ARBOOK(IW, arr::TSCRA, pTSCRA, kRow * NEL + kRow * kMaxMaterials, "SCRA", "RE", LPU, st);
+  ARZERO(IW, arr::MSCRA, LPU, st);
+  ARZERO(IW, arr::TSCRA, LPU, st);
+  if (st != 0) return fail();
+
+  const IntView MELMAT = IW.from(pELMAT, NEL);
+  const IntView MELEX = IW.from(pELEX, NEL);
+  // MSCRA: the element list of a MATERIAL line (3 x NEL), the type and the
+  // first-element side columns, the skip marks and the new numbers.
+  const IntView MSCRA = IW.from(pMSCRA, 7 * NEL);
+  MatScratch S;
+  S.NEL = NEL;
+  S.TSCRA = RW.from(pTSCRA, kRow * NEL + kRow * kMaxMaterials);
+  S.LIST = MSCRA.from(1, 3 * NEL);
+  S.SIDEA = MSCRA.from(3 * NEL + 1, NEL);
+  S.SIDEB = MSCRA.from(4 * NEL + 1, NEL);
+  S.ISKIP = MSCRA.from(5 * NEL + 1, NEL);
+  S.INEW = MSCRA.from(6 * NEL + 1, NEL);
+  for (int e = 1; e <= NEL; ++e) {
+    MELMAT(e) = e;
+    S.SIDEB(e) = e;
+    S.SIDEA(e) = 1;
+  }
+
+  StadTokens tok(kTokens);
+  StadUnits UNITS;
+  UNITS(1) = "METER";
+  UNITS(2) = "NEWTON";
+  UNITS(3) = "KG";
+
+  std::vector<StadWord> names;
+  int stored = 0;
+  if (!matBlock(ICHMAT, S, tok, UNITS, names, stored, LRUSTD, LTO, LPU, IERR)) return;
+  for (int k = 1; k <= stored; ++k) {
+    const RealView row = S.definedRow(k);
+    writeFmt(LPU,
+             R"(/ " Material     :" A16 I3 / " EMod         :" 1PE12.3 / " Poiss        :" E12.3 / )"
+             R"(" Yield        :" E12.3 / " Density      :" E12.3 / " ThermX       :" E12.3)",
+             {names[static_cast<std::size_t>(k - 1)].view(), k, row(1), row(2), row(3), row(4),
+              row(5)});
+  }
+  // INEW marks the elements that received a material, until the merge.
+  if (!matLines(IW, ICHMAT, S, groups, MELEX, tok, UNITS, LRUSTD, LTO, LPU, IERR)) return;
+  matUnassigned(S, MELEX, LPU);
+  if (!matList(IW, RW, pSTRU, MELMAT, S, LPU, IERR)) return;
+
+  ARFREE(IW, arr::TSCRA, "NOCLEAN", LPU, st);
+  ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
   if (st != 0) return fail();
 }
 

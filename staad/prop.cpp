@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "sections/profile.h"
@@ -53,9 +54,19 @@ void giveGeometry(int igeo, IntView MELGEO, IntView LIST, int NLIST, IntView MEL
 
 // Finds or appends the geometry of a decoded form and assigns it to the
 // listed elements; the shared tail of both line routines.
-void assign(int ID, int ITYPE, RealView ROW, int& NGE, IntView MEXGEO, RealView TCRGEO,
-            IntView MGETYP, int MXGEPR, int MXGEOS, IntView MELGEO, IntView LIST, int NLIST,
-            IntView MELEX, int NEL, int LPU, int& IERR, PropLookup* LOOKUP) {
+// A row that the units made infinite (a huge value under UNIT KM) is
+// refused before anything is stored, naming the line.
+void assign(std::string_view ROUTINE, int ID, int ITYPE, RealView ROW, int& NGE, IntView MEXGEO,
+            RealView TCRGEO, IntView MGETYP, int MXGEPR, int MXGEOS, IntView MELGEO, IntView LIST,
+            int NLIST, IntView MELEX, int NEL, int LPU, int& IERR, PropLookup* LOOKUP) {
+  const std::int64_t words = std::min<std::int64_t>(MXGEPR, ROW.size());
+  for (std::int64_t k = 1; k <= words; ++k) {
+    int ierr = 0;
+    if (!stadFinite(ROW(k), ROUTINE, LPU, ierr)) {
+      IERR = -1;
+      return;
+    }
+  }
   GeoIndex local;
   GeoIndex& geos = LOOKUP != nullptr ? LOOKUP->geos : local;
   int igeo = 0, ierr = 0;
@@ -159,8 +170,8 @@ void Stad_MembProf(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
     IERR = -1;
     return;
   }
-  assign(id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO, LIST, NLIST, MELEX,
-         NEL, LPU, IERR, LOOKUP);
+  assign("Stad_MembProf", id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO,
+         LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
 }
 
 void Stad_ElemProp(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, int MXGEPR,
@@ -185,17 +196,161 @@ void Stad_ElemProp(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
     IERR = -1;
     return;
   }
-  assign(id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO, LIST, NLIST, MELEX,
-         NEL, LPU, IERR, LOOKUP);
+  assign("Stad_ElemProp", id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO,
+         LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
 }
+
+namespace {
+
+// What both passes share: the model's arrays, the lookups, the group name
+// table and the element list of one line (MSCRA, the top of the store, so
+// that it can be booked again larger without moving any other array).
+struct PropPasses {
+  IntView IA;
+  int NEL = 0, NELGRP = 0, MXGEPR = 0, MXGEOS = 0, nUsrGeo = 0, MxMUSRGE = 0, NGE = 0;
+  IntView MEGR, MPMEGR, ICHGRP;
+  Stru32Names groupNames;
+  IntView LIST, MELEX, MELGEO, MEXGEO, MGETYP, MUSRGE;
+  RealView TCRGEO;
+  PropLookup lookup;
+  bool booked = false;
+};
+
+// Makes the element list hold NEED IDs.  False, with the room message when
+// the store cannot hold them.
+bool propListRoom(PropPasses& P, std::int64_t need, int LPU) {
+  if (need <= P.LIST.size()) return true;
+  int ierr = 0, p = 0;
+  ARFREE(P.IA, arr::MSCRA, "NOCLEAN", LPU, ierr);
+  P.booked = false;
+  if (ierr != 0) return false;
+  if (!stadRoom(P.IA, need, "Stad_Elem", LPU) || need > std::numeric_limits<std::int32_t>::max())
+    return false;
+  ARBOOK(P.IA, arr::MSCRA, p, static_cast<int>(need), "SCRA", "IN", LPU, ierr);
+  if (ierr != 0) return false;
+  P.booked = true;
+  P.LIST = P.IA.from(p, need);
+  return true;
+}
+
+// One property line (a record of N items in TOK), led by group GROUP or by
+// its element IDs: its kind word, its element list (as long as the line
+// expands to) and the line routine of the pass.  False after a failure.
+bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const StadUnits& units,
+              StadTokens& tok, int n, int group, int LPU, int& ierr) {
+  const IntView ITYPES = tok.ITYPES();
+  const TextArray WORDS = tok.WORDS();
+  // The kind word; a group name is never one.
+  int k = 0;
+  for (int i = group > 0 ? 2 : 1; i <= n && k == 0; ++i) {
+    if (ITYPES(i) != kStadWord) continue;
+    const std::string_view two = sv(WORDS(i)).substr(0, 2);
+    if (two == "TA" || two == "PR" || two == "UP" || two == "TH") k = i;
+  }
+  if (k == 0) return false;
+  const std::string_view two = sv(WORDS(k)).substr(0, 2);
+  const FixedText<16> kind(two == "TA" || two == "PR" ? kPropFixed : kPropUser);
+
+  const std::int64_t need =
+      group > 0 ? std::max(0, P.MPMEGR(group + 1) - P.MPMEGR(group))
+                : stadIdCount(k - 1, ITYPES, tok.RVALS(), WORDS);
+  if (!propListRoom(P, need, LPU)) return false;
+  int nlist = 0;
+  if (group > 0) {
+    STAD_GRPLST(group, P.NELGRP, P.MEGR, P.MPMEGR, P.LIST, nlist, P.MELEX, LPU, ierr);
+  } else {
+    Stad_ID_List(k - 1, ITYPES, tok.RVALS(), WORDS, nlist, P.LIST, LPU, ierr);
+  }
+  if (ierr != 0 || nlist < 1) return false;
+
+  const int count = n - k + 1;
+  if (members) {
+    Stad_MembProf(P.NGE, P.MEXGEO, P.TCRGEO, P.MGETYP, P.MXGEPR, P.MXGEOS, P.MELGEO, P.nUsrGeo,
+                  P.MUSRGE, P.MxMUSRGE, P.LIST, nlist, P.MELEX, P.NEL, standard, kind, units,
+                  count, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k), LPU, ierr, &P.lookup);
+  } else {
+    Stad_ElemProp(P.NGE, P.MEXGEO, P.TCRGEO, P.MGETYP, P.MXGEPR, P.MXGEOS, P.MELGEO, P.nUsrGeo,
+                  P.MUSRGE, P.MxMUSRGE, P.LIST, nlist, P.MELEX, P.NEL, standard, kind, units,
+                  count, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k), LPU, ierr, &P.lookup);
+  }
+  return ierr == 0;
+}
+
+// One pass over the file: every MEMBER PROPERTY block (MEMBERS) or every
+// ELEMENT PROPERTY block, each ";" record read as a line of its own.
+// False after a failure.
+bool propPass(PropPasses& P, bool members, StadTokens& tok, int LRUSTD, int LTO, int LPU,
+              int& ierr) {
+  STAD_OPEN(LRUSTD, LTO, ierr);
+  FIREWD();
+  if (ierr != 0) return false;
+  // Every pass reads in metres until a UNIT line says otherwise.
+  StadUnits units;
+  units(1) = "METER";
+  units(2) = "KN";
+  units(3) = "KG";
+  units(4) = "S";
+  const std::string_view head = members ? "MEM" : "ELE";
+  StadRecords records(kTokens);
+  for (;;) {
+    int n1 = members ? 3 : 7;
+    STAD_SEARCH(members ? "MEMBER" : "ELEMENT", n1, "PROPERTY", 3, units, "Forward", LRUSTD, LPU,
+                ierr, LPU);
+    if (ierr != 0) return false;
+    if (n1 == 0) return true;
+    // The header is read again as the block's first line.
+    stadBackspace(LRUSTD);
+    records.drop();
+    FixedText<16> standard;
+    for (;;) {
+      int n = 0;
+      records.next(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), LRUSTD, LPU, ierr);
+      if (ierr != 0) return false;
+      // The end of the file ends the pass: a second search would read
+      // past it.
+      if (n < 0) return true;
+      if (n == 0) continue;
+      const IntView ITYPES = tok.ITYPES();
+      const TextArray WORDS = tok.WORDS();
+      int group = 0;
+      if (ITYPES(1) == kStadWord) {
+        const std::string_view w1 = sv(WORDS(1));
+        if (P.NELGRP > 0) group = stadGroupNumber(P.ICHGRP, w1, P.NELGRP, LPU, &P.groupNames);
+        if (group == 0) {
+          const std::string_view w2 = n >= 2 && ITYPES(2) == kStadWord ? sv(WORDS(2)) : "";
+          if (begins(w1, head) && begins(w2, "PRO")) {
+            if (n < 3) {
+              standard = "DEFAULT";
+            } else if (ITYPES(3) == kStadWord) {
+              standard = sv(WORDS(3));
+            }
+            continue;
+          }
+          if (begins(w1, "UNIT")) {
+            Stad_Units(n, WORDS, units, LPU, ierr);
+            if (ierr != 0) return false;
+            continue;
+          }
+          // The next command: the search goes on from the next line.
+          records.drop();
+          break;
+        }
+      }
+      if (!propLine(P, members, standard, units, tok, n, group, LPU, ierr)) return false;
+    }
+  }
+}
+
+}  // namespace
 
 void stadPropertyPasses(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
   if (LRUSTD < 1) return;
   int ierr = 0;
-  bool booked = false;
+  PropPasses P;
+  P.IA = IA;
   auto failed = [&] {
     int e = 0;
-    if (booked) ARFREE(IA, arr::MSCRA, "NOCLEAN", LPU, e);
+    if (P.booked) ARFREE(IA, arr::MSCRA, "NOCLEAN", LPU, e);
     IERR -= 1;
   };
 
@@ -203,21 +358,22 @@ void stadPropertyPasses(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, i
   ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
   if (ierr != 0) return failed();
   IntView MSTRU = IA.from(pSTRU);
-  const int NEL = GTSTRU(MSTRU, ctl::NEL, LPU, ierr);
-  const int NELGRP = GTSTRU(MSTRU, ctl::NELGRP, LPU, ierr);
+  P.NEL = GTSTRU(MSTRU, ctl::NEL, LPU, ierr);
+  P.NELGRP = GTSTRU(MSTRU, ctl::NELGRP, LPU, ierr);
   const int NwMEGR = GTSTRU(MSTRU, ctl::NwMEGR, LPU, ierr);
-  const int MXGEPR = GTSTRU(MSTRU, ctl::MXGEPR, LPU, ierr);
-  const int MXGEOS = GTSTRU(MSTRU, ctl::MXGEOS, LPU, ierr);
-  const int nUsrGeo = GTSTRU(MSTRU, ctl::nUsrGeo, LPU, ierr);
-  const int MxMUSRGE = GTSTRU(MSTRU, ctl::MxMUSRGE, LPU, ierr);
+  P.MXGEPR = GTSTRU(MSTRU, ctl::MXGEPR, LPU, ierr);
+  P.MXGEOS = GTSTRU(MSTRU, ctl::MXGEOS, LPU, ierr);
+  P.nUsrGeo = GTSTRU(MSTRU, ctl::nUsrGeo, LPU, ierr);
+  P.MxMUSRGE = GTSTRU(MSTRU, ctl::MxMUSRGE, LPU, ierr);
   if (ierr != 0) return failed();
 
-  // The element list of one line holds every element of the model.
-  const int places = std::max(kListPlaces, NEL);
+  // The element list of one line holds every element of the model to
+  // start with, and more when a line expands to more.
+  const int places = std::max(kListPlaces, P.NEL);
   int pSCRA = 0;
   ARBOOK(IA, arr::MSCRA, pSCRA, places, "SCRA", "IN", LPU, ierr);
   if (ierr != 0) return failed();
-  booked = true;
+  P.booked = true;
   int pELEX = 0, pELGEO = 0, pEXGEO = 0, pGETYP = 0, pCRGEO = 0, pUSRGE = 0;
   ARPOIN(IA, arr::MELEX, pELEX, LPU, ierr);
   ARPOIN(IA, arr::MELGEO, pELGEO, LPU, ierr);
@@ -225,139 +381,50 @@ void stadPropertyPasses(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, i
   ARPOIN(IA, arr::MGETYP, pGETYP, LPU, ierr);
   ARPOIN(IA, arr::TCRGEO, pCRGEO, LPU, ierr);
   ARPOIN(IA, arr::MUSRGE, pUSRGE, LPU, ierr);
-  IntView MEGR, MPMEGR, ICHGRP;
-  if (NELGRP > 0) {
+  if (P.NELGRP > 0) {
     int pEGR = 0, pMPEGR = 0, pCHGRP = 0;
     ARPOIN(IA, arr::MEGR, pEGR, LPU, ierr);
     ARPOIN(IA, arr::MPMEGR, pMPEGR, LPU, ierr);
     ARPOIN(IA, arr::ICHGRP, pCHGRP, LPU, ierr);
     if (ierr == 0) {
-      MEGR = IA.from(pEGR, NwMEGR);
-      MPMEGR = IA.from(pMPEGR, NELGRP + 1);
-      ICHGRP = IA.from(pCHGRP);
+      P.MEGR = IA.from(pEGR, NwMEGR);
+      P.MPMEGR = IA.from(pMPEGR, P.NELGRP + 1);
+      P.ICHGRP = IA.from(pCHGRP);
     }
   }
   if (ierr != 0) return failed();
   // Lines led by a word are looked up as group names, one lookup a line.
-  Stru32Names groupNames;
-  if (NELGRP > 0) groupNames.build(ICHGRP);
-  const IntView LIST = IA.from(pSCRA, places);
-  const IntView MELEX = IA.from(pELEX, NEL);
-  const IntView MELGEO = IA.from(pELGEO, NEL);
-  const IntView MEXGEO = IA.from(pEXGEO, MXGEOS);
-  const IntView MGETYP = IA.from(pGETYP, MXGEOS);
-  const RealView TCRGEO = RA.from(pCRGEO, static_cast<std::int64_t>(MXGEPR) * MXGEOS);
-  const IntView MUSRGE = IA.from(pUSRGE);
+  if (P.NELGRP > 0) P.groupNames.build(P.ICHGRP);
+  P.LIST = IA.from(pSCRA, places);
+  P.MELEX = IA.from(pELEX, P.NEL);
+  P.MELGEO = IA.from(pELGEO, P.NEL);
+  P.MEXGEO = IA.from(pEXGEO, P.MXGEOS);
+  P.MGETYP = IA.from(pGETYP, P.MXGEOS);
+  P.TCRGEO = RA.from(pCRGEO, static_cast<std::int64_t>(P.MXGEPR) * P.MXGEOS);
+  P.MUSRGE = IA.from(pUSRGE);
 
-  PropLookup lookup;
-  lookup.elements.reserve(NEL);
-  lookup.elements.build(MELEX, NEL);
+  P.lookup.elements.reserve(P.NEL);
+  P.lookup.elements.build(P.MELEX, P.NEL);
   StadTokens tok(kTokens);
-  int NGE = nUsrGeo;
-
-  // One pass over the file for each block kind.  False after a failure.
-  auto pass = [&](bool members) {
-    STAD_OPEN(LRUSTD, LTO, ierr);
-    FIREWD();
-    if (ierr != 0) return false;
-    // Every pass reads in metres until a UNIT line says otherwise.
-    StadUnits units;
-    units(1) = "METER";
-    units(2) = "KN";
-    units(3) = "KG";
-    units(4) = "S";
-    const std::string_view head = members ? "MEM" : "ELE";
-    for (;;) {
-      int n1 = members ? 3 : 7;
-      STAD_SEARCH(members ? "MEMBER" : "ELEMENT", n1, "PROPERTY", 3, units, "Forward", LRUSTD, LPU,
-                  ierr, LPU);
-      if (ierr != 0) return false;
-      if (n1 == 0) return true;
-      // The header is read again as the block's first line.
-      stadBackspace(LRUSTD);
-      FixedText<16> standard;
-      for (;;) {
-        int n = 0;
-        STAD_RDMIX(n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), LRUSTD, LPU, ierr);
-        if (ierr != 0) return false;
-        // The end of the file ends the pass: a second search would read
-        // past it.
-        if (n < 0) return true;
-        if (n == 0) continue;
-        const IntView ITYPES = tok.ITYPES();
-        const TextArray WORDS = tok.WORDS();
-        int group = 0;
-        if (ITYPES(1) == kStadWord) {
-          const std::string_view w1 = sv(WORDS(1));
-          if (NELGRP > 0) group = stadGroupNumber(ICHGRP, w1, NELGRP, LPU, &groupNames);
-          if (group == 0) {
-            const std::string_view w2 = n >= 2 && ITYPES(2) == kStadWord ? sv(WORDS(2)) : "";
-            if (begins(w1, head) && begins(w2, "PRO")) {
-              if (n < 3) {
-                standard = "DEFAULT";
-              } else if (ITYPES(3) == kStadWord) {
-                standard = sv(WORDS(3));
-              }
-              continue;
-            }
-            if (begins(w1, "UNIT")) {
-              Stad_Units(n, WORDS, units, LPU, ierr);
-              if (ierr != 0) return false;
-              continue;
-            }
-            break;  // the next command
-          }
-        }
-
-        // The kind word; a group name is never one.
-        int k = 0;
-        for (int i = group > 0 ? 2 : 1; i <= n && k == 0; ++i) {
-          if (ITYPES(i) != kStadWord) continue;
-          const std::string_view two = sv(WORDS(i)).substr(0, 2);
-          if (two == "TA" || two == "PR" || two == "UP" || two == "TH") k = i;
-        }
-        if (k == 0) return false;
-        const std::string_view two = sv(WORDS(k)).substr(0, 2);
-        const FixedText<16> kind(two == "TA" || two == "PR" ? kPropFixed : kPropUser);
-
-        int nlist = 0;
-        if (group > 0) {
-          STAD_GRPLST(group, NELGRP, MEGR, MPMEGR, LIST, nlist, MELEX, LPU, ierr);
-        } else {
-          Stad_ID_List(k - 1, ITYPES, tok.RVALS(), WORDS, nlist, LIST, LPU, ierr);
-        }
-        if (ierr != 0 || nlist < 1) return false;
-
-        const int count = n - k + 1;
-        if (members) {
-          Stad_MembProf(NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO, nUsrGeo, MUSRGE,
-                        MxMUSRGE, LIST, nlist, MELEX, NEL, standard, kind, units, count,
-                        tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k), LPU, ierr, &lookup);
-        } else {
-          Stad_ElemProp(NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO, nUsrGeo, MUSRGE,
-                        MxMUSRGE, LIST, nlist, MELEX, NEL, standard, kind, units, count,
-                        tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k), LPU, ierr, &lookup);
-        }
-        if (ierr != 0) return false;
-      }
-    }
-  };
-  if (!pass(true) || !pass(false)) return failed();
+  P.NGE = P.nUsrGeo;
+  if (!propPass(P, true, tok, LRUSTD, LTO, LPU, ierr) ||
+      !propPass(P, false, tok, LRUSTD, LTO, LPU, ierr))
+    return failed();
 
   // Every element needs a geometry; each one without is named.
   bool missing = false;
-  for (int e = 1; e <= NEL; ++e) {
-    if (MELGEO(e) != 0) continue;
-    writeFmt(LPU, R"("No Geo defined for Elem:" I8)", {static_cast<int>(MELEX(e))});
+  for (int e = 1; e <= P.NEL; ++e) {
+    if (P.MELGEO(e) != 0) continue;
+    writeFmt(LPU, R"("No Geo defined for Elem:" I8)", {static_cast<int>(P.MELEX(e))});
     missing = true;
   }
   if (missing) return failed();
 
-  booked = false;
+  P.booked = false;
   ARFREE(IA, arr::MSCRA, "NOCLEAN", LPU, ierr);
   ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
   if (ierr != 0) return failed();
-  PTSTRU(IA.from(pSTRU), ctl::NGE, NGE, LPU, ierr);
+  PTSTRU(IA.from(pSTRU), ctl::NGE, P.NGE, LPU, ierr);
   if (ierr != 0) return failed();
 }
 

@@ -40,7 +40,9 @@ struct PropLookup {
 // group arrays, when NELGRP > 0) exist: every block of both kinds, then the
 // check that every element has a geometry ("No Geo defined for Elem:" and
 // the ID, one line per element), then NGE into MSTRU.  Each pass starts in
-// metres.  Failures write their lines to LPU and lower IERR by 1 (the
+// metres and reads each ";" record as a line of its own; a line's element
+// list holds what it expands to, repeats included, as far as the work array
+// has room.  A section row the units make infinite is refused.  Failures write their lines to LPU and lower IERR by 1 (the
 // caller adds its own line); the assignments made before them stay.
 void stadPropertyPasses(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR);
 

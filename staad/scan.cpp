@@ -122,22 +122,28 @@ inline void noteCutLine(int LUN, std::string_view routine, int width) {
 
 inline void noteCutLine(int LUN, std::string_view routine) { noteCutLine(LUN, routine, FIGETO(2)); }
 
-// Unit words by their first two letters: the name stored in UNITS.
+// Unit words and the name each stores in UNITS.  The first four of each
+// kind are known by their first two letters (MMS, INCHES, KNS); the others
+// only as spelt, so that KILOGRAM is not read as KIP nor FORMS as FEET.
 struct UnitWord {
-  const char* head;
+  const char* word;
   const char* name;
 };
-constexpr UnitWord kLengthWords[] = {{"ME", "METER"}, {"MM", "MM"},   {"CM", "CM"},
-                                     {"IN", "INCHE"}, {"FE", "FEET"}, {"FT", "FEET"},
-                                     {"FO", "FEET"},  {"DM", "DME"},  {"KM", "KM"}};
-constexpr UnitWord kForceWords[] = {{"NE", "NEWTON"}, {"KN", "KN"},    {"MN", "MN"},
-                                    {"KG", "KG"},     {"KI", "KIP"},   {"PO", "POUND"},
-                                    {"MT", "MTON"},   {"DN", "DNS"}};
+constexpr UnitWord kLengthHeads[] = {{"ME", "METER"}, {"MM", "MM"}, {"CM", "CM"}, {"IN", "INCHE"}};
+constexpr UnitWord kLengthWords[] = {
+    {"FEET", "FEET"}, {"FT", "FEET"}, {"FOOT", "FEET"}, {"DME", "DME"}, {"KM", "KM"}};
+constexpr UnitWord kForceHeads[] = {{"NE", "NEWTON"}, {"KN", "KN"}, {"MN", "MN"}, {"KG", "KG"}};
+constexpr UnitWord kForceWords[] = {{"KIP", "KIP"},     {"KIPS", "KIP"}, {"POUND", "POUND"},
+                                    {"POUNDS", "POUND"}, {"MTON", "MTON"}, {"DNS", "DNS"}};
 
-template <std::size_t N>
-const char* unitName(const UnitWord (&table)[N], std::string_view word) {
-  for (const UnitWord& u : table)
-    if (beginsWith(word, u.head, 2)) return u.name;
+template <std::size_t H, std::size_t W>
+const char* unitName(const UnitWord (&heads)[H], const UnitWord (&words)[W],
+                     std::string_view word) {
+  for (const UnitWord& u : heads)
+    if (beginsWith(word, u.word, 2)) return u.name;
+  const std::string_view spelt = trimRight(word);
+  for (const UnitWord& u : words)
+    if (spelt == u.word) return u.name;
   return nullptr;
 }
 
@@ -269,7 +275,14 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
           N1 = 0;
           return;
         }
-        if (status == 0) Stad_Units(nunit, unitTokens.WORDS(), UNITS, unitLog, status);
+        if (status == 0) {
+          // Only its first record is the UNIT line: a ";" ends it.
+          int first = 0;
+          while (first < nunit &&
+                 !isWordItem(unitTokens.ITYPES(), unitTokens.WORDS(), first + 1, ';'))
+            ++first;
+          Stad_Units(first, unitTokens.WORDS(), UNITS, unitLog, status);
+        }
       }
       if (status != 0) {
         unknownIdentificator(KEY1, LUNMSG);
@@ -531,9 +544,9 @@ void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR)
   for (int i = 2; i <= N; ++i) {
     std::string_view w = sv(WORDS(i));
     if (trimRight(w).empty()) continue;
-    if (const char* len = unitName(kLengthWords, w)) {
+    if (const char* len = unitName(kLengthHeads, kLengthWords, w)) {
       UNITS(1) = len;
-    } else if (const char* force = unitName(kForceWords, w)) {
+    } else if (const char* force = unitName(kForceHeads, kForceWords, w)) {
       UNITS(2) = force;
     } else {
       writeFmt(LUNMSG, R"(2X "*** Warning in Stad_Units: unit word not known, units unchanged: " A)",

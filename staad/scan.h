@@ -100,9 +100,10 @@ void STAD_OPEN(int LRUSTD, int LTO, int& IERR);
 // Reads forward to the next line whose first item begins with KEY1(1:N1)
 // and, when N2 > 0, whose second item begins with KEY2(1:N2).  On return
 // N1 > 0 means found (the line is consumed); N1 = 0 means the end of the
-// file.  Every UNIT line on the way is decoded into UNITS (and then compared
-// like any other line).  Read errors go to LUNMSG; warnings about unit words
-// that are not known go to LUNLOG (the caller's log).  MODE is "Forward".
+// file.  Every UNIT line on the way (up to its first ";") is decoded into
+// UNITS (and then compared like any other line).  Read errors go to LUNMSG;
+// warnings about unit words that are not known go to LUNLOG (the caller's
+// log).  MODE is "Forward".
 void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, StadUnits& UNITS,
                  std::string_view MODE, int LUN, int LUNMSG, int& IERR, int LUNLOG);
 
@@ -161,7 +162,10 @@ void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
 
 // Decodes a UNIT line (N items, the first beginning with "UNIT") into
 // UNITS(1) and UNITS(2).  Length and force words may stand in either order;
-// a word that is neither gets a warning on LUNMSG and changes nothing.
+// METER, MM, CM, INCH, NEWTON, KN, MN and KG are known by their first two
+// letters, FEET, FT, FOOT, DME, KM, KIP, KIPS, POUND, POUNDS, MTON and DNS
+// only as spelt.  A word that is neither gets a warning on LUNMSG and
+// changes nothing.
 void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR);
 
 // Factors of the current units: LF to metres, FF to newtons, TF always 1.

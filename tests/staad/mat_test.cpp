@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -271,9 +272,6 @@ TEST(Materials, Failures) {
       {many, head + "\n  *** More materials than the name record holds:      1796\n"},
       {defs + "MATERIAL STEEL MEMB\n", head},
       {defs + "MATERIAL STEEL\n", head},
-      // The list holds three IDs per element.
-      {defs + "MATERIAL STEEL MEMB 1 1 1 1 1 1 1 1 1 1 1 1 1\n",
-       "\n  *** ERROR IN Stad_ID_List ***\n\n   More IDs than the list holds :         12\n" + head},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 200));
@@ -282,6 +280,85 @@ TEST(Materials, Failures) {
     const std::string log = run.files.log();
     ASSERT_GE(log.size(), c.logTail.size()) << log;
     EXPECT_EQ(log.substr(log.size() - c.logTail.size()), c.logTail);
+  }
+}
+
+// A ";" ends a record wherever it stands: each record is read as a line of
+// its own, the header lines' records and UNIT records included.
+TEST(Materials, EachRecordIsALineOfItsOwn) {
+  struct Case {
+    const char* text;
+    std::vector<int> melmat;
+    std::vector<std::vector<double>> rows;
+  };
+  const Case cases[] = {
+      {"DEFINE MATERIAL START\nISOTROPIC A; E 5; POISSON 0.2\nISOTROPIC B; E 7\nEND\n"
+       "CONSTANTS\nMATERIAL A MEMB 1 10; MATERIAL B MEMB 2 3\n",
+       {1, 2, 2, 1},
+       {{5, 0.2, 355e6, 0, 0}, {7, 0.2, 355e6, 0, 0}}},
+      {"DEFINE MATERIAL START; ISOTROPIC A; E 5; END\nCONSTANTS; MATERIAL A ALL\n",
+       {1, 1, 1, 1},
+       {{5, 0, 355e6, 0, 0}}},
+      {"DEFINE MATERIAL START\nISOTROPIC A\nUNIT METER KN; E 2; DENSITY 9.81 ; END\n"
+       "CONSTANTS\nMATERIAL A ALL\n",
+       {1, 1, 1, 1},
+       {{2000, 0, 355e6, 1000, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Materials run(c.text);
+    EXPECT_EQ(run.ierr, 0) << run.files.log();
+    EXPECT_EQ(run.melmat(), c.melmat);
+    std::vector<std::vector<double>> rows;
+    for (const Material& m : run.materials()) rows.push_back(m.values);
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
+// A MATERIAL list holds what the line expands to, repeats included; a list
+// the work array cannot hold fails with the room it needs.
+TEST(Materials, ListsHoldWhatTheLineExpandsTo) {
+  const std::string defs =
+      "DEFINE MATERIAL START\nISOTROPIC STEEL\nE 1\nISOTROPIC B\nE 2\nEND\nCONSTANTS\n";
+  const char* lines[] = {
+      "MATERIAL STEEL MEMB 1 1 1 1 1 1 1 1 1 1 1 1 1 2 3 10\n",
+      "MATERIAL STEEL MEMB 1 TO 3 1 TO 3 1 TO 3 1 TO 3 10 10 10\n",
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    Materials run(defs + "MATERIAL B ALL\n" + line);
+    EXPECT_EQ(run.ierr, 0) << run.files.log();
+    ASSERT_EQ(run.materials().size(), 1u);
+    EXPECT_EQ(run.materials()[0].values[0], 1.0);
+  }
+  Materials huge(defs + "MATERIAL STEEL MEMB 1 TO 100000000\n");
+  EXPECT_EQ(huge.ierr, -1);
+  EXPECT_NE(huge.files.log().find("\n  *** ERROR IN STAD_MAT\n   The work array is too small; "
+                                  "words needed:   100000000, words free:"),
+            std::string::npos)
+      << huge.files.log();
+}
+
+// A value that the units make too large for a double is refused, naming
+// its line (the block starts on line 13).
+TEST(Materials, ValuesTheUnitsMakeInfiniteAreRefused) {
+  struct Case {
+    const char* lines;
+    int line;
+  };
+  const Case cases[] = {
+      {"UNIT METER KN\nE 1E306\n", 16},
+      {"UNIT MMS KN\nDENSITY 1E300\n", 16},
+      {"UNIT MMS NEWTON; E 1E303\n", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Materials run(std::string("DEFINE MATERIAL START\nISOTROPIC A\n") + c.lines +
+                  "END\nCONSTANTS\nMATERIAL A ALL\n");
+    EXPECT_EQ(run.ierr, -1);
+    char detail[80];
+    std::snprintf(detail, sizeof detail, "   A number that is not finite on line: %7d\n", c.line);
+    EXPECT_EQ(run.files.log(), std::string("\n  *** ERROR IN STAD_MAT\n") + detail);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ struct Properties {
   testing_staad::StaadFiles files;
   testing_staad::StaadStore store;
   int ierr = 0;
-  explicit Properties(const std::string& text, bool userTables = false) : files(kModel + text) {
+  explicit Properties(const std::string& text, bool userTables = false,
+                      const std::string& model = kModel)
+      : files(model + text) {
     int e = 0;
     store.bookGeometryList();
     STAD_OPEN(kStaadUnit, kConsoleUnit, e);
@@ -180,8 +183,9 @@ TEST(Properties, Failures) {
       {"MEMBER PROPERTY\n1 THICKNESS 1\n",
        "\n  *** ERROR IN Stad_UpTab_03 ***\n\n Dump of all read-in profiles (UpTab) :\n\n" + membProf +
            elem},
-      {"MEMBER PROPERTY\n1 TO 20000 PRIS YD 1\n",
-       "\n  *** ERROR IN Stad_ID_List ***\n\n   More IDs than the list holds :      10000\n" + elem},
+      // The list holds what the line expands to: the first ID that is no
+      // element is named.
+      {"MEMBER PROPERTY\n1 TO 20000 PRIS YD 1\n", nonexistent + "         4\n" + elem},
       // An unknown British section: the British routine, the user profile
       // file, the chooser and the line routine, then the reader.
       {"MEMBER PROPERTY BRITISH\n1 TABLE ST UC1\n",
@@ -196,6 +200,80 @@ TEST(Properties, Failures) {
     Properties run(c.text + "FINISH\n");
     EXPECT_EQ(run.ierr, -1) << c.text;
     EXPECT_EQ(run.files.log(), c.log) << c.text;
+  }
+}
+
+// A ";" ends a record wherever it stands: each record is read as a line of
+// its own, the header's records and UNIT records included.
+TEST(Properties, EachRecordIsALineOfItsOwn) {
+  struct Case {
+    std::string text;
+    std::vector<int> ids;
+    std::vector<int> melgeo;
+    double p1;  // the first word of geometry 1
+  };
+  const std::vector<Case> cases = {
+      {"MEMBER PROPERTY\n1 PRIS YD 1; 2 3 PRIS YD 2\n" + std::string(kPlates),
+       {91001, 91002, 100003}, {1, 2, 2, 3, 3}, 0.01},
+      {"MEMBER PROPERTY BRITISH; 1 TO 3 TABLE ST UC203X203X46\n" + std::string(kPlates),
+       {20592, 100002}, {1, 1, 1, 2, 2}, 0.2032},
+      {"MEMBER PROPERTY\nUNIT MM; 1 TO 3 PRIS YD 50\n" + std::string(kPlates), {91001, 100002},
+       {1, 1, 1, 2, 2}, 0.0005},
+      {std::string("MEMBER PROPERTY\n1 TO 3 PRIS YD 1\nELEMENT PROPERTY; 10 TH 0.1; 11 TH 0.2\n"),
+       {91001, 100002, 100003}, {1, 1, 1, 2, 3}, 0.01},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Properties run(c.text + "FINISH\n");
+    ASSERT_EQ(run.ierr, 0) << run.files.log();
+    EXPECT_EQ(run.ids(), c.ids);
+    EXPECT_EQ(run.melgeo(), c.melgeo);
+    EXPECT_NEAR(run.geo(1).row[0], c.p1, 1e-12);
+  }
+}
+
+// A property list holds what the line expands to, repeats included, beyond
+// the places booked for it; a list the work array cannot hold fails with
+// the room it needs.
+TEST(Properties, ListsHoldWhatTheLineExpandsTo) {
+  const std::string model =
+      "STAAD SPACE\nJOINT COORDINATES\n1 0 0 0 10002 10001 0 0\nMEMBER INCIDENCES\n1 1 2 10001\n";
+  Properties run("MEMBER PROPERTY\n1 TO 10001 1 TO 10001 PRIS YD 1\nFINISH\n", false, model);
+  ASSERT_EQ(run.ierr, 0) << run.files.log();
+  EXPECT_EQ(run.ids(), (std::vector<int>{91001}));
+  EXPECT_EQ(run.store.ints(arr::MELGEO)(10001), 1);
+
+  Properties huge("MEMBER PROPERTY\n1 TO 100000000 PRIS YD 1\n" + kPlates + "FINISH\n");
+  EXPECT_EQ(huge.ierr, -1);
+  const std::string log = huge.files.log();
+  const std::string head =
+      "\n  *** ERROR IN Stad_Elem\n   The work array is too small; words needed:   100000000, "
+      "words free:";
+  EXPECT_EQ(log.substr(0, head.size()), head) << log;
+  EXPECT_EQ(DMSINQ(huge.store.IW(), arr::MSCRA, 3), 0);
+}
+
+// A section or thickness that the units make too large for a double is
+// refused, naming its line.
+TEST(Properties, ValuesTheUnitsMakeInfiniteAreRefused) {
+  struct Case {
+    const char* text;
+    const char* routine;
+    int line;
+  };
+  const std::vector<Case> cases = {
+      {"UNIT KM\nMEMBER PROPERTY\n1 TO 3 PRIS AX 1 IX 1E300 IY 1 IZ 1\n", "Stad_MembProf", 12},
+      {"UNIT KM\nMEMBER PROPERTY\n1 TO 3 PRIS AX 1\nELEMENT PROPERTY\n10 TH 1; 11 TH 1E306\n",
+       "Stad_ElemProp", 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Properties run(std::string(c.text) + "FINISH\n");
+    EXPECT_EQ(run.ierr, -1);
+    char detail[80];
+    std::snprintf(detail, sizeof detail, "   A number that is not finite on line: %7d\n", c.line);
+    EXPECT_EQ(run.files.log(), std::string("\n  *** ERROR IN ") + c.routine + "\n" + detail +
+                                   "\n  *** ERROR IN Stad_Elem\n\n");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,7 @@ TEST(StadSearch, DecodesTheUnitLinesOnTheWay) {
     const char* length;
     const char* force;
     double lf, ff;
-    const char* warned;  // the word named in the log, or ""
+    const char* warned;  // the words named in the log, or ""
   };
   const Case cases[] = {
       {"UNIT MMS KN", "MM", "KN", 0.001, 1000.0, ""},
@@ -122,6 +123,24 @@ TEST(StadSearch, DecodesTheUnitLinesOnTheWay) {
       {"UNIT KG", "CM", "KG", 0.01, 9.81, ""},
       {"UNIT METER KN\nUNIT MMS", "MM", "KN", 0.001, 1000.0, ""},
       {"UNIT FURLONG KN", "CM", "KN", 0.01, 1000.0, "FURLONG"},
+      // The further words only as spelt: nothing is read into KILOGRAM,
+      // FORMS or FOOBAR, which leave the units as they were.
+      {"UNIT METER KILOGRAM", "METER", "KG", 1.0, 9.81, "KILOGRAM"},
+      {"UNIT KILONEWTON", "CM", "KG", 0.01, 9.81, "KILONEWTON"},
+      {"UNIT KILOMETER", "CM", "KG", 0.01, 9.81, "KILOMETER"},
+      {"UNIT FOOBAR", "CM", "KG", 0.01, 9.81, "FOOBAR"},
+      {"UNIT FORMS", "CM", "KG", 0.01, 9.81, "FORMS"},
+      {"UNIT FEETS POUNDAL", "CM", "KG", 0.01, 9.81, "FEETS POUNDAL"},
+      {"UNIT DMS MTONS", "CM", "KG", 0.01, 9.81, "DMS MTONS"},
+      {"UNIT FOOT POUNDS", "FEET", "POUND", 0.3048, 4.4482216152605, ""},
+      {"UNIT KIPS FT", "FEET", "KIP", 0.3048, 4448.2216152605, ""},
+      // The words of the first two letters keep their rule.
+      {"UNIT METRES NEWTONS", "METER", "NEWTON", 1.0, 1.0, ""},
+      {"UNIT INCH KNS", "INCHE", "KN", 0.0254, 1000.0, ""},
+      {"UNIT CMS KGS", "CM", "KG", 0.01, 9.81, ""},
+      // A ";" ends the UNIT line: what follows is a record of its own.
+      {"UNIT MMS; KN", "MM", "KG", 0.001, 9.81, ""},
+      {"UNIT MMS; E 5", "MM", "KG", 0.001, 9.81, ""},
       {"UNIT", "CM", "KG", 0.01, 9.81, ""},
   };
   for (const Case& c : cases) {
@@ -136,14 +155,12 @@ TEST(StadSearch, DecodesTheUnitLinesOnTheWay) {
     EXPECT_EQ(lf, c.lf) << c.lines;
     EXPECT_EQ(ff, c.ff) << c.lines;
     EXPECT_EQ(tf, 1.0);
-    const std::string log = sc.files.log();
-    if (*c.warned) {
-      EXPECT_EQ(log, std::string("  *** Warning in Stad_Units: unit word not known, units unchanged: ") +
-                         c.warned + "\n")
-          << c.lines;
-    } else {
-      EXPECT_EQ(log, "") << c.lines;
-    }
+    // One warning line per word named.
+    std::string expected;
+    std::istringstream warned(c.warned);
+    for (std::string w; warned >> w;)
+      expected += "  *** Warning in Stad_Units: unit word not known, units unchanged: " + w + "\n";
+    EXPECT_EQ(sc.files.log(), expected) << c.lines;
   }
 }
 
