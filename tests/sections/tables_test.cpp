@@ -64,6 +64,7 @@ TEST(SectionTables, KnownSectionsAndHollowNames) {
       // Not found: case counts, no hollow decoding outside the European
       // table, blank rows and names.
       {SectionTable::European, "RHS200X100", 0, 0, {}},
+      {SectionTable::European, "SHS0.4X0.4", 0, 0, {}},
       {SectionTable::European, "he300a", 0, 0, {}},
       {SectionTable::European, "120x5SHS", 3, 300114, {.12, .005, .005, .005, .12}},
       {SectionTable::British, "SHS100X5", 0, 0, {}},
