@@ -353,14 +353,23 @@ void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_
       return fail();
   }
 
+  const double scale = code == 4 ? 1.0 : f;
+  for (double& v : w) v *= scale;
+  // A row that the unit or the rule takes beyond the doubles is refused.
+  for (double v : w) {
+    int ierr = 0;
+    if (!stadFinite(v, "Stad_UpTab_02", LPU, ierr)) {
+      IERR = -1;
+      return;
+    }
+  }
   const std::int64_t u = static_cast<std::int64_t>(IENTRY - 1) * MxMUSRGE;
   MUSRGE(u + 1) = ITABLE;
   int ierr = 0;
   CH2INT(UptabName(NAME).view(), MUSRGE.from(u + 2, kUptabNameLen), kUptabNameLen, 1, LPU, ierr);
   const std::int64_t t = static_cast<std::int64_t>(IENTRY - 1) * MXGEPR;
-  const double scale = code == 4 ? 1.0 : f;
   for (int k = 1; k <= MXGEPR; ++k)
-    TCRGEO(t + k) = k <= std::ssize(w) ? w[static_cast<std::size_t>(k - 1)] * scale : 0.0;
+    TCRGEO(t + k) = k <= std::ssize(w) ? w[static_cast<std::size_t>(k - 1)] : 0.0;
   MGETYP(IENTRY) = code;
   MEXGEO(IENTRY) = IENTRY;
 }

@@ -326,6 +326,30 @@ TEST(UserTable, ShortRowTakesNothingFromTheRowBefore) {
   EXPECT_EQ(again.row(1, 12), (std::vector<double>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// A row that the length unit (or the rule) takes beyond the doubles is
+// refused, naming its line; nothing of it is stored.
+TEST(UserTable, RowBeyondTheDoublesIsRefused) {
+  struct Case {
+    const char* lines;
+    int line;
+  } cases[] = {
+      {"UNIT KM\nTABLE 1\nWIDE\nA\n1 1E306 1 1 1", 7},
+      {"UNIT KM\nTABLE 1\nGENERAL\nA\n1 2 3 4 5 6 7 1E298", 7},
+      {"TABLE 1\nDOUBLE\nA\n1 2 1.5E308", 6},
+      {"TABLE 1\nPIPE\nA\n1E308 -1E308", 6},
+  };
+  for (const Case& c : cases) {
+    Tables t(block(c.lines));
+    EXPECT_EQ(t.ierr, -1) << c.lines;
+    EXPECT_EQ(t.log, "\n  *** ERROR IN Stad_UpTab_02\n   A number that is not finite on line: " +
+                         std::string(c.line < 10 ? "      " : "     ") + std::to_string(c.line) +
+                         "\n\n  *** ERROR IN STAD_UPTABLE\n\n")
+        << c.lines;
+    EXPECT_EQ(t.id(1), 0) << c.lines;
+    EXPECT_EQ(t.row(1, 20), std::vector<double>(20, 0.0)) << c.lines;
+  }
+}
+
 TEST(UserTable, UnknownTypeWordFailsTheReader) {
   Tables t(block("TABLE 1\nHEXAGON\nH1\n1 2 3"));
   EXPECT_EQ(t.ierr, -1);
