@@ -11,6 +11,7 @@
 
 #include "app/swap.h"
 #include "qex/qexwri.h"
+#include "sections/userprof.h"
 #include "staad/elem.h"
 #include "staad/hing.h"
 #include "staad/load.h"
@@ -260,6 +261,8 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     // A new conversion replaces the store the copying modes may read.
     convertedIW = nullptr;
     convertedWords = 0;
+    // Each conversion reads the user profile file afresh.
+    userProfReset();
     modelStoreOpen(IW, NWIWA, LPU, IERR, storeOpen);
     if (IERR != 0) break;
     PTSTRU(mstru(IW, IERR), ctl::IDPROG, 10, LPU, IERR);

@@ -100,7 +100,8 @@ void Stad_HolSect(std::string_view NAME, int& ITYPE, int& ID, RealView ROW) {
   } else {
     return;
   }
-  if (id > 2147483647) return;
+  // 0 is no geometry ID: dimensions that round to it name no section.
+  if (id == 0 || id > 2147483647) return;
   ITYPE = type;
   ID = static_cast<int>(id);
   for (std::int64_t j = 1; j <= std::min<std::int64_t>(6, nrow); ++j) ROW(j) = row[j - 1];

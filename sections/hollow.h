@@ -19,7 +19,8 @@ namespace kelvorn {
 // no hollow section (ITYPE = 0, ID = 0) and never ends the run: a kind other
 // than CHS, SHS, RHS, another number of X, a dimension that is not a plain
 // number (no repeat counts, no slash, no commas) or not above 0, a name of
-// fewer than four characters, or an ID outside the 32-bit range.
+// fewer than four characters, or an ID of 0 (SHS0.4X0.4) or outside the
+// 32-bit range.
 void Stad_HolSect(std::string_view NAME, int& ITYPE, int& ID, RealView ROW);
 
 }  // namespace kelvorn

@@ -607,197 +607,197 @@ const TabRow kUSTab[kTabRows] = {
     {"W44X368", 44.4, 1.1, 16.0, 1.97},  // 588 steelsnakes:US/data/W.json:W44X368
     {"W44X408", 44.8, 1.22, 16.1, 2.17},  // 589 steelsnakes:US/data/W.json:W44X408
     {"M3X2.9", 3.0, 0.09, 2.25, 0.13},  // 590 steelsnakes:US/data/M.json:M3X2.9
-    {"M4X4.08", 4.0, 0.115, 2.25, 0.17},  // 591 steelsnakes:US/data/M.json:M4X4.08
-    {"M4X6", 3.8, 0.13, 3.8, 0.16},  // 592 steelsnakes:US/data/M.json:M4X6
-    {"M5X18.9", 5.0, 0.316, 5.0, 0.416},  // 593 steelsnakes:US/data/M.json:M5X18.9
-    {"M6X3.7", 5.92, 0.098, 2.0, 0.129},  // 594 steelsnakes:US/data/M.json:M6X3.7
-    {"M6X4.4", 6.0, 0.114, 1.84, 0.171},  // 595 steelsnakes:US/data/M.json:M6X4.4
-    {"M8X6.2", 8.0, 0.129, 2.28, 0.177},  // 596 steelsnakes:US/data/M.json:M8X6.2
-    {"M8X6.5", 8.0, 0.135, 2.28, 0.189},  // 597 steelsnakes:US/data/M.json:M8X6.5
-    {"M10X7.5", 9.99, 0.13, 2.69, 0.173},  // 598 steelsnakes:US/data/M.json:M10X7.5
-    {"M10X8", 9.95, 0.141, 2.69, 0.182},  // 599 steelsnakes:US/data/M.json:M10X8
-    {"M10X9", 10.0, 0.157, 2.69, 0.206},  // 600 steelsnakes:US/data/M.json:M10X9
-    {"M12X10", 12.0, 0.149, 3.25, 0.18},  // 601 steelsnakes:US/data/M.json:M12X10
-    {"M12X10.8", 12.0, 0.16, 3.07, 0.21},  // 602 steelsnakes:US/data/M.json:M12X10.8
-    {"M12X11.8", 12.0, 0.177, 3.07, 0.225},  // 603 steelsnakes:US/data/M.json:M12X11.8
-    {"M12.5X11.6", 12.5, 0.155, 3.5, 0.211},  // 604 steelsnakes:US/data/M.json:M12.5X11.6
-    {"M12.5X12.4", 12.5, 0.155, 3.75, 0.228},  // 605 steelsnakes:US/data/M.json:M12.5X12.4
-    {"S3X5.7", 3.0, 0.17, 2.33, 0.26},  // 606 steelsnakes:US/data/S.json:S3X5.7
-    {"S3X7.5", 3.0, 0.349, 2.51, 0.26},  // 607 steelsnakes:US/data/S.json:S3X7.5
-    {"S4X7.7", 4.0, 0.193, 2.66, 0.293},  // 608 steelsnakes:US/data/S.json:S4X7.7
-    {"S4X9.5", 4.0, 0.326, 2.8, 0.293},  // 609 steelsnakes:US/data/S.json:S4X9.5
-    {"S5X10", 5.0, 0.214, 3.0, 0.326},  // 610 steelsnakes:US/data/S.json:S5X10
-    {"S6X12.5", 6.0, 0.232, 3.33, 0.359},  // 611 steelsnakes:US/data/S.json:S6X12.5
-    {"S6X17.25", 6.0, 0.465, 3.57, 0.359},  // 612 steelsnakes:US/data/S.json:S6X17.25
-    {"S8X18.4", 8.0, 0.271, 4.0, 0.425},  // 613 steelsnakes:US/data/S.json:S8X18.4
-    {"S8X23", 8.0, 0.441, 4.17, 0.425},  // 614 steelsnakes:US/data/S.json:S8X23
-    {"S10X25.4", 10.0, 0.311, 4.66, 0.491},  // 615 steelsnakes:US/data/S.json:S10X25.4
-    {"S10X35", 10.0, 0.594, 4.94, 0.491},  // 616 steelsnakes:US/data/S.json:S10X35
-    {"S12X31.8", 12.0, 0.35, 5.0, 0.544},  // 617 steelsnakes:US/data/S.json:S12X31.8
-    {"S12X35", 12.0, 0.428, 5.08, 0.544},  // 618 steelsnakes:US/data/S.json:S12X35
-    {"S12X40.8", 12.0, 0.462, 5.25, 0.659},  // 619 steelsnakes:US/data/S.json:S12X40.8
-    {"S12X50", 12.0, 0.687, 5.48, 0.659},  // 620 steelsnakes:US/data/S.json:S12X50
-    {"S15X42.9", 15.0, 0.411, 5.5, 0.622},  // 621 steelsnakes:US/data/S.json:S15X42.9
-    {"S15X50", 15.0, 0.55, 5.64, 0.622},  // 622 steelsnakes:US/data/S.json:S15X50
-    {"S18X54.7", 18.0, 0.461, 6.0, 0.691},  // 623 steelsnakes:US/data/S.json:S18X54.7
-    {"S18X70", 18.0, 0.711, 6.25, 0.691},  // 624 steelsnakes:US/data/S.json:S18X70
-    {"S20X66", 20.0, 0.505, 6.26, 0.795},  // 625 steelsnakes:US/data/S.json:S20X66
-    {"S20X75", 20.0, 0.635, 6.39, 0.795},  // 626 steelsnakes:US/data/S.json:S20X75
-    {"S20X86", 20.3, 0.66, 7.06, 0.92},  // 627 steelsnakes:US/data/S.json:S20X86
-    {"S20X96", 20.3, 0.8, 7.2, 0.92},  // 628 steelsnakes:US/data/S.json:S20X96
-    {"S24X80", 24.0, 0.5, 7.0, 0.87},  // 629 steelsnakes:US/data/S.json:S24X80
-    {"S24X90", 24.0, 0.625, 7.13, 0.87},  // 630 steelsnakes:US/data/S.json:S24X90
-    {"S24X100", 24.0, 0.745, 7.25, 0.87},  // 631 steelsnakes:US/data/S.json:S24X100
-    {"S24X106", 24.5, 0.62, 7.87, 1.09},  // 632 steelsnakes:US/data/S.json:S24X106
-    {"S24X121", 24.5, 0.8, 8.05, 1.09},  // 633 steelsnakes:US/data/S.json:S24X121
-    {"HP8X36", 8.02, 0.445, 8.16, 0.445},  // 634 steelsnakes:US/data/HP.json:HP8X36
-    {"HP10X42", 9.7, 0.415, 10.1, 0.42},  // 635 steelsnakes:US/data/HP.json:HP10X42
-    {"HP10X57", 9.99, 0.565, 10.2, 0.565},  // 636 steelsnakes:US/data/HP.json:HP10X57
-    {"HP12X53", 11.8, 0.435, 12.0, 0.435},  // 637 steelsnakes:US/data/HP.json:HP12X53
-    {"HP12X63", 11.9, 0.515, 12.1, 0.515},  // 638 steelsnakes:US/data/HP.json:HP12X63
-    {"HP12X74", 12.1, 0.605, 12.2, 0.61},  // 639 steelsnakes:US/data/HP.json:HP12X74
-    {"HP12X84", 12.3, 0.685, 12.3, 0.685},  // 640 steelsnakes:US/data/HP.json:HP12X84
-    {"HP12X89", 12.4, 0.72, 12.3, 0.72},  // 641 steelsnakes:US/data/HP.json:HP12X89
-    {"HP14X73", 13.6, 0.505, 14.6, 0.505},  // 642 steelsnakes:US/data/HP.json:HP14X73
-    {"HP14X89", 13.8, 0.615, 14.7, 0.615},  // 643 steelsnakes:US/data/HP.json:HP14X89
-    {"HP14X102", 14.0, 0.705, 14.8, 0.705},  // 644 steelsnakes:US/data/HP.json:HP14X102
-    {"HP14X117", 14.2, 0.805, 14.9, 0.805},  // 645 steelsnakes:US/data/HP.json:HP14X117
-    {"HP16X88", 15.3, 0.54, 15.7, 0.54},  // 646 steelsnakes:US/data/HP.json:HP16X88
-    {"HP16X101", 15.5, 0.625, 15.8, 0.625},  // 647 steelsnakes:US/data/HP.json:HP16X101
-    {"HP16X121", 15.8, 0.75, 15.9, 0.75},  // 648 steelsnakes:US/data/HP.json:HP16X121
-    {"HP16X141", 16.0, 0.875, 16.0, 0.875},  // 649 steelsnakes:US/data/HP.json:HP16X141
-    {"HP16X162", 16.3, 1.0, 16.1, 1.0},  // 650 steelsnakes:US/data/HP.json:HP16X162
-    {"HP16X183", 16.5, 1.13, 16.3, 1.13},  // 651 steelsnakes:US/data/HP.json:HP16X183
-    {"HP18X135", 17.5, 0.75, 17.8, 0.75},  // 652 steelsnakes:US/data/HP.json:HP18X135
-    {"HP18X157", 17.7, 0.87, 17.9, 0.87},  // 653 steelsnakes:US/data/HP.json:HP18X157
-    {"HP18X181", 18.0, 1.0, 18.0, 1.0},  // 654 steelsnakes:US/data/HP.json:HP18X181
-    {"HP18X204", 18.3, 1.13, 18.1, 1.13},  // 655 steelsnakes:US/data/HP.json:HP18X204
-    {"C3X3.5", 3.0, 0.132, 1.37, 0.273},  // 656 steelsnakes:US/data/C.json:C3X3.5
-    {"C3X4.1", 3.0, 0.17, 1.41, 0.273},  // 657 steelsnakes:US/data/C.json:C3X4.1
-    {"C3X5", 3.0, 0.258, 1.5, 0.273},  // 658 steelsnakes:US/data/C.json:C3X5
-    {"C3X6", 3.0, 0.356, 1.6, 0.273},  // 659 steelsnakes:US/data/C.json:C3X6
-    {"C4X4.5", 4.0, 0.125, 1.52, 0.296},  // 660 steelsnakes:US/data/C.json:C4X4.5
-    {"C4X5.4", 4.0, 0.184, 1.58, 0.296},  // 661 steelsnakes:US/data/C.json:C4X5.4
-    {"C4X6.25", 4.0, 0.247, 1.65, 0.296},  // 662 steelsnakes:US/data/C.json:C4X6.25
-    {"C4X7.25", 4.0, 0.321, 1.72, 0.296},  // 663 steelsnakes:US/data/C.json:C4X7.25
-    {"C5X6.7", 5.0, 0.19, 1.75, 0.32},  // 664 steelsnakes:US/data/C.json:C5X6.7
-    {"C5X9", 5.0, 0.325, 1.89, 0.32},  // 665 steelsnakes:US/data/C.json:C5X9
-    {"C6X8.2", 6.0, 0.2, 1.92, 0.343},  // 666 steelsnakes:US/data/C.json:C6X8.2
-    {"C6X10.5", 6.0, 0.314, 2.03, 0.343},  // 667 steelsnakes:US/data/C.json:C6X10.5
-    {"C6X13", 6.0, 0.437, 2.16, 0.343},  // 668 steelsnakes:US/data/C.json:C6X13
-    {"C7X9.8", 7.0, 0.21, 2.09, 0.366},  // 669 steelsnakes:US/data/C.json:C7X9.8
-    {"C7X12.25", 7.0, 0.314, 2.19, 0.366},  // 670 steelsnakes:US/data/C.json:C7X12.25
-    {"C7X14.75", 7.0, 0.419, 2.3, 0.366},  // 671 steelsnakes:US/data/C.json:C7X14.75
-    {"C8X11.5", 8.0, 0.22, 2.26, 0.39},  // 672 steelsnakes:US/data/C.json:C8X11.5
-    {"C8X13.75", 8.0, 0.303, 2.34, 0.39},  // 673 steelsnakes:US/data/C.json:C8X13.75
-    {"C8X18.75", 8.0, 0.487, 2.53, 0.39},  // 674 steelsnakes:US/data/C.json:C8X18.75
-    {"C9X13.4", 9.0, 0.233, 2.43, 0.413},  // 675 steelsnakes:US/data/C.json:C9X13.4
-    {"C9X15", 9.0, 0.285, 2.49, 0.413},  // 676 steelsnakes:US/data/C.json:C9X15
-    {"C9X20", 9.0, 0.448, 2.65, 0.413},  // 677 steelsnakes:US/data/C.json:C9X20
-    {"C10X15.3", 10.0, 0.24, 2.6, 0.436},  // 678 steelsnakes:US/data/C.json:C10X15.3
-    {"C10X20", 10.0, 0.379, 2.74, 0.436},  // 679 steelsnakes:US/data/C.json:C10X20
-    {"C10X25", 10.0, 0.526, 2.89, 0.436},  // 680 steelsnakes:US/data/C.json:C10X25
-    {"C10X30", 10.0, 0.673, 3.03, 0.436},  // 681 steelsnakes:US/data/C.json:C10X30
-    {"C12X20.7", 12.0, 0.282, 2.94, 0.501},  // 682 steelsnakes:US/data/C.json:C12X20.7
-    {"C12X25", 12.0, 0.387, 3.05, 0.501},  // 683 steelsnakes:US/data/C.json:C12X25
-    {"C12X30", 12.0, 0.51, 3.17, 0.501},  // 684 steelsnakes:US/data/C.json:C12X30
-    {"C15X33.9", 15.0, 0.4, 3.4, 0.65},  // 685 steelsnakes:US/data/C.json:C15X33.9
-    {"C15X40", 15.0, 0.52, 3.52, 0.65},  // 686 steelsnakes:US/data/C.json:C15X40
-    {"C15X50", 15.0, 0.716, 3.72, 0.65},  // 687 steelsnakes:US/data/C.json:C15X50
-    {"MC3X7.1", 3.0, 0.312, 1.94, 0.351},  // 688 steelsnakes:US/data/MC.json:MC3X7.1
-    {"MC4X13.8", 4.0, 0.5, 2.5, 0.5},  // 689 steelsnakes:US/data/MC.json:MC4X13.8
-    {"MC6X6.5", 6.0, 0.155, 1.85, 0.291},  // 690 steelsnakes:US/data/MC.json:MC6X6.5
-    {"MC6X7", 6.0, 0.179, 1.88, 0.291},  // 691 steelsnakes:US/data/MC.json:MC6X7
-    {"MC6X12", 6.0, 0.31, 2.5, 0.375},  // 692 steelsnakes:US/data/MC.json:MC6X12
-    {"MC6X15.1", 6.0, 0.316, 2.94, 0.475},  // 693 steelsnakes:US/data/MC.json:MC6X15.1
-    {"MC6X15.3", 6.0, 0.34, 3.5, 0.385},  // 694 steelsnakes:US/data/MC.json:MC6X15.3
-    {"MC6X16.3", 6.0, 0.375, 3.0, 0.475},  // 695 steelsnakes:US/data/MC.json:MC6X16.3
-    {"MC6X18", 6.0, 0.379, 3.5, 0.475},  // 696 steelsnakes:US/data/MC.json:MC6X18
-    {"MC7X19.1", 7.0, 0.352, 3.45, 0.5},  // 697 steelsnakes:US/data/MC.json:MC7X19.1
-    {"MC7X22.7", 7.0, 0.503, 3.6, 0.5},  // 698 steelsnakes:US/data/MC.json:MC7X22.7
-    {"MC8X8.5", 8.0, 0.179, 1.87, 0.311},  // 699 steelsnakes:US/data/MC.json:MC8X8.5
-    {"MC8X18.7", 8.0, 0.353, 2.98, 0.5},  // 700 steelsnakes:US/data/MC.json:MC8X18.7
-    {"MC8X20", 8.0, 0.4, 3.03, 0.5},  // 701 steelsnakes:US/data/MC.json:MC8X20
-    {"MC8X21.4", 8.0, 0.375, 3.45, 0.525},  // 702 steelsnakes:US/data/MC.json:MC8X21.4
-    {"MC8X22.8", 8.0, 0.427, 3.5, 0.525},  // 703 steelsnakes:US/data/MC.json:MC8X22.8
-    {"MC9X23.9", 9.0, 0.4, 3.45, 0.55},  // 704 steelsnakes:US/data/MC.json:MC9X23.9
-    {"MC9X25.4", 9.0, 0.45, 3.5, 0.55},  // 705 steelsnakes:US/data/MC.json:MC9X25.4
-    {"MC10X6.5", 10.0, 0.152, 1.17, 0.202},  // 706 steelsnakes:US/data/MC.json:MC10X6.5
-    {"MC10X8.4", 10.0, 0.17, 1.5, 0.28},  // 707 steelsnakes:US/data/MC.json:MC10X8.4
-    {"MC10X22", 10.0, 0.29, 3.32, 0.575},  // 708 steelsnakes:US/data/MC.json:MC10X22
-    {"MC10X25", 10.0, 0.38, 3.41, 0.575},  // 709 steelsnakes:US/data/MC.json:MC10X25
-    {"MC10X28.5", 10.0, 0.425, 3.95, 0.575},  // 710 steelsnakes:US/data/MC.json:MC10X28.5
-    {"MC10X33.6", 10.0, 0.575, 4.1, 0.575},  // 711 steelsnakes:US/data/MC.json:MC10X33.6
-    {"MC10X41.1", 10.0, 0.796, 4.32, 0.575},  // 712 steelsnakes:US/data/MC.json:MC10X41.1
-    {"MC12X10.6", 12.0, 0.19, 1.5, 0.309},  // 713 steelsnakes:US/data/MC.json:MC12X10.6
-    {"MC12X14.3", 12.0, 0.25, 2.12, 0.313},  // 714 steelsnakes:US/data/MC.json:MC12X14.3
-    {"MC12X31", 12.0, 0.37, 3.67, 0.7},  // 715 steelsnakes:US/data/MC.json:MC12X31
-    {"MC12X35", 12.0, 0.465, 3.77, 0.7},  // 716 steelsnakes:US/data/MC.json:MC12X35
-    {"MC12X40", 12.0, 0.59, 3.89, 0.7},  // 717 steelsnakes:US/data/MC.json:MC12X40
-    {"MC12X45", 12.0, 0.71, 4.01, 0.7},  // 718 steelsnakes:US/data/MC.json:MC12X45
-    {"MC12X50", 12.0, 0.835, 4.14, 0.7},  // 719 steelsnakes:US/data/MC.json:MC12X50
-    {"MC13X31.8", 13.0, 0.375, 4.0, 0.61},  // 720 steelsnakes:US/data/MC.json:MC13X31.8
-    {"MC13X35", 13.0, 0.447, 4.07, 0.61},  // 721 steelsnakes:US/data/MC.json:MC13X35
-    {"MC13X40", 13.0, 0.56, 4.19, 0.61},  // 722 steelsnakes:US/data/MC.json:MC13X40
-    {"MC13X50", 13.0, 0.787, 4.41, 0.61},  // 723 steelsnakes:US/data/MC.json:MC13X50
-    {"MC18X42.7", 18.0, 0.45, 3.95, 0.625},  // 724 steelsnakes:US/data/MC.json:MC18X42.7
-    {"MC18X45.8", 18.0, 0.5, 4.0, 0.625},  // 725 steelsnakes:US/data/MC.json:MC18X45.8
-    {"MC18X51.9", 18.0, 0.6, 4.1, 0.625},  // 726 steelsnakes:US/data/MC.json:MC18X51.9
-    {"MC18X58", 18.0, 0.7, 4.2, 0.625},  // 727 steelsnakes:US/data/MC.json:MC18X58
-    {"", 0.0, 0.0, 0.0, 0.0},  // 728
-    {"", 0.0, 0.0, 0.0, 0.0},  // 729
-    {"", 0.0, 0.0, 0.0, 0.0},  // 730
-    {"", 0.0, 0.0, 0.0, 0.0},  // 731
-    {"", 0.0, 0.0, 0.0, 0.0},  // 732
-    {"", 0.0, 0.0, 0.0, 0.0},  // 733
-    {"", 0.0, 0.0, 0.0, 0.0},  // 734
-    {"", 0.0, 0.0, 0.0, 0.0},  // 735
-    {"", 0.0, 0.0, 0.0, 0.0},  // 736
-    {"", 0.0, 0.0, 0.0, 0.0},  // 737
-    {"", 0.0, 0.0, 0.0, 0.0},  // 738
-    {"", 0.0, 0.0, 0.0, 0.0},  // 739
-    {"", 0.0, 0.0, 0.0, 0.0},  // 740
-    {"", 0.0, 0.0, 0.0, 0.0},  // 741
-    {"", 0.0, 0.0, 0.0, 0.0},  // 742
-    {"", 0.0, 0.0, 0.0, 0.0},  // 743
-    {"", 0.0, 0.0, 0.0, 0.0},  // 744
-    {"", 0.0, 0.0, 0.0, 0.0},  // 745
-    {"", 0.0, 0.0, 0.0, 0.0},  // 746
-    {"", 0.0, 0.0, 0.0, 0.0},  // 747
-    {"", 0.0, 0.0, 0.0, 0.0},  // 748
-    {"", 0.0, 0.0, 0.0, 0.0},  // 749
-    {"", 0.0, 0.0, 0.0, 0.0},  // 750
-    {"", 0.0, 0.0, 0.0, 0.0},  // 751
-    {"", 0.0, 0.0, 0.0, 0.0},  // 752
-    {"", 0.0, 0.0, 0.0, 0.0},  // 753
-    {"", 0.0, 0.0, 0.0, 0.0},  // 754
-    {"", 0.0, 0.0, 0.0, 0.0},  // 755
-    {"", 0.0, 0.0, 0.0, 0.0},  // 756
-    {"", 0.0, 0.0, 0.0, 0.0},  // 757
-    {"", 0.0, 0.0, 0.0, 0.0},  // 758
-    {"", 0.0, 0.0, 0.0, 0.0},  // 759
-    {"", 0.0, 0.0, 0.0, 0.0},  // 760
-    {"", 0.0, 0.0, 0.0, 0.0},  // 761
-    {"", 0.0, 0.0, 0.0, 0.0},  // 762
-    {"", 0.0, 0.0, 0.0, 0.0},  // 763
-    {"", 0.0, 0.0, 0.0, 0.0},  // 764
-    {"", 0.0, 0.0, 0.0, 0.0},  // 765
-    {"", 0.0, 0.0, 0.0, 0.0},  // 766
-    {"", 0.0, 0.0, 0.0, 0.0},  // 767
-    {"", 0.0, 0.0, 0.0, 0.0},  // 768
-    {"", 0.0, 0.0, 0.0, 0.0},  // 769
-    {"", 0.0, 0.0, 0.0, 0.0},  // 770
-    {"", 0.0, 0.0, 0.0, 0.0},  // 771
-    {"", 0.0, 0.0, 0.0, 0.0},  // 772
-    {"", 0.0, 0.0, 0.0, 0.0},  // 773
-    {"", 0.0, 0.0, 0.0, 0.0},  // 774
-    {"", 0.0, 0.0, 0.0, 0.0},  // 775
-    {"", 0.0, 0.0, 0.0, 0.0},  // 776
-    {"", 0.0, 0.0, 0.0, 0.0},  // 777
-    {"", 0.0, 0.0, 0.0, 0.0},  // 778
-    {"", 0.0, 0.0, 0.0, 0.0},  // 779
-    {"", 0.0, 0.0, 0.0, 0.0},  // 780
-    {"", 0.0, 0.0, 0.0, 0.0},  // 781
+    {"M3X2", 3.0, 0.09, 2.25, 0.13},  // 591 steelsnakes:US/data/M.json:M3X2.9 (STAAD spelling)
+    {"M4X4.08", 4.0, 0.115, 2.25, 0.17},  // 592 steelsnakes:US/data/M.json:M4X4.08
+    {"M4X4", 4.0, 0.115, 2.25, 0.17},  // 593 steelsnakes:US/data/M.json:M4X4.08 (STAAD spelling)
+    {"M4X6", 3.8, 0.13, 3.8, 0.16},  // 594 steelsnakes:US/data/M.json:M4X6
+    {"M5X18.9", 5.0, 0.316, 5.0, 0.416},  // 595 steelsnakes:US/data/M.json:M5X18.9
+    {"M5X18", 5.0, 0.316, 5.0, 0.416},  // 596 steelsnakes:US/data/M.json:M5X18.9 (STAAD spelling)
+    {"M6X3.7", 5.92, 0.098, 2.0, 0.129},  // 597 steelsnakes:US/data/M.json:M6X3.7
+    {"M6X3", 5.92, 0.098, 2.0, 0.129},  // 598 steelsnakes:US/data/M.json:M6X3.7 (STAAD spelling)
+    {"M6X4.4", 6.0, 0.114, 1.84, 0.171},  // 599 steelsnakes:US/data/M.json:M6X4.4
+    {"M6X4", 6.0, 0.114, 1.84, 0.171},  // 600 steelsnakes:US/data/M.json:M6X4.4 (STAAD spelling)
+    {"M8X6.2", 8.0, 0.129, 2.28, 0.177},  // 601 steelsnakes:US/data/M.json:M8X6.2
+    {"M8X6", 8.0, 0.129, 2.28, 0.177},  // 602 steelsnakes:US/data/M.json:M8X6.2 (STAAD spelling)
+    {"M8X6.5", 8.0, 0.135, 2.28, 0.189},  // 603 steelsnakes:US/data/M.json:M8X6.5
+    {"M10X7.5", 9.99, 0.13, 2.69, 0.173},  // 604 steelsnakes:US/data/M.json:M10X7.5
+    {"M10X7", 9.99, 0.13, 2.69, 0.173},  // 605 steelsnakes:US/data/M.json:M10X7.5 (STAAD spelling)
+    {"M10X8", 9.95, 0.141, 2.69, 0.182},  // 606 steelsnakes:US/data/M.json:M10X8
+    {"M10X9", 10.0, 0.157, 2.69, 0.206},  // 607 steelsnakes:US/data/M.json:M10X9
+    {"M12X10", 12.0, 0.149, 3.25, 0.18},  // 608 steelsnakes:US/data/M.json:M12X10
+    {"M12X10.8", 12.0, 0.16, 3.07, 0.21},  // 609 steelsnakes:US/data/M.json:M12X10.8
+    {"M12X11.8", 12.0, 0.177, 3.07, 0.225},  // 610 steelsnakes:US/data/M.json:M12X11.8
+    {"M12X11", 12.0, 0.177, 3.07, 0.225},  // 611 steelsnakes:US/data/M.json:M12X11.8 (STAAD spelling)
+    {"M12.5X11.6", 12.5, 0.155, 3.5, 0.211},  // 612 steelsnakes:US/data/M.json:M12.5X11.6
+    {"M12.5X11", 12.5, 0.155, 3.5, 0.211},  // 613 steelsnakes:US/data/M.json:M12.5X11.6 (STAAD spelling)
+    {"M12.5X12.4", 12.5, 0.155, 3.75, 0.228},  // 614 steelsnakes:US/data/M.json:M12.5X12.4
+    {"M12.5X12", 12.5, 0.155, 3.75, 0.228},  // 615 steelsnakes:US/data/M.json:M12.5X12.4 (STAAD spelling)
+    {"S3X5.7", 3.0, 0.17, 2.33, 0.26},  // 616 steelsnakes:US/data/S.json:S3X5.7
+    {"S3X7.5", 3.0, 0.349, 2.51, 0.26},  // 617 steelsnakes:US/data/S.json:S3X7.5
+    {"S4X7.7", 4.0, 0.193, 2.66, 0.293},  // 618 steelsnakes:US/data/S.json:S4X7.7
+    {"S4X9.5", 4.0, 0.326, 2.8, 0.293},  // 619 steelsnakes:US/data/S.json:S4X9.5
+    {"S5X10", 5.0, 0.214, 3.0, 0.326},  // 620 steelsnakes:US/data/S.json:S5X10
+    {"S6X12.5", 6.0, 0.232, 3.33, 0.359},  // 621 steelsnakes:US/data/S.json:S6X12.5
+    {"S6X17.25", 6.0, 0.465, 3.57, 0.359},  // 622 steelsnakes:US/data/S.json:S6X17.25
+    {"S8X18.4", 8.0, 0.271, 4.0, 0.425},  // 623 steelsnakes:US/data/S.json:S8X18.4
+    {"S8X23", 8.0, 0.441, 4.17, 0.425},  // 624 steelsnakes:US/data/S.json:S8X23
+    {"S10X25.4", 10.0, 0.311, 4.66, 0.491},  // 625 steelsnakes:US/data/S.json:S10X25.4
+    {"S10X35", 10.0, 0.594, 4.94, 0.491},  // 626 steelsnakes:US/data/S.json:S10X35
+    {"S12X31.8", 12.0, 0.35, 5.0, 0.544},  // 627 steelsnakes:US/data/S.json:S12X31.8
+    {"S12X35", 12.0, 0.428, 5.08, 0.544},  // 628 steelsnakes:US/data/S.json:S12X35
+    {"S12X40.8", 12.0, 0.462, 5.25, 0.659},  // 629 steelsnakes:US/data/S.json:S12X40.8
+    {"S12X50", 12.0, 0.687, 5.48, 0.659},  // 630 steelsnakes:US/data/S.json:S12X50
+    {"S15X42.9", 15.0, 0.411, 5.5, 0.622},  // 631 steelsnakes:US/data/S.json:S15X42.9
+    {"S15X50", 15.0, 0.55, 5.64, 0.622},  // 632 steelsnakes:US/data/S.json:S15X50
+    {"S18X54.7", 18.0, 0.461, 6.0, 0.691},  // 633 steelsnakes:US/data/S.json:S18X54.7
+    {"S18X70", 18.0, 0.711, 6.25, 0.691},  // 634 steelsnakes:US/data/S.json:S18X70
+    {"S20X66", 20.0, 0.505, 6.26, 0.795},  // 635 steelsnakes:US/data/S.json:S20X66
+    {"S20X75", 20.0, 0.635, 6.39, 0.795},  // 636 steelsnakes:US/data/S.json:S20X75
+    {"S20X86", 20.3, 0.66, 7.06, 0.92},  // 637 steelsnakes:US/data/S.json:S20X86
+    {"S20X96", 20.3, 0.8, 7.2, 0.92},  // 638 steelsnakes:US/data/S.json:S20X96
+    {"S24X80", 24.0, 0.5, 7.0, 0.87},  // 639 steelsnakes:US/data/S.json:S24X80
+    {"S24X90", 24.0, 0.625, 7.13, 0.87},  // 640 steelsnakes:US/data/S.json:S24X90
+    {"S24X100", 24.0, 0.745, 7.25, 0.87},  // 641 steelsnakes:US/data/S.json:S24X100
+    {"S24X106", 24.5, 0.62, 7.87, 1.09},  // 642 steelsnakes:US/data/S.json:S24X106
+    {"S24X121", 24.5, 0.8, 8.05, 1.09},  // 643 steelsnakes:US/data/S.json:S24X121
+    {"HP8X36", 8.02, 0.445, 8.16, 0.445},  // 644 steelsnakes:US/data/HP.json:HP8X36
+    {"HP10X42", 9.7, 0.415, 10.1, 0.42},  // 645 steelsnakes:US/data/HP.json:HP10X42
+    {"HP10X57", 9.99, 0.565, 10.2, 0.565},  // 646 steelsnakes:US/data/HP.json:HP10X57
+    {"HP12X53", 11.8, 0.435, 12.0, 0.435},  // 647 steelsnakes:US/data/HP.json:HP12X53
+    {"HP12X63", 11.9, 0.515, 12.1, 0.515},  // 648 steelsnakes:US/data/HP.json:HP12X63
+    {"HP12X74", 12.1, 0.605, 12.2, 0.61},  // 649 steelsnakes:US/data/HP.json:HP12X74
+    {"HP12X84", 12.3, 0.685, 12.3, 0.685},  // 650 steelsnakes:US/data/HP.json:HP12X84
+    {"HP12X89", 12.4, 0.72, 12.3, 0.72},  // 651 steelsnakes:US/data/HP.json:HP12X89
+    {"HP14X73", 13.6, 0.505, 14.6, 0.505},  // 652 steelsnakes:US/data/HP.json:HP14X73
+    {"HP14X89", 13.8, 0.615, 14.7, 0.615},  // 653 steelsnakes:US/data/HP.json:HP14X89
+    {"HP14X102", 14.0, 0.705, 14.8, 0.705},  // 654 steelsnakes:US/data/HP.json:HP14X102
+    {"HP14X117", 14.2, 0.805, 14.9, 0.805},  // 655 steelsnakes:US/data/HP.json:HP14X117
+    {"HP16X88", 15.3, 0.54, 15.7, 0.54},  // 656 steelsnakes:US/data/HP.json:HP16X88
+    {"HP16X101", 15.5, 0.625, 15.8, 0.625},  // 657 steelsnakes:US/data/HP.json:HP16X101
+    {"HP16X121", 15.8, 0.75, 15.9, 0.75},  // 658 steelsnakes:US/data/HP.json:HP16X121
+    {"HP16X141", 16.0, 0.875, 16.0, 0.875},  // 659 steelsnakes:US/data/HP.json:HP16X141
+    {"HP16X162", 16.3, 1.0, 16.1, 1.0},  // 660 steelsnakes:US/data/HP.json:HP16X162
+    {"HP16X183", 16.5, 1.13, 16.3, 1.13},  // 661 steelsnakes:US/data/HP.json:HP16X183
+    {"HP18X135", 17.5, 0.75, 17.8, 0.75},  // 662 steelsnakes:US/data/HP.json:HP18X135
+    {"HP18X157", 17.7, 0.87, 17.9, 0.87},  // 663 steelsnakes:US/data/HP.json:HP18X157
+    {"HP18X181", 18.0, 1.0, 18.0, 1.0},  // 664 steelsnakes:US/data/HP.json:HP18X181
+    {"HP18X204", 18.3, 1.13, 18.1, 1.13},  // 665 steelsnakes:US/data/HP.json:HP18X204
+    {"C3X3.5", 3.0, 0.132, 1.37, 0.273},  // 666 steelsnakes:US/data/C.json:C3X3.5
+    {"C3X3", 3.0, 0.132, 1.37, 0.273},  // 667 steelsnakes:US/data/C.json:C3X3.5 (STAAD spelling)
+    {"C3X4.1", 3.0, 0.17, 1.41, 0.273},  // 668 steelsnakes:US/data/C.json:C3X4.1
+    {"C3X4", 3.0, 0.17, 1.41, 0.273},  // 669 steelsnakes:US/data/C.json:C3X4.1 (STAAD spelling)
+    {"C3X5", 3.0, 0.258, 1.5, 0.273},  // 670 steelsnakes:US/data/C.json:C3X5
+    {"C3X6", 3.0, 0.356, 1.6, 0.273},  // 671 steelsnakes:US/data/C.json:C3X6
+    {"C4X4.5", 4.0, 0.125, 1.52, 0.296},  // 672 steelsnakes:US/data/C.json:C4X4.5
+    {"C4X4", 4.0, 0.125, 1.52, 0.296},  // 673 steelsnakes:US/data/C.json:C4X4.5 (STAAD spelling)
+    {"C4X5.4", 4.0, 0.184, 1.58, 0.296},  // 674 steelsnakes:US/data/C.json:C4X5.4
+    {"C4X5", 4.0, 0.184, 1.58, 0.296},  // 675 steelsnakes:US/data/C.json:C4X5.4 (STAAD spelling)
+    {"C4X6.25", 4.0, 0.247, 1.65, 0.296},  // 676 steelsnakes:US/data/C.json:C4X6.25
+    {"C4X6", 4.0, 0.247, 1.65, 0.296},  // 677 steelsnakes:US/data/C.json:C4X6.25 (STAAD spelling)
+    {"C4X7.25", 4.0, 0.321, 1.72, 0.296},  // 678 steelsnakes:US/data/C.json:C4X7.25
+    {"C4X7", 4.0, 0.321, 1.72, 0.296},  // 679 steelsnakes:US/data/C.json:C4X7.25 (STAAD spelling)
+    {"C5X6.7", 5.0, 0.19, 1.75, 0.32},  // 680 steelsnakes:US/data/C.json:C5X6.7
+    {"C5X6", 5.0, 0.19, 1.75, 0.32},  // 681 steelsnakes:US/data/C.json:C5X6.7 (STAAD spelling)
+    {"C5X9", 5.0, 0.325, 1.89, 0.32},  // 682 steelsnakes:US/data/C.json:C5X9
+    {"C6X8.2", 6.0, 0.2, 1.92, 0.343},  // 683 steelsnakes:US/data/C.json:C6X8.2
+    {"C6X8", 6.0, 0.2, 1.92, 0.343},  // 684 steelsnakes:US/data/C.json:C6X8.2 (STAAD spelling)
+    {"C6X10.5", 6.0, 0.314, 2.03, 0.343},  // 685 steelsnakes:US/data/C.json:C6X10.5
+    {"C6X10", 6.0, 0.314, 2.03, 0.343},  // 686 steelsnakes:US/data/C.json:C6X10.5 (STAAD spelling)
+    {"C6X13", 6.0, 0.437, 2.16, 0.343},  // 687 steelsnakes:US/data/C.json:C6X13
+    {"C7X9.8", 7.0, 0.21, 2.09, 0.366},  // 688 steelsnakes:US/data/C.json:C7X9.8
+    {"C7X9", 7.0, 0.21, 2.09, 0.366},  // 689 steelsnakes:US/data/C.json:C7X9.8 (STAAD spelling)
+    {"C7X12.25", 7.0, 0.314, 2.19, 0.366},  // 690 steelsnakes:US/data/C.json:C7X12.25
+    {"C7X12", 7.0, 0.314, 2.19, 0.366},  // 691 steelsnakes:US/data/C.json:C7X12.25 (STAAD spelling)
+    {"C7X14.75", 7.0, 0.419, 2.3, 0.366},  // 692 steelsnakes:US/data/C.json:C7X14.75
+    {"C7X14", 7.0, 0.419, 2.3, 0.366},  // 693 steelsnakes:US/data/C.json:C7X14.75 (STAAD spelling)
+    {"C8X11.5", 8.0, 0.22, 2.26, 0.39},  // 694 steelsnakes:US/data/C.json:C8X11.5
+    {"C8X11", 8.0, 0.22, 2.26, 0.39},  // 695 steelsnakes:US/data/C.json:C8X11.5 (STAAD spelling)
+    {"C8X13.75", 8.0, 0.303, 2.34, 0.39},  // 696 steelsnakes:US/data/C.json:C8X13.75
+    {"C8X13", 8.0, 0.303, 2.34, 0.39},  // 697 steelsnakes:US/data/C.json:C8X13.75 (STAAD spelling)
+    {"C8X18.75", 8.0, 0.487, 2.53, 0.39},  // 698 steelsnakes:US/data/C.json:C8X18.75
+    {"C8X18", 8.0, 0.487, 2.53, 0.39},  // 699 steelsnakes:US/data/C.json:C8X18.75 (STAAD spelling)
+    {"C9X13.4", 9.0, 0.233, 2.43, 0.413},  // 700 steelsnakes:US/data/C.json:C9X13.4
+    {"C9X13", 9.0, 0.233, 2.43, 0.413},  // 701 steelsnakes:US/data/C.json:C9X13.4 (STAAD spelling)
+    {"C9X15", 9.0, 0.285, 2.49, 0.413},  // 702 steelsnakes:US/data/C.json:C9X15
+    {"C9X20", 9.0, 0.448, 2.65, 0.413},  // 703 steelsnakes:US/data/C.json:C9X20
+    {"C10X15.3", 10.0, 0.24, 2.6, 0.436},  // 704 steelsnakes:US/data/C.json:C10X15.3
+    {"C10X15", 10.0, 0.24, 2.6, 0.436},  // 705 steelsnakes:US/data/C.json:C10X15.3 (STAAD spelling)
+    {"C10X20", 10.0, 0.379, 2.74, 0.436},  // 706 steelsnakes:US/data/C.json:C10X20
+    {"C10X25", 10.0, 0.526, 2.89, 0.436},  // 707 steelsnakes:US/data/C.json:C10X25
+    {"C10X30", 10.0, 0.673, 3.03, 0.436},  // 708 steelsnakes:US/data/C.json:C10X30
+    {"C12X20.7", 12.0, 0.282, 2.94, 0.501},  // 709 steelsnakes:US/data/C.json:C12X20.7
+    {"C12X20", 12.0, 0.282, 2.94, 0.501},  // 710 steelsnakes:US/data/C.json:C12X20.7 (STAAD spelling)
+    {"C12X25", 12.0, 0.387, 3.05, 0.501},  // 711 steelsnakes:US/data/C.json:C12X25
+    {"C12X30", 12.0, 0.51, 3.17, 0.501},  // 712 steelsnakes:US/data/C.json:C12X30
+    {"C15X33.9", 15.0, 0.4, 3.4, 0.65},  // 713 steelsnakes:US/data/C.json:C15X33.9
+    {"C15X33", 15.0, 0.4, 3.4, 0.65},  // 714 steelsnakes:US/data/C.json:C15X33.9 (STAAD spelling)
+    {"C15X40", 15.0, 0.52, 3.52, 0.65},  // 715 steelsnakes:US/data/C.json:C15X40
+    {"C15X50", 15.0, 0.716, 3.72, 0.65},  // 716 steelsnakes:US/data/C.json:C15X50
+    {"MC3X7.1", 3.0, 0.312, 1.94, 0.351},  // 717 steelsnakes:US/data/MC.json:MC3X7.1
+    {"MC3X71", 3.0, 0.312, 1.94, 0.351},  // 718 steelsnakes:US/data/MC.json:MC3X7.1 (STAAD spelling)
+    {"MC4X13.8", 4.0, 0.5, 2.5, 0.5},  // 719 steelsnakes:US/data/MC.json:MC4X13.8
+    {"MC4X138", 4.0, 0.5, 2.5, 0.5},  // 720 steelsnakes:US/data/MC.json:MC4X13.8 (STAAD spelling)
+    {"MC6X6.5", 6.0, 0.155, 1.85, 0.291},  // 721 steelsnakes:US/data/MC.json:MC6X6.5
+    {"MC6X65", 6.0, 0.155, 1.85, 0.291},  // 722 steelsnakes:US/data/MC.json:MC6X6.5 (STAAD spelling)
+    {"MC6X7", 6.0, 0.179, 1.88, 0.291},  // 723 steelsnakes:US/data/MC.json:MC6X7
+    {"MC6X12", 6.0, 0.31, 2.5, 0.375},  // 724 steelsnakes:US/data/MC.json:MC6X12
+    {"MC6X15.1", 6.0, 0.316, 2.94, 0.475},  // 725 steelsnakes:US/data/MC.json:MC6X15.1
+    {"MC6X151", 6.0, 0.316, 2.94, 0.475},  // 726 steelsnakes:US/data/MC.json:MC6X15.1 (STAAD spelling)
+    {"MC6X15.3", 6.0, 0.34, 3.5, 0.385},  // 727 steelsnakes:US/data/MC.json:MC6X15.3
+    {"MC6X153", 6.0, 0.34, 3.5, 0.385},  // 728 steelsnakes:US/data/MC.json:MC6X15.3 (STAAD spelling)
+    {"MC6X16.3", 6.0, 0.375, 3.0, 0.475},  // 729 steelsnakes:US/data/MC.json:MC6X16.3
+    {"MC6X163", 6.0, 0.375, 3.0, 0.475},  // 730 steelsnakes:US/data/MC.json:MC6X16.3 (STAAD spelling)
+    {"MC6X18", 6.0, 0.379, 3.5, 0.475},  // 731 steelsnakes:US/data/MC.json:MC6X18
+    {"MC7X19.1", 7.0, 0.352, 3.45, 0.5},  // 732 steelsnakes:US/data/MC.json:MC7X19.1
+    {"MC7X191", 7.0, 0.352, 3.45, 0.5},  // 733 steelsnakes:US/data/MC.json:MC7X19.1 (STAAD spelling)
+    {"MC7X22.7", 7.0, 0.503, 3.6, 0.5},  // 734 steelsnakes:US/data/MC.json:MC7X22.7
+    {"MC7X227", 7.0, 0.503, 3.6, 0.5},  // 735 steelsnakes:US/data/MC.json:MC7X22.7 (STAAD spelling)
+    {"MC8X8.5", 8.0, 0.179, 1.87, 0.311},  // 736 steelsnakes:US/data/MC.json:MC8X8.5
+    {"MC8X85", 8.0, 0.179, 1.87, 0.311},  // 737 steelsnakes:US/data/MC.json:MC8X8.5 (STAAD spelling)
+    {"MC8X18.7", 8.0, 0.353, 2.98, 0.5},  // 738 steelsnakes:US/data/MC.json:MC8X18.7
+    {"MC8X187", 8.0, 0.353, 2.98, 0.5},  // 739 steelsnakes:US/data/MC.json:MC8X18.7 (STAAD spelling)
+    {"MC8X20", 8.0, 0.4, 3.03, 0.5},  // 740 steelsnakes:US/data/MC.json:MC8X20
+    {"MC8X21.4", 8.0, 0.375, 3.45, 0.525},  // 741 steelsnakes:US/data/MC.json:MC8X21.4
+    {"MC8X214", 8.0, 0.375, 3.45, 0.525},  // 742 steelsnakes:US/data/MC.json:MC8X21.4 (STAAD spelling)
+    {"MC8X22.8", 8.0, 0.427, 3.5, 0.525},  // 743 steelsnakes:US/data/MC.json:MC8X22.8
+    {"MC8X228", 8.0, 0.427, 3.5, 0.525},  // 744 steelsnakes:US/data/MC.json:MC8X22.8 (STAAD spelling)
+    {"MC9X23.9", 9.0, 0.4, 3.45, 0.55},  // 745 steelsnakes:US/data/MC.json:MC9X23.9
+    {"MC9X239", 9.0, 0.4, 3.45, 0.55},  // 746 steelsnakes:US/data/MC.json:MC9X23.9 (STAAD spelling)
+    {"MC9X25.4", 9.0, 0.45, 3.5, 0.55},  // 747 steelsnakes:US/data/MC.json:MC9X25.4
+    {"MC9X254", 9.0, 0.45, 3.5, 0.55},  // 748 steelsnakes:US/data/MC.json:MC9X25.4 (STAAD spelling)
+    {"MC10X6.5", 10.0, 0.152, 1.17, 0.202},  // 749 steelsnakes:US/data/MC.json:MC10X6.5
+    {"MC10X65", 10.0, 0.152, 1.17, 0.202},  // 750 steelsnakes:US/data/MC.json:MC10X6.5 (STAAD spelling)
+    {"MC10X8.4", 10.0, 0.17, 1.5, 0.28},  // 751 steelsnakes:US/data/MC.json:MC10X8.4
+    {"MC10X84", 10.0, 0.17, 1.5, 0.28},  // 752 steelsnakes:US/data/MC.json:MC10X8.4 (STAAD spelling)
+    {"MC10X22", 10.0, 0.29, 3.32, 0.575},  // 753 steelsnakes:US/data/MC.json:MC10X22
+    {"MC10X25", 10.0, 0.38, 3.41, 0.575},  // 754 steelsnakes:US/data/MC.json:MC10X25
+    {"MC10X28.5", 10.0, 0.425, 3.95, 0.575},  // 755 steelsnakes:US/data/MC.json:MC10X28.5
+    {"MC10X285", 10.0, 0.425, 3.95, 0.575},  // 756 steelsnakes:US/data/MC.json:MC10X28.5 (STAAD spelling)
+    {"MC10X33.6", 10.0, 0.575, 4.1, 0.575},  // 757 steelsnakes:US/data/MC.json:MC10X33.6
+    {"MC10X336", 10.0, 0.575, 4.1, 0.575},  // 758 steelsnakes:US/data/MC.json:MC10X33.6 (STAAD spelling)
+    {"MC10X41.1", 10.0, 0.796, 4.32, 0.575},  // 759 steelsnakes:US/data/MC.json:MC10X41.1
+    {"MC10X411", 10.0, 0.796, 4.32, 0.575},  // 760 steelsnakes:US/data/MC.json:MC10X41.1 (STAAD spelling)
+    {"MC12X10.6", 12.0, 0.19, 1.5, 0.309},  // 761 steelsnakes:US/data/MC.json:MC12X10.6
+    {"MC12X106", 12.0, 0.19, 1.5, 0.309},  // 762 steelsnakes:US/data/MC.json:MC12X10.6 (STAAD spelling)
+    {"MC12X14.3", 12.0, 0.25, 2.12, 0.313},  // 763 steelsnakes:US/data/MC.json:MC12X14.3
+    {"MC12X143", 12.0, 0.25, 2.12, 0.313},  // 764 steelsnakes:US/data/MC.json:MC12X14.3 (STAAD spelling)
+    {"MC12X31", 12.0, 0.37, 3.67, 0.7},  // 765 steelsnakes:US/data/MC.json:MC12X31
+    {"MC12X35", 12.0, 0.465, 3.77, 0.7},  // 766 steelsnakes:US/data/MC.json:MC12X35
+    {"MC12X40", 12.0, 0.59, 3.89, 0.7},  // 767 steelsnakes:US/data/MC.json:MC12X40
+    {"MC12X45", 12.0, 0.71, 4.01, 0.7},  // 768 steelsnakes:US/data/MC.json:MC12X45
+    {"MC12X50", 12.0, 0.835, 4.14, 0.7},  // 769 steelsnakes:US/data/MC.json:MC12X50
+    {"MC13X31.8", 13.0, 0.375, 4.0, 0.61},  // 770 steelsnakes:US/data/MC.json:MC13X31.8
+    {"MC13X318", 13.0, 0.375, 4.0, 0.61},  // 771 steelsnakes:US/data/MC.json:MC13X31.8 (STAAD spelling)
+    {"MC13X35", 13.0, 0.447, 4.07, 0.61},  // 772 steelsnakes:US/data/MC.json:MC13X35
+    {"MC13X40", 13.0, 0.56, 4.19, 0.61},  // 773 steelsnakes:US/data/MC.json:MC13X40
+    {"MC13X50", 13.0, 0.787, 4.41, 0.61},  // 774 steelsnakes:US/data/MC.json:MC13X50
+    {"MC18X42.7", 18.0, 0.45, 3.95, 0.625},  // 775 steelsnakes:US/data/MC.json:MC18X42.7
+    {"MC18X427", 18.0, 0.45, 3.95, 0.625},  // 776 steelsnakes:US/data/MC.json:MC18X42.7 (STAAD spelling)
+    {"MC18X45.8", 18.0, 0.5, 4.0, 0.625},  // 777 steelsnakes:US/data/MC.json:MC18X45.8
+    {"MC18X458", 18.0, 0.5, 4.0, 0.625},  // 778 steelsnakes:US/data/MC.json:MC18X45.8 (STAAD spelling)
+    {"MC18X51.9", 18.0, 0.6, 4.1, 0.625},  // 779 steelsnakes:US/data/MC.json:MC18X51.9
+    {"MC18X519", 18.0, 0.6, 4.1, 0.625},  // 780 steelsnakes:US/data/MC.json:MC18X51.9 (STAAD spelling)
+    {"MC18X58", 18.0, 0.7, 4.2, 0.625},  // 781 steelsnakes:US/data/MC.json:MC18X58
     {"", 0.0, 0.0, 0.0, 0.0},  // 782
     {"", 0.0, 0.0, 0.0, 0.0},  // 783
     {"", 0.0, 0.0, 0.0, 0.0},  // 784

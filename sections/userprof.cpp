@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "sections/geolist.h"
 #include "sections/tables.h"
@@ -62,7 +64,61 @@ bool begins(std::string_view w, std::string_view key) { return w.substr(0, key.s
 
 void header(int LPU) { writeFmt(LPU, R"(/ "  *** ERROR IN Stad_User_Prof ***")"); }
 
+// The user profile file as read in this run: read once, at the first
+// search, and searched in memory from then on.
+struct ProfileLine {
+  int physical = 0;  // line number in the file
+  int data = 0;      // data-line number
+  int type = 0;
+  double p[4] = {};
+};
+struct ProfileFile {
+  bool loaded = false;
+  bool present = false;    // a regular file that opened
+  bool readError = false;  // reading stopped at an error behind the lines kept
+  std::vector<ProfileLine> lines;                      // every data line, in file order
+  std::vector<std::size_t> unreadable;                 // those whose values do not read
+  std::unordered_map<std::string, std::size_t> first;  // name to its first line that reads
+};
+ProfileFile profile;
+
+void loadProfileFile() {
+  profile = ProfileFile{};
+  profile.loaded = true;
+  plat::close(kUserProfUnit);
+  if (!plat::isRegularFile(kUserProfFile) ||
+      plat::open(kUserProfUnit, kUserProfFile, plat::Status::Old) != 0)
+    return;
+  profile.present = true;
+  FixedText<kLineLen> text;
+  int physical = 0, data = 0;
+  for (;;) {
+    const int st = plat::readLine(kUserProfUnit, text.span());
+    if (st == plat::kEnd) break;
+    if (st != 0) {
+      // Only a search that gets this far meets the error.
+      profile.readError = true;
+      break;
+    }
+    ++physical;
+    const char c = text[0];
+    if (c == ' ' || c == '!' || c == '#' || c == '%' || c == '*') continue;
+    ProfileLine line;
+    line.physical = physical;
+    line.data = ++data;
+    const std::size_t at = profile.lines.size();
+    if (readValues(text.view().substr(kNameLen), line.type, line.p))
+      profile.first.emplace(keyOf(text.view().substr(0, kNameLen)), at);  // the first one stays
+    else
+      profile.unreadable.push_back(at);
+    profile.lines.push_back(line);
+  }
+  plat::close(kUserProfUnit);
+}
+
 }  // namespace
+
+void userProfReset() { profile = ProfileFile{}; }
 
 void Stad_User_Tab(std::string_view NAME, int& ITYPE, int& ID, RealView ROW, int LUNMSG) {
   ITYPE = 0;
@@ -70,46 +126,33 @@ void Stad_User_Tab(std::string_view NAME, int& ITYPE, int& ID, RealView ROW, int
   double row[20] = {};
   const std::string key = keyOf(NAME.substr(0, std::min(NAME.size(), kNameLen)));
 
-  plat::close(kUserProfUnit);
-  if (!plat::isRegularFile(kUserProfFile) ||
-      plat::open(kUserProfUnit, kUserProfFile, plat::Status::Old) != 0) {
+  if (!profile.loaded) loadProfileFile();
+  if (!profile.present) {
     stadPutRow(row, ROW);
     return;
   }
-  FixedText<kLineLen> line;
-  int physical = 0, data = 0, type = 0;
-  double p[4] = {};
-  bool found = false;
-  for (;;) {
-    const int st = plat::readLine(kUserProfUnit, line.span());
-    if (st == plat::kEnd) break;
-    if (st != 0) {
-      plat::close(kUserProfUnit);
-      plat::fatal("read error on unit " + std::to_string(kUserProfUnit));
-    }
-    ++physical;
-    const char c = line[0];
-    if (c == ' ' || c == '!' || c == '#' || c == '%' || c == '*') continue;
-    ++data;
-    if (!readValues(line.view().substr(kNameLen), type, p)) {
-      writeFmt(LUNMSG, R"("  *** Warning: user_prof.txt line" I6 " does not read, skipped")",
-               {physical});
-      continue;
-    }
-    if (keyOf(line.view().substr(0, kNameLen)) == key) {
-      writeFmt(plat::kStdOut, R"(" Section : " A " Found! ")", {key});
-      found = true;
-      break;
-    }
+  // The search passes every data line before the match (all of them when
+  // there is none), and warns about those that do not read, as a search
+  // through the file itself would.
+  const auto hit = profile.first.find(key);
+  const std::size_t upTo = hit == profile.first.end() ? profile.lines.size() : hit->second;
+  for (std::size_t b : profile.unreadable) {
+    if (b >= upTo) break;
+    writeFmt(LUNMSG, R"("  *** Warning: user_prof.txt line" I6 " does not read, skipped")",
+             {profile.lines[b].physical});
   }
-  plat::close(kUserProfUnit);
-  if (found) {
-    ITYPE = type;
-    if (builtType(type)) {
-      ID = type * kGeoUserScale + data;
-      stadSectionRow(type, p[0], p[1], p[2], p[3], row);
-      for (double& v : row) v *= 0.001;
-    }
+  if (hit == profile.first.end()) {
+    if (profile.readError) plat::fatal("read error on unit " + std::to_string(kUserProfUnit));
+    stadPutRow(row, ROW);
+    return;
+  }
+  const ProfileLine& line = profile.lines[hit->second];
+  writeFmt(plat::kStdOut, R"(" Section : " A " Found! ")", {key});
+  ITYPE = line.type;
+  if (builtType(line.type)) {
+    ID = line.type * kGeoUserScale + line.data;
+    stadSectionRow(line.type, line.p[0], line.p[1], line.p[2], line.p[3], row);
+    for (double& v : row) v *= 0.001;
   }
   stadPutRow(row, ROW);
 }

@@ -25,15 +25,20 @@ constexpr int kProfItemText = 3;
 
 // Searches the user profile file for NAME (its first 16 characters, trimmed
 // and upper-cased; the file's names are compared upper-cased too).  The file
-// is opened, read from its start and closed on every call; a missing file,
-// or one that is no regular file, is a file without the section.  The
-// first matching data line wins: the console gets " Section : " key
-// " Found! ", ITYPE its type code; for type 1, 2, 3 or 5 ID = type*100000 +
-// the data-line number and ROW(1..20) the row in metres; for any other
-// type ID = 0 and ROW(1..20) = 0 (type 0 is "not found").  A data line
-// whose values do not read is skipped with a warning to LUNMSG, and still
-// counts as a data line.
+// is read once per run, at the first search, and kept in memory (a change
+// on disk shows in the next run); a missing file, or one that is no regular
+// file, is a file without the section.  The first matching data line wins:
+// the console gets " Section : " key " Found! ", ITYPE its type code; for
+// type 1, 2, 3 or 5 ID = type*100000 + the data-line number and ROW(1..20)
+// the row in metres; for any other type ID = 0 and ROW(1..20) = 0 (type 0
+// is "not found").  A data line whose values do not read is skipped with a
+// warning to LUNMSG for each search that passes it, and still counts as a
+// data line; a search that passes a read error of the file ends the run.
 void Stad_User_Tab(std::string_view NAME, int& ITYPE, int& ID, RealView ROW, int LUNMSG);
+
+// Forgets the user profile file read in this process: the next search reads
+// it again.  The driver calls it when a conversion starts.
+void userProfReset();
 
 // Fallback after a profile routine failed on a property form.  NPAR items
 // from the form word on, in ITYPES / RVALS / WORDS.  Serves TABLE ST name

@@ -134,6 +134,8 @@ class StadRecords {
             int& IERR);
   // True when the record last given was the first of its line.
   bool firstOfLine() const { return rec_ <= 1; }
+  // True when the current line holds records not given yet.
+  bool more() const { return rec_ < nrec_; }
   // Forgets the records left of the current line.
   void drop() { rec_ = nrec_ = 0; }
 

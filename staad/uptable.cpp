@@ -4,8 +4,9 @@
 // The reader keeps, for one run, the units of the table files (they start
 // unset and carry from one file to the next), the name of the current entry
 // (shared by the STAAD file and the table files, so a data row always goes
-// to the entry it belongs to under that entry's own name) and the name of
-// the first entry left without data, for the warning at the end.
+// to the entry it belongs to under that entry's own name), the name of the
+// first entry left without data, for the warning at the end, and the table
+// files read so far, so that a file named on many TABLE lines is read once.
 #include "staad/uptable.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "store/model.h"
 #include "store/ar.h"
@@ -43,11 +45,29 @@ bool begins(std::string_view text, std::string_view key) {
   return text.substr(0, key.size()) == key;
 }
 
+// A table file as read: its lines that hold items, comments left out and
+// a data row continued with a trailing lone "-" joined with the lines it
+// goes on to, the items of all lines side by side.
+struct TableFile {
+  struct Line {
+    std::int64_t first;  // its items are first+1 .. first+count
+    int count;
+  };
+  std::vector<std::int32_t> types;
+  std::vector<double> vals;
+  std::vector<char> words;
+  std::vector<Line> lines;
+  // What stopped the reading behind the lines kept: a read error, or a row
+  // of more items than a line may hold.
+  enum class Fault { None, Read, Items } fault = Fault::None;
+};
+
 struct RunState {
   StadUnits fileUnits;       // all blank: factor 1 until a table file's UNIT line
   UptabName name;            // name of the current entry
   UptabName emptyName;       // the first entry left without a data row
   bool emptySeen = false;
+  std::unordered_map<std::string, TableFile> files;  // by the name on the TABLE line
 };
 RunState run;
 
@@ -95,6 +115,105 @@ Kind kindOf(std::string_view word) {
   for (const TypeWord& t : kTypeWords)
     if (begins(word, t.head)) return t.kind;
   return Kind::None;
+}
+
+// A data row that no entry takes: a type word the table does not hold, or
+// a PIPE row whose outer diameter is not above the inner one.
+bool rowRefused(std::string_view TYPWRD, int NNUM, RealView RNUMS) {
+  const Kind kind = kindOf(TYPWRD);
+  if (kind == Kind::None) return true;
+  const std::int64_t given = std::min<std::int64_t>(NNUM, RNUMS.size());
+  auto R = [&](int k) { return k <= given ? RNUMS(k) : 0.0; };
+  return kind == Kind::Pipe && !(R(1) > R(2));
+}
+
+// ---- Table files --------------------------------------------------------
+
+bool isLoneDash(TextArray WORDS, IntView ITYPES, int i) {
+  return ITYPES(i) == kStadWord && WORDS(i)[0] == '-' && WORDS(i)[1] == ' ';
+}
+
+// Reads the file NAME on LUN into OUT and closes it.  False when it does
+// not open.  Reading stops at a read error, noted in OUT.
+bool readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
+  // A folder, device or FIFO is no table file; a device could block the run.
+  if (plat::isSpecialFile(NAME)) return false;
+  int st = 0;
+  FOPEN(NAME, LUN, 1, st);
+  if (st != 0) return false;
+  StadTokens tok(kFileTokens);
+  IntView ITYPES = tok.ITYPES();
+  RealView RVALS = tok.RVALS();
+  TextArray WORDS = tok.WORDS();
+  FixedText<kFileLineLen> line;
+  bool continued = false;  // the last line kept goes on on the next one
+  StadWord typeWord;       // the file's type word, as the reading of its lines takes it
+  bool haveType = false;
+  // The last line kept is a data row, with its items from item `from` on.
+  auto lastRow = [&](std::int64_t& from, int& count) {
+    if (out.lines.empty()) return false;
+    const TableFile::Line& l = out.lines.back();
+    from = l.first;
+    count = l.count;
+    return out.types[static_cast<std::size_t>(from)] != kStadWord;
+  };
+  for (;;) {
+    line.blank();
+    const int ios = plat::readLine(LUN, line);
+    if (ios == plat::kEnd) break;
+    int ntok = 0;
+    if (ios == 0) {
+      UPCASE(line);
+      TOKLIN(ntok, ITYPES, RVALS, WORDS, line.view(), LPU, st);
+    }
+    if (ios != 0 || st != 0) {
+      out.fault = TableFile::Fault::Read;
+      break;
+    }
+    if (ntok == 0) continue;
+    // Comments, between the lines of a continued row too.
+    if (ITYPES(1) == kStadWord && WORDS(1)[0] == '*') continue;
+    if (!continued) {
+      std::int64_t from = 0;
+      int count = 0;
+      if (ITYPES(1) != kStadWord && lastRow(from, count) &&
+          !rowRefused(typeWord, count, RealView(out.vals.data() + from, count))) {
+        // A row right after a row goes to the same entry and fills it again
+        // whole: only the last one counts (a refused one stands, for its
+        // error).
+        out.lines.pop_back();
+        out.types.resize(static_cast<std::size_t>(from));
+        out.vals.resize(static_cast<std::size_t>(from));
+        out.words.resize(static_cast<std::size_t>(from) * kStadWordLen);
+      }
+      if (ITYPES(1) == kStadWord && !haveType && !begins(sv(WORDS(1)), "UNIT")) {
+        typeWord = sv(WORDS(1));
+        haveType = true;
+      }
+      out.lines.push_back({std::ssize(out.types), 0});
+    }
+    TableFile::Line& at = out.lines.back();
+    const bool dataRow =
+        (at.count > 0 ? out.types[static_cast<std::size_t>(at.first)] : ITYPES(1)) != kStadWord;
+    // A data row ending in a lone "-" goes on on the next line, as in the
+    // STAAD file; the "-" is no item of the row.
+    continued = dataRow && isLoneDash(WORDS, ITYPES, ntok);
+    if (continued) --ntok;
+    if (at.count + ntok > kTokenItems) {
+      out.lines.pop_back();
+      out.fault = TableFile::Fault::Items;
+      break;
+    }
+    for (int i = 1; i <= ntok; ++i) {
+      out.types.push_back(ITYPES(i));
+      out.vals.push_back(RVALS(i));
+      const std::span<char> w = WORDS(i);
+      out.words.insert(out.words.end(), w.begin(), w.end());
+    }
+    at.count += ntok;
+  }
+  plat::close(LUN);
+  return true;
 }
 
 // ---- The lookup index ---------------------------------------------------
@@ -178,6 +297,8 @@ void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_
   const int cap = capacity(MUSRGE, MxMUSRGE, TCRGEO, MXGEPR, MGETYP, MEXGEO);
   if (IENTRY < 1 || IENTRY > cap) return fail();
 
+  if (rowRefused(TYPWRD, NNUM, RNUMS)) return fail();
+
   const double f = stadTableLengthFactor(UNITS);
   const std::int64_t given = std::min<std::int64_t>(NNUM, RNUMS.size());
   // Numbers a short row does not give are 0.
@@ -187,7 +308,6 @@ void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_
   int code = 0;
   switch (kindOf(TYPWRD)) {
     case Kind::Pipe:
-      if (!(R(1) > R(2))) return fail();
       code = 1;
       w = {R(2), R(1), (R(1) - R(2)) / 2.0, R(3), R(4), 0.0};
       break;
@@ -233,14 +353,23 @@ void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_
       return fail();
   }
 
+  const double scale = code == 4 ? 1.0 : f;
+  for (double& v : w) v *= scale;
+  // A row that the unit or the rule takes beyond the doubles is refused.
+  for (double v : w) {
+    int ierr = 0;
+    if (!stadFinite(v, "Stad_UpTab_02", LPU, ierr)) {
+      IERR = -1;
+      return;
+    }
+  }
   const std::int64_t u = static_cast<std::int64_t>(IENTRY - 1) * MxMUSRGE;
   MUSRGE(u + 1) = ITABLE;
   int ierr = 0;
   CH2INT(UptabName(NAME).view(), MUSRGE.from(u + 2, kUptabNameLen), kUptabNameLen, 1, LPU, ierr);
   const std::int64_t t = static_cast<std::int64_t>(IENTRY - 1) * MXGEPR;
-  const double scale = code == 4 ? 1.0 : f;
   for (int k = 1; k <= MXGEPR; ++k)
-    TCRGEO(t + k) = k <= std::ssize(w) ? w[static_cast<std::size_t>(k - 1)] * scale : 0.0;
+    TCRGEO(t + k) = k <= std::ssize(w) ? w[static_cast<std::size_t>(k - 1)] : 0.0;
   MGETYP(IENTRY) = code;
   MEXGEO(IENTRY) = IENTRY;
 }
@@ -249,39 +378,34 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
                    int MxMUSRGE, RealView TCRGEO, IntView MGETYP, IntView MEXGEO, int LUN,
                    int LPU, int& IERR) {
   auto header = [&] { writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Uptab_01 ***")"); };
-  bool open = false;
   auto fail = [&](std::string_view detail = {}) {
-    if (open) plat::close(LUN);
     header();
     if (!detail.empty()) writeFmt(LPU, "A", {detail});
     IERR = -1;
   };
-  const std::string_view name = trimRight(FNAME);
-  // A folder, device or FIFO is no table file; a device could block the run.
-  if (plat::isSpecialFile(name)) return fail();
-  int st = 0;
-  FOPEN(name, LUN, 1, st);
-  if (st != 0) return fail();
-  open = true;
+  // Read once per run: every later TABLE line naming the file takes its
+  // sections from the copy.
+  const std::string name(trimRight(FNAME));
+  auto known = run.files.find(name);
+  if (known == run.files.end()) {
+    TableFile read;
+    if (!readTableFile(name, LUN, LPU, read)) return fail();
+    known = run.files.emplace(name, std::move(read)).first;
+  }
+  TableFile& file = known->second;
 
   const int cap = capacity(MUSRGE, MxMUSRGE, TCRGEO, MXGEPR, MGETYP, MEXGEO);
-  StadTokens tok(kFileTokens);
-  IntView ITYPES = tok.ITYPES();
-  RealView RVALS = tok.RVALS();
-  TextArray WORDS = tok.WORDS();
   StadWord typeWord;
   bool haveType = false, haveName = false;
-  FixedText<kFileLineLen> line;
-  for (;;) {
-    line.blank();
-    const int ios = plat::readLine(LUN, line);
-    if (ios == plat::kEnd) break;
-    if (ios != 0) return fail();
-    UPCASE(line);
-    int ntok = 0;
-    TOKLIN(ntok, ITYPES, RVALS, WORDS, line.view(), LPU, st);
-    if (st != 0) return fail();
-    if (ntok == 0) continue;
+  int st = 0;
+  for (const TableFile::Line& line : file.lines) {
+    const int ntok = line.count;
+    const IntView ITYPES(file.types.data() + line.first, ntok);
+    const RealView RVALS(file.vals.data() + line.first, ntok);
+    const TextArray WORDS(
+        std::span<char>(file.words).subspan(static_cast<std::size_t>(line.first) * kStadWordLen,
+                                            static_cast<std::size_t>(ntok) * kStadWordLen),
+        kStadWordLen);
     if (ITYPES(1) != kStadWord) {
       // Every line that starts with a number is a data row.
       if (!haveName) return fail(kDataBeforeName);
@@ -291,7 +415,6 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
       continue;
     }
     const std::string_view w = sv(WORDS(1));
-    if (w[0] == '*') continue;
     if (begins(w, "UNIT")) {
       Stad_Units(ntok, WORDS, run.fileUnits, LPU, st);
       if (st != 0) return fail();
@@ -303,7 +426,6 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
       continue;
     }
     if (!newEntry(IENTRY, cap, MEXGEO, w)) {
-      if (open) plat::close(LUN);
       header();
       limitLine(LPU, cap);
       IERR = -1;
@@ -311,21 +433,157 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
     }
     haveName = true;
   }
-  // Closed once read, so that a later TABLE line naming the same file reads
-  // it again.
-  plat::close(LUN);
+  if (file.fault == TableFile::Fault::Read) return fail();
+  if (file.fault == TableFile::Fault::Items) {
+    header();
+    writeFmt(LPU, R"("   More items on one line than the limit of" I10)", {kTokenItems});
+    IERR = -1;
+  }
 }
 
-void STAD_UPTABLE(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
-  if (LRUSTD < 1) return;
-  uptabIndexReset();
-  run = RunState{};
+namespace {
+
+// The directory and the geometry list as the driver booked them.
+struct Directory {
+  IntView MUSRGE;
+  int MXGEPR = 0, MxMUSRGE = 0;
+  RealView TCRGEO;
+  IntView MGETYP, MEXGEO;
+  int cap = 0;  // entries that fit all four arrays
+};
+
+// Reads every user-table block of the STAAD file into D, one ";" record at
+// a time; ENTRY ends as the last entry named.  Fails as STAD_UPTABLE does.
+void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, int& IERR) {
   auto fail = [&] {
     writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" /)");
     IERR -= 1;
   };
   auto failWith = [&](std::string_view detail) {
     writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" / A /)", {detail});
+    IERR -= 1;
+  };
+  auto failLimit = [&] {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" / "   More user sections than the limit of" I10 /)",
+             {D.cap});
+    IERR -= 1;
+  };
+
+  StadUnits UNITS;
+  UNITS(1) = "METER";
+  UNITS(2) = "NEWTON";
+  StadTokens tok(kTokenItems);
+  IntView ITYPES = tok.ITYPES();
+  RealView RVALS = tok.RVALS();
+  TextArray WORDS = tok.WORDS();
+  StadRecords records(kTokenItems);
+
+  int table = 0, st = 0;
+  StadWord typeWord;
+  bool pending = false;  // a TABLE line waits for its type word
+  // The current entry is a table file's: the STAAD file has named none since.
+  bool fileEntry = false;
+  auto startsBlock = [&](int n) {
+    return n >= 2 && ITYPES(1) == kStadWord && ITYPES(2) == kStadWord &&
+           begins(sv(WORDS(1)), "STA") && begins(sv(WORDS(2)), "USE");
+  };
+
+  STAD_OPEN(LRUSTD, LTO, st);
+  if (st != 0) return fail();
+  FIREWD();
+  bool inBlock = false;
+  for (;;) {
+    if (!inBlock) {
+      int n1 = 3;
+      STAD_SEARCH("STA", n1, "USE", 3, UNITS, "Forward", LRUSTD, LPU, st, LPU);
+      if (st != 0) return fail();
+      if (n1 == 0) break;
+      // The START line is read again as records: what follows a ";" on it
+      // belongs to the block.
+      if (stadBackspace(LRUSTD) != 0) return fail();
+      records.drop();
+      inBlock = true;
+    }
+    int n = 0;
+    records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
+    if (st != 0) return fail();
+    if (n < 0) break;
+    if (n == 0) continue;
+    if (ITYPES(1) == kStadWord) {
+      const std::string_view w = sv(WORDS(1));
+      if (begins(w, "END")) {
+        // The rest of the END line: its UNIT records count as UNIT lines the
+        // search passes, and a START USER record opens the next block.
+        inBlock = false;
+        while (!inBlock && records.more()) {
+          records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
+          if (st != 0) return fail();
+          if (n >= 1 && ITYPES(1) == kStadWord && begins(sv(WORDS(1)), "UNIT")) {
+            Stad_Units(n, WORDS, UNITS, LPU, st);
+            if (st != 0) return fail();
+          }
+          inBlock = startsBlock(n);
+        }
+        continue;
+      }
+      if (begins(w, "START")) continue;
+      if (begins(w, "UNIT")) {
+        Stad_Units(n, WORDS, UNITS, LPU, st);
+        if (st != 0) return fail();
+        continue;
+      }
+      if (begins(w, "TAB")) {
+        if (n < 2 || ITYPES(2) == kStadWord) return fail();
+        if (!nearestInt(RVALS(2), table)) return failWith(kOutOfRange);
+        pending = true;
+        if (n >= 3 && ITYPES(3) == kStadWord) {
+          Stad_Uptab_01(ENTRY, table, sv(WORDS(3)), D.MUSRGE, D.MXGEPR, D.MxMUSRGE, D.TCRGEO,
+                        D.MGETYP, D.MEXGEO, kUptabFileUnit, LPU, st);
+          if (st != 0) return fail();
+          pending = false;
+          fileEntry = true;
+        }
+        continue;
+      }
+      if (pending) {
+        typeWord = w;
+        pending = false;
+        continue;
+      }
+      if (!newEntry(ENTRY, D.cap, D.MEXGEO, w)) return failLimit();
+      fileEntry = false;
+      continue;
+    }
+    if (n == 1) {
+      // A section name given as a number.
+      int v = 0;
+      if (!nearestInt(RVALS(1), v)) return failWith(kOutOfRange);
+      UptabName numeric;
+      STAD_INT2NAM(numeric, v);
+      if (!newEntry(ENTRY, D.cap, D.MEXGEO, numeric)) return failLimit();
+      fileEntry = false;
+      continue;
+    }
+    // A row after a table file would overwrite the file's last section.
+    if (ENTRY == 0 || fileEntry) return failWith(kDataBeforeName);
+    Stad_UpTab_02(ENTRY, table, typeWord, run.name, UNITS, D.MUSRGE, D.MXGEPR, D.MxMUSRGE,
+                  D.TCRGEO, D.MGETYP, D.MEXGEO, n, RVALS, LPU, st);
+    if (st != 0) return fail();
+  }
+}
+
+}  // namespace
+
+void STAD_UPTABLE(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  if (LRUSTD < 1) return;
+  uptabIndexReset();
+  run = RunState{};
+  // The table files read are this run's only.
+  struct ForgetFiles {
+    ~ForgetFiles() { run.files = {}; }
+  } forget;
+  auto fail = [&] {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" /)");
     IERR -= 1;
   };
 
@@ -351,100 +609,24 @@ void STAD_UPTABLE(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IE
   if (!fits(ipMusrge, lenMusrge, IA.size()) || !fits(ipMgetyp, MXGEOS, IA.size()) ||
       !fits(ipMexgeo, MXGEOS, IA.size()) || !fits(ipTcrgeo, lenTcrgeo, RA.size()))
     return fail();
-  IntView MUSRGE = IA.from(ipMusrge, lenMusrge);
-  IntView MGETYP = IA.from(ipMgetyp, MXGEOS);
-  IntView MEXGEO = IA.from(ipMexgeo, MXGEOS);
-  RealView TCRGEO = RA.from(ipTcrgeo, lenTcrgeo);
-  const int cap = capacity(MUSRGE, MxMUSRGE, TCRGEO, MXGEPR, MGETYP, MEXGEO);
-  auto failLimit = [&] {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" / "   More user sections than the limit of" I10 /)",
-             {cap});
-    IERR -= 1;
-  };
+  Directory D;
+  D.MUSRGE = IA.from(ipMusrge, lenMusrge);
+  D.MGETYP = IA.from(ipMgetyp, MXGEOS);
+  D.MEXGEO = IA.from(ipMexgeo, MXGEOS);
+  D.TCRGEO = RA.from(ipTcrgeo, lenTcrgeo);
+  D.MXGEPR = MXGEPR;
+  D.MxMUSRGE = MxMUSRGE;
+  D.cap = capacity(D.MUSRGE, MxMUSRGE, D.TCRGEO, MXGEPR, D.MGETYP, D.MEXGEO);
 
-  StadUnits UNITS;
-  UNITS(1) = "METER";
-  UNITS(2) = "NEWTON";
-  StadTokens tok(kTokenItems);
-  IntView ITYPES = tok.ITYPES();
-  RealView RVALS = tok.RVALS();
-  TextArray WORDS = tok.WORDS();
-
-  int entry = 0, table = 0;
-  StadWord typeWord;
-  bool pending = false;  // a TABLE line waits for its type word
-
-  STAD_OPEN(LRUSTD, LTO, st);
-  if (st != 0) return fail();
-  FIREWD();
-  bool atEnd = false;
-  while (!atEnd) {
-    int n1 = 3;
-    STAD_SEARCH("STA", n1, "USE", 3, UNITS, "Forward", LRUSTD, LPU, st, LPU);
-    if (st != 0) return fail();
-    if (n1 == 0) break;
-    for (;;) {
-      int n = 0;
-      STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
-      if (st != 0) return fail();
-      if (n < 0) {
-        atEnd = true;
-        break;
-      }
-      if (n == 0) continue;
-      if (ITYPES(1) == kStadWord) {
-        const std::string_view w = sv(WORDS(1));
-        if (begins(w, "END")) break;
-        if (begins(w, "START")) continue;
-        if (begins(w, "UNIT")) {
-          Stad_Units(n, WORDS, UNITS, LPU, st);
-          if (st != 0) return fail();
-          continue;
-        }
-        if (begins(w, "TAB")) {
-          if (n < 2 || ITYPES(2) == kStadWord) return fail();
-          if (!nearestInt(RVALS(2), table)) return failWith(kOutOfRange);
-          pending = true;
-          if (n >= 3 && ITYPES(3) == kStadWord) {
-            Stad_Uptab_01(entry, table, sv(WORDS(3)), MUSRGE, MXGEPR, MxMUSRGE, TCRGEO, MGETYP,
-                          MEXGEO, kUptabFileUnit, LPU, st);
-            if (st != 0) return fail();
-            pending = false;
-          }
-          continue;
-        }
-        if (pending) {
-          typeWord = w;
-          pending = false;
-          continue;
-        }
-        if (!newEntry(entry, cap, MEXGEO, w)) {
-          return failLimit();
-        }
-        continue;
-      }
-      if (n == 1) {
-        // A section name given as a number.
-        int v = 0;
-        if (!nearestInt(RVALS(1), v)) return failWith(kOutOfRange);
-        UptabName numeric;
-        STAD_INT2NAM(numeric, v);
-        if (!newEntry(entry, cap, MEXGEO, numeric)) {
-          return failLimit();
-        }
-        continue;
-      }
-      if (entry == 0) return failWith(kDataBeforeName);
-      Stad_UpTab_02(entry, table, typeWord, run.name, UNITS, MUSRGE, MXGEPR, MxMUSRGE, TCRGEO,
-                    MGETYP, MEXGEO, n, RVALS, LPU, st);
-      if (st != 0) return fail();
-    }
-  }
+  int entry = 0;
+  const int before = IERR;
+  readBlocks(D, LRUSTD, LTO, LPU, entry, IERR);
+  if (IERR != before) return;
 
   // The user sections are the filled entries from entry 1 on; the first
   // entry without data ends them.
-  const int last = std::min(entry, cap);
-  const int p = LOCINT(0, MEXGEO, std::min(last + 1, cap));
+  const int last = std::min(entry, D.cap);
+  const int p = LOCINT(0, D.MEXGEO, std::min(last + 1, D.cap));
   const int nUsrGeo = p == 0 ? last : p - 1;
   if (nUsrGeo < entry) {
     if (!run.emptySeen) run.emptyName = run.name;  // the last entry got no data

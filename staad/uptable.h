@@ -49,9 +49,11 @@ void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_
 // Reads the sections of table ITABLE from the file FNAME on unit LUN: the
 // first word line is the type word, every later word line a section name
 // (IENTRY goes up by 1), every line that starts with a number the data row
-// of the current name; "*" lines are comments; UNIT lines set the table
-// files' own units, which carry over from one file to the next within a
-// run.  The file is closed once read.  IERR = -1 on failure.
+// of the current name (a row ending in a lone "-" goes on on the next
+// line); "*" lines are comments; UNIT lines set the table files' own units,
+// which carry over from one file to the next within a run.  A file is read
+// once in a run of STAD_UPTABLE, closed once read, and a later TABLE line
+// naming it takes its lines from the copy.  IERR = -1 on failure.
 void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSRGE, int MXGEPR,
                    int MxMUSRGE, RealView TCRGEO, IntView MGETYP, IntView MEXGEO, int LUN,
                    int LPU, int& IERR);

@@ -90,6 +90,23 @@ TEST(HostModes, WithATerminalTheQuestionsAreAsked) {
   EXPECT_EQ(g, std::vector<std::int32_t>(g.size(), 0));
 }
 
+// A host converts again in the same process: the user profile file is read
+// afresh, not served from the conversion before.
+TEST(HostModes, EachConversionReadsTheUserProfileFileAfresh) {
+  const std::string model =
+      "STAAD SPACE\r\nt\r\nt\r\nJOINT COORDINATES\r\n1 0 0 0; 2 1 0 0\r\n"
+      "MEMBER INCIDENCES\r\n1 1 2\r\nMEMBER PROPERTY EUROPEAN\r\n1 TABLE ST MYSEC\r\nFINISH\r\n";
+  Host h("userprof", model);
+  std::ofstream(h.dir / "user_prof.txt") << "MYSEC           2 300 10 200 20\n";
+  ASSERT_EQ(h.call(2), 0) << h.log();
+  ASSERT_FALSE(Host::words(h.IW(), arr::MEXGEO).empty());
+  EXPECT_EQ(Host::words(h.IW(), arr::MEXGEO)[0], 200001);
+  std::ofstream(h.dir / "user_prof.txt") << "OTHER           2 1 1 1 1\nMYSEC           2 300 10 200 20\n";
+  ASSERT_EQ(plat::rewind(kLRUSTD), 0);
+  ASSERT_EQ(h.call(2), 0) << h.log();
+  EXPECT_EQ(Host::words(h.IW(), arr::MEXGEO)[0], 200002);
+}
+
 TEST(HostModes, ModeThreeWithoutAHostPrefixFailsBeforeWriting) {
   Host h("noprefix");
   EXPECT_EQ(h.call(3), -1);

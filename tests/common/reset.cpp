@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/kelvorn.h"
+#include "sections/userprof.h"
 #include "staad/scan.h"
 #include "staad/uptable.h"
 #include "support/fi.h"
@@ -43,6 +44,7 @@ void resetProcessState() {
   fiReset();
   stadScanReset();
   uptabIndexReset();
+  userProfReset();
   kelvornReset();
 }
 

@@ -7,7 +7,7 @@ namespace kelvorn::testing_common {
 
 // The platform's units, clock and exit handler; the free-format reader; the
 // scanner's record of reported lines and steps back; the user-table index;
-// the driver's units and titles.  The listener also returns to the working
+// the user profile file read; the driver's units and titles.  The listener also returns to the working
 // folder the binary started in (a fixture may have chosen a folder first).
 void resetProcessState();
 

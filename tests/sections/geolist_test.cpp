@@ -141,7 +141,7 @@ TEST(StadGeoFind, CollidingSectionsTakeReserveIds) {
        {91001, 91002, 91003, 91004, 100005, 1000001},
        lines({"  *** Warning: Geometry ID    100005 already used, new ID:   1000001"})},
       {"British and American rows of one number",
-       {table(SectionTable::British, "UC203X203X46"), table(SectionTable::American, "M4X6"),
+       {table(SectionTable::British, "UC203X203X46"), table(SectionTable::American, "M4X4.08"),
         table(SectionTable::British, "UC203X203X46")},
        {20592, 100001},
        lines({"  *** Warning: Geometry ID     20592 already used, new ID:    100001"})},

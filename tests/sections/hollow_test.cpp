@@ -34,6 +34,12 @@ TEST(StadHolSect, NamesAndTheirSections) {
       {"CHS100X0", 0, 0, {}},
       {"CHS100X-2", 0, 0, {}},
       {"RHS99999X9X9", 0, 0, {}},
+      // Dimensions that round to an ID of 0 (0 is no geometry ID).
+      {"SHS0.4X0.4", 0, 0, {}},
+      {"0.4X0.4SHS", 0, 0, {}},
+      {"CHS0.4X0.1", 0, 0, {}},
+      {"RHS0.4X0.3X0.2", 0, 0, {}},
+      {"SHS0.4X1", 3, 1, {0.4, 1, 1, 1, 0.4}},
       {"SHS2*5X5", 0, 0, {}},
       {"SHS100/X5", 0, 0, {}},
       {"SHS100,5X5", 0, 0, {}},

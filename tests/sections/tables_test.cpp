@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ TEST(SectionTables, KnownSectionsAndHollowNames) {
       // Not found: case counts, no hollow decoding outside the European
       // table, blank rows and names.
       {SectionTable::European, "RHS200X100", 0, 0, {}},
+      {SectionTable::European, "SHS0.4X0.4", 0, 0, {}},
       {SectionTable::European, "he300a", 0, 0, {}},
       {SectionTable::European, "120x5SHS", 3, 300114, {.12, .005, .005, .005, .12}},
       {SectionTable::British, "SHS100X5", 0, 0, {}},
@@ -82,6 +84,26 @@ TEST(SectionTables, KnownSectionsAndHollowNames) {
       EXPECT_NEAR(row[static_cast<std::size_t>(j)], want, 1e-15) << c.name << " P" << j + 1;
     }
     for (int j = 20; j < 24; ++j) EXPECT_EQ(row[static_cast<std::size_t>(j)], -1.0) << c.name;
+  }
+}
+
+// Files write fractional C, M and MC weights without the fraction (C, M) or
+// without the point (MC); such a name is the row right after the standard
+// one, with the same values.
+TEST(SectionTables, AmericanFractionalWeightsAsFilesWriteThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C6X10", "C6X10.5"},    {"C15X33", "C15X33.9"},   {"M6X3", "M6X3.7"},
+      {"M8X6", "M8X6.2"},      {"MC6X153", "MC6X15.3"},  {"MC18X519", "MC18X51.9"},
+  };
+  for (const auto& [written, standard] : cases) {
+    int type = 0, id = 0, stdType = 0, stdId = 0;
+    std::vector<double> row, stdRow;
+    lookup(SectionTable::American, written, type, id, row);
+    lookup(SectionTable::American, standard, stdType, stdId, stdRow);
+    EXPECT_EQ(stdType, kGeoIProfile) << standard;
+    EXPECT_EQ(type, kGeoIProfile) << written;
+    EXPECT_EQ(id, stdId + 1) << written;
+    EXPECT_EQ(row, stdRow) << written;
   }
 }
 
@@ -123,7 +145,7 @@ TEST(SectionTables, GeneratedDataKeepsTheLayout) {
                                {701, 800, 5, 81}, {801, 1000, 0, 0}}},
       {SectionTable::European, {{1, 200, 3, 200}, {201, 300, 1, 0}, {301, 700, 2, 210},
                                 {701, 1000, 5, 255}}},
-      {SectionTable::American, {{1, 200, 3, 200}, {201, 300, 1, 51}, {301, 800, 2, 427},
+      {SectionTable::American, {{1, 200, 3, 200}, {201, 300, 1, 51}, {301, 800, 2, 481},
                                 {801, 1000, 5, 137}}},
   };
   for (const auto& [t, rs] : ranges) {

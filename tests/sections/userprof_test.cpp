@@ -25,7 +25,9 @@ constexpr int kLog = 17;
 // Runs the test body in a fresh working folder holding user_prof.txt.
 class UserProfFolder {
  public:
+  // Each folder is a run of its own: the file is read afresh.
   explicit UserProfFolder(const std::string* text) {
+    userProfReset();
     dir_ = e2e::freshDir("userprof");
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
@@ -118,6 +120,35 @@ TEST(StadUserTab, DataLinesCommentsAndCase) {
     EXPECT_EQ(f.log, c.warnings) << c.name;
     EXPECT_FALSE(plat::isOpen(kUserProfUnit));
   }
+}
+
+// The file is read at the first search of a run and searched in memory
+// from then on: what changes on disk shows in the next run only.
+TEST(StadUserTab, ReadOncePerRunAndAfreshInTheNext) {
+  UserProfFolder folder(nullptr);
+  const std::filesystem::path file = folder.dir() / "user_prof.txt";
+  EXPECT_EQ(search("IPE999").type, 0);
+  e2e::writeFile(file, "IPE999          2 999 10 300 20\n");
+  EXPECT_EQ(search("IPE999").type, 0) << "missing at the first search: missing for the run";
+
+  userProfReset();
+  EXPECT_EQ(search("IPE999").id, 200001);
+  e2e::writeFile(file, "OTHER           2 1 1 1 1\nIPE999          2 500 10 300 20\n");
+  Found kept = search("IPE999");
+  EXPECT_EQ(kept.id, 200001);
+  EXPECT_NEAR(kept.row[0], 0.999, 1e-15);
+  EXPECT_EQ(kept.console, " Section : IPE999 Found! \n");
+  EXPECT_EQ(search("OTHER").type, 0);
+  std::filesystem::remove(file);
+  EXPECT_EQ(search("IPE999").id, 200001);
+  EXPECT_FALSE(plat::isOpen(kUserProfUnit));
+
+  e2e::writeFile(file, "OTHER           2 1 1 1 1\nIPE999          2 500 10 300 20\n");
+  userProfReset();
+  Found next = search("IPE999");
+  EXPECT_EQ(next.id, 200002);
+  EXPECT_NEAR(next.row[0], 0.5, 1e-15);
+  EXPECT_EQ(search("OTHER").id, 200001);
 }
 
 TEST(StadUserTab, OnlyTheFirst256CharactersOfALineCount) {

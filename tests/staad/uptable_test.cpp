@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,6 +60,16 @@ class TableFolder {
   std::filesystem::path old_, dir_;
 };
 
+// The number of files opened in this process so far: every open takes the
+// next connection number, so a probe open tells it.
+std::uint64_t opensSoFar() {
+  constexpr int kProbe = 60;
+  EXPECT_EQ(plat::open(kProbe, "/dev/null", plat::Status::Old), 0);
+  const std::uint64_t n = plat::connection(kProbe);
+  plat::close(kProbe);
+  return n;
+}
+
 // The reader run as the driver runs it: the directory and the geometry list
 // booked at full size and zeroed, the capacities in MSTRU, STAD_OPEN first.
 struct Tables {
@@ -66,6 +77,7 @@ struct Tables {
   StaadStore store;
   int ierr = 0;
   std::string log;
+  std::uint64_t opens = 0;  // files the reader opened (the table files)
 
   explicit Tables(const std::string& staad) : files(staad) {
     IntView IW = store.IW();
@@ -83,7 +95,9 @@ struct Tables {
       ARZERO(IW, a, kLogUnit, ierr);
     EXPECT_EQ(ierr, 0);
     STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
+    const std::uint64_t before = opensSoFar();
     STAD_UPTABLE(IW, store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
+    opens = opensSoFar() - before - 1;
     log = files.log();
   }
   int nUsrGeo() { return store.control(ctl::nUsrGeo); }
@@ -312,6 +326,30 @@ TEST(UserTable, ShortRowTakesNothingFromTheRowBefore) {
   EXPECT_EQ(again.row(1, 12), (std::vector<double>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// A row that the length unit (or the rule) takes beyond the doubles is
+// refused, naming its line; nothing of it is stored.
+TEST(UserTable, RowBeyondTheDoublesIsRefused) {
+  struct Case {
+    const char* lines;
+    int line;
+  } cases[] = {
+      {"UNIT KM\nTABLE 1\nWIDE\nA\n1 1E306 1 1 1", 7},
+      {"UNIT KM\nTABLE 1\nGENERAL\nA\n1 2 3 4 5 6 7 1E298", 7},
+      {"TABLE 1\nDOUBLE\nA\n1 2 1.5E308", 6},
+      {"TABLE 1\nPIPE\nA\n1E308 -1E308", 6},
+  };
+  for (const Case& c : cases) {
+    Tables t(block(c.lines));
+    EXPECT_EQ(t.ierr, -1) << c.lines;
+    EXPECT_EQ(t.log, "\n  *** ERROR IN Stad_UpTab_02\n   A number that is not finite on line: " +
+                         std::string(c.line < 10 ? "      " : "     ") + std::to_string(c.line) +
+                         "\n\n  *** ERROR IN STAD_UPTABLE\n\n")
+        << c.lines;
+    EXPECT_EQ(t.id(1), 0) << c.lines;
+    EXPECT_EQ(t.row(1, 20), std::vector<double>(20, 0.0)) << c.lines;
+  }
+}
+
 TEST(UserTable, UnknownTypeWordFailsTheReader) {
   Tables t(block("TABLE 1\nHEXAGON\nH1\n1 2 3"));
   EXPECT_EQ(t.ierr, -1);
@@ -463,12 +501,115 @@ TEST(UserTable, SameFileTwiceIsReadTwice) {
   EXPECT_EQ(err, 0);
 }
 
+// A file named on many TABLE lines is read once in a run; the next run reads
+// it again, as it is then.
+TEST(UserTable, TableFileReadOncePerRun) {
+  TableFolder folder;
+  folder.write("tab.txt", "ANGLE\nL1\n4 3 0.5\n");
+  folder.write("other.txt", "PIPE\nP1\n3 2\n");
+  {
+    Tables t(block("TABLE 1 TAB.TXT\nTABLE 2 TAB.TXT\nTABLE 3 OTHER.TXT\nTABLE 4 TAB.TXT"));
+    ASSERT_EQ(t.ierr, 0) << t.log;
+    EXPECT_EQ(t.nUsrGeo(), 4);
+    EXPECT_EQ(t.opens, 2U);
+    EXPECT_EQ(t.table(4), 4);
+    EXPECT_EQ(t.row(4, 1), t.row(1, 1));
+    EXPECT_FALSE(plat::isOpen(kUptabFileUnit));
+  }
+  folder.write("tab.txt", "ANGLE\nL9\n6 3 0.5\n");
+  Tables next(block("TABLE 1 TAB.TXT"));
+  ASSERT_EQ(next.ierr, 0) << next.log;
+  EXPECT_EQ(next.name(1), name12("L9"));
+  EXPECT_EQ(next.row(1, 5)[4], 6.0);
+  EXPECT_EQ(next.opens, 1U);
+}
+
+// A data row continued with a trailing lone "-" is one row with the lines it
+// goes on to (comments and blank lines between are passed over), as in the
+// STAAD file.
+TEST(UserTable, TableFileRowsContinued) {
+  TableFolder folder;
+  folder.write("tab.txt",
+               "WIDE\nA\n1 2 3 -\n* between\n\n4 5\nB\n1 -\n6 -\n7 8 9\n"
+               "C -\n1 2 3 4 5\nE\n1 2 3 4 5\n1 6 7 8 -\n9\nD\n1 2 3 4 -\n");
+  Tables t(block("TABLE 1 TAB.TXT"));
+  ASSERT_EQ(t.ierr, 0) << t.log;
+  EXPECT_EQ(t.nUsrGeo(), 5);
+  // The last of several rows fills the entry.
+  EXPECT_EQ(t.row(4), (std::vector<double>{6, 7, 8, 9, 8, 9}));
+  EXPECT_EQ(t.row(1), (std::vector<double>{2, 3, 4, 5, 4, 5}));
+  EXPECT_EQ(t.row(2), (std::vector<double>{6, 7, 8, 9, 8, 9}));
+  // Only data rows go on: a name line keeps its own.
+  EXPECT_EQ(t.name(3), name12("C"));
+  EXPECT_EQ(t.row(3), (std::vector<double>{2, 3, 4, 5, 4, 5}));
+  // Continued into the end of the file: the row as far as it goes.
+  EXPECT_EQ(t.row(5), (std::vector<double>{2, 3, 4, 0, 4, 0}));
+}
+
+// A data row of the STAAD file before a name of its own, after a table file,
+// has no entry: the file's last section keeps its row.
+TEST(UserTable, StaadRowAfterATableFileNeedsAName) {
+  TableFolder folder;
+  folder.write("tab.txt", "WIDE\nF\n1 2 3 4 5\n");
+  const std::string refused = "\n  *** ERROR IN STAD_UPTABLE\n   Data row before any section name\n\n";
+  struct Case {
+    const char* lines;
+    std::string log;
+  } cases[] = {
+      {"TABLE 2 TAB.TXT\n9 9 9 9 9", refused},
+      {"TABLE 2 TAB.TXT\nUNIT MM\n9 9 9 9 9", refused},
+      {"TABLE 2 TAB.TXT\nTABLE 3\nWIDE\n9 9 9 9 9", refused},
+      {"TABLE 2 TAB.TXT\nEND\nSTART USER TABLE\n9 9 9 9 9", refused},
+      {"TABLE 2 TAB.TXT\nG\n9 9 9 9 9", ""},
+  };
+  for (const Case& c : cases) {
+    Tables t(block(std::string("TABLE 1\nWIDE\nW\n1 2 3 4 5\n") + c.lines));
+    EXPECT_EQ(t.ierr, c.log.empty() ? 0 : -1) << c.lines;
+    EXPECT_EQ(t.log, c.log) << c.lines;
+    EXPECT_EQ(t.row(2), (std::vector<double>{2, 3, 4, 5, 4, 5})) << c.lines;
+  }
+  Tables named(block("TABLE 1\nWIDE\nW\n1 2 3 4 5\nTABLE 2 TAB.TXT\nG\n9 8 7 6 5"));
+  EXPECT_EQ(named.name(3), name12("G"));
+  EXPECT_EQ(named.table(3), 2);
+  EXPECT_EQ(named.row(3), (std::vector<double>{8, 7, 6, 5, 6, 5}));
+}
+
+// Each ";" record of the block is a line of its own, on the START and END
+// lines too.
+TEST(UserTable, RecordsAsLinesOfTheirOwn) {
+  Tables t("STAAD SPACE\nSTART USER TABLE; TABLE 1; WIDE\nA; 1 2 3 4 5; B; 1 6 7 8 9\n"
+           "TABLE 2; PIPE; P; 3 2; END; UNIT MM; START USER TABLE; TABLE 3\nWIDE; C\n"
+           "0 2 3 4 5; END\nFINISH\n");
+  ASSERT_EQ(t.ierr, 0) << t.log;
+  EXPECT_EQ(t.nUsrGeo(), 4);
+  EXPECT_EQ(t.name(2), name12("B"));
+  EXPECT_EQ(t.row(1), (std::vector<double>{2, 3, 4, 5, 4, 5}));
+  EXPECT_EQ(t.row(2), (std::vector<double>{6, 7, 8, 9, 8, 9}));
+  EXPECT_EQ(t.table(3), 2);
+  EXPECT_EQ(t.row(3), (std::vector<double>{2, 3, 0.5, 0, 0, 0}));
+  EXPECT_EQ(t.table(4), 3);
+  EXPECT_EQ(t.row(4, 1)[0], 2.0 * kMm);  // the UNIT record after END
+  // The next block's START line, after an END line without more records.
+  Tables after(block("TABLE 1\nWIDE\nA\n1 2 3 4 5\nEND\nSTART USER TABLE; TABLE 2; PIPE; P\n3 2"));
+  ASSERT_EQ(after.ierr, 0) << after.log;
+  EXPECT_EQ(after.table(2), 2);
+  EXPECT_EQ(after.row(2), (std::vector<double>{2, 3, 0.5, 0, 0, 0}));
+}
+
 TEST(UserTable, TableFileErrors) {
   TableFolder folder;
   std::filesystem::create_directory(folder.dir() / "folder.txt");
   ASSERT_EQ(::mkfifo((folder.dir() / "fifo.txt").c_str(), 0600), 0);
   folder.write("early.txt", "WIDE\n1 2 3 4 5\n");
   folder.write("bad.txt", "PIPE\nP\n50 60\n");
+  folder.write("badlater.txt", "PIPE\nP\n60 50\n50 60\n70 50\n");  // a later row refused
+  // One row of 80 lines of 126 numbers each: more items than a line holds.
+  std::string longRow = "WIDE\nL\n";
+  for (int k = 0; k < 80; ++k) {
+    for (int i = 0; i < 126; ++i) longRow += "1 ";
+    longRow += "-\n";
+  }
+  folder.write("long.txt", longRow);
   const std::string open = "\n  *** ERROR IN Stad_Uptab_01 ***\n\n  *** ERROR IN STAD_UPTABLE\n\n";
   struct Case {
     const char* name;
@@ -481,6 +622,10 @@ TEST(UserTable, TableFileErrors) {
        "\n  *** ERROR IN Stad_Uptab_01 ***\n   Data row before any section name\n"
        "\n  *** ERROR IN STAD_UPTABLE\n\n"},
       {"BAD.TXT", "\n  *** ERROR IN Stad_UpTab_02 ***\n" + open},
+      {"BADLATER.TXT", "\n  *** ERROR IN Stad_UpTab_02 ***\n" + open},
+      {"LONG.TXT",
+       "\n  *** ERROR IN Stad_Uptab_01 ***\n   More items on one line than the limit of     10000\n"
+       "\n  *** ERROR IN STAD_UPTABLE\n\n"},
   };
   for (const Case& c : cases) {
     // The STAAD file has a section with data: the file's row must not go there.
