@@ -312,8 +312,8 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
                    applied, UNITS, LPU, ierr);
     if (ierr != 0) return false;
     floorSum[static_cast<std::size_t>(c - 1)] += applied;
-    writeFmt(plat::kStdOut, R"(/ A F12.3)", {" Floor Load :", pressure});
-    writeFmt(plat::kStdOut, R"(/ A E12.3)", {" Applied    :", applied});
+    writeFmt(plat::console(), R"(/ A F12.3)", {" Floor Load :", pressure});
+    writeFmt(plat::console(), R"(/ A E12.3)", {" Applied    :", applied});
     return true;
   };
 
@@ -441,7 +441,7 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
     if (begins(w1, "FLO") && begins(w2, "LOA")) {
       setMode(Mode::None);
       floor = true;
-      writeFmt(plat::kStdOut, R"(/ / / A)", {"New Floor Load "});
+      writeFmt(plat::console(), R"(/ / / A)", {"New Floor Load "});
       return Step::Next;
     }
     if (begins(w1, "UNIT")) {
