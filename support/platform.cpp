@@ -190,17 +190,18 @@ void readIntoMemory(Unit& u, const struct stat& st) {
   const char* const data = all.data();
   const std::size_t size = all.size();
   // A line ends at the first LF or CR; a CR followed by LF ends it with both.
-  // The next CR is looked for only once the line passes the one found last,
-  // so a file without CR is searched for it once.
+  // The next LF and the next CR are each looked for again only once the
+  // lines pass the one found last, so a file without one of them is
+  // searched for it once, and the file is searched through about twice.
   auto find = [&](std::size_t from, char c) {
     const void* hit = std::memchr(data + from, c, size - from);
     return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - data) : size;
   };
   std::size_t at = 0;
-  std::size_t cr = find(0, '\r');
+  std::size_t cr = find(0, '\r'), lf = find(0, '\n');
   while (at < size) {
     if (cr < at) cr = find(at, '\r');
-    const std::size_t lf = find(at, '\n');
+    if (lf < at) lf = find(at, '\n');
     std::size_t end = std::min(lf, cr), next = end + 1;
     if (end == cr && cr + 1 < size && data[cr + 1] == '\n') next = cr + 2;
     if (end == size) next = size;
