@@ -26,6 +26,7 @@
 #include "store/str.h"
 #include "support/basics.h"
 #include "support/chars.h"
+#include "support/fi.h"
 #include "support/format.h"
 #include "support/platform.h"
 #include "support/text.h"
@@ -71,10 +72,56 @@ bool askYes(std::string_view prompt) {
 }
 
 
-// The work array that the last host conversion (mode 2 or 3) left its
-// store in; the copying modes read nothing else.
-const std::int32_t* convertedIW = nullptr;
-std::int64_t convertedWords = 0;
+// The copying modes read the model of the last conversion that succeeded:
+// its number, which that conversion also left in its own control record
+// (0: none since the reset, or a conversion under way).  The count of
+// conversions is never reset, so a model left over from an earlier one
+// never passes for the last.
+std::int32_t lastConversion = 0;
+std::int32_t conversions = 0;
+
+// A stand-alone run: the first unit whose writing failed (0: none).
+int failedWriteUnit = 0;
+
+// A stop inside a host's call (the reader's end-of-file stop, or an I/O
+// error that would end a stand-alone run) comes back to KELVORN as this:
+// the one place where the converter unwinds, so that a host's process is
+// never ended.
+struct HostStop {
+  int status;
+};
+[[noreturn]] void returnToHost(int status, std::string_view) { throw HostStop{status}; }
+
+void markConverted(IntView IW, int& IERR) {
+  if (++conversions <= 0) conversions = 1;
+  PTSTRU(mstru(IW, IERR), ctl::iConvOK, conversions, LPU, IERR);
+  if (IERR == 0) lastConversion = conversions;
+}
+
+// Title lines: the file's lines 2 and 3, as read, before any rewind.  A
+// file that ends before them, or a read that fails, fails the run.
+void readTitles(int& IERR) {
+  FixedText<80> line;
+  for (int k = 1; k <= 3; ++k) {
+    const int ios = plat::readLine(LRUSTD, line);
+    if (ios != 0) {
+      const std::string_view file = plat::fileName(LRUSTD);
+      const std::string shown = file.empty() ? "on unit " + std::to_string(LRUSTD) : std::string(file);
+      writeFmt(LPU, R"(/ 2X "*** ERROR IN KELVORN")");
+      if (ios == plat::kEnd) {
+        writeFmt(LPU, R"("   The STAAD file " A " ends before its line" I2 "; lines 2 and 3 are the title lines")",
+                 {shown, k});
+      } else {
+        writeFmt(LPU, R"("   Line" I2 " of the STAAD file " A " could not be read: " A)",
+                 {k, shown, plat::statusText(ios)});
+      }
+      IERR -= 1;
+      return;
+    }
+    if (k > 1) TITLE[k - 1] = line.view().substr(0, 72);
+  }
+  TITLE[0] = kTitle1;
+}
 
 // The host's control record in IW2, at its booked length; empty (IERR
 // lowered, the store's message to LPU) when the host has none.
@@ -107,9 +154,17 @@ void hostUnits(IntView IW2, int& IERR) {
   LPUQEX = lpuqex;
 }
 
-// Modes 4 and 5 read the store that a conversion left in IW, and only that.
+// Modes 4 and 5 read the store that the last conversion left in IW, and
+// only that.  IW is looked at through the store's silent inquiry: an array
+// that never held a store reads as no conversion, without a store message.
 bool hostConverted(IntView IW, int MODE, int& IERR) {
-  if (convertedIW != nullptr && convertedIW == IW.data() && convertedWords == IW.size()) return true;
+  if (lastConversion != 0 && IW.size() > kMstruWords) {
+    const int p = DMSINQ(IW, arr::MSTRU, 3);
+    if (p >= 1 && DMSINQ(IW, arr::MSTRU, 1) == kMstruWords && p - 1 + std::int64_t{kMstruWords} <= IW.size()) {
+      int e = 0;
+      if (GTSTRU(IW.from(p, kMstruWords), ctl::iConvOK, 0, e) == lastConversion && e == 0) return true;
+    }
+  }
   writeFmt(LPU, R"(/ 2X "*** ERROR IN KELVORN" / "   Mode" I2 " needs a converted model in this work array")",
            {MODE});
   IERR -= 1;
@@ -192,6 +247,8 @@ void kelvornReset() {
   LPU = 17;
   LPUQEX = 23;
   for (FixedText<72>& t : TITLE) t.blank();
+  lastConversion = 0;
+  failedWriteUnit = 0;
 }
 
 bool answerIsYes(std::string_view line) {
@@ -207,7 +264,28 @@ void readAnswer(int LUN, std::span<char> FIELD) {
     plat::fatal("read error " + std::to_string(ios) + " on unit " + std::to_string(LUN));
 }
 
-int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int MODE) {
+namespace {
+
+// The end of a stand-alone run.  The log is written out before the console
+// tells how the run ended, so that a failed write is never followed by
+// COMPLETED; a write error then ends the run as such errors do.
+int endOfRun(IntView IW, bool storeOpen, int IERR) {
+  const std::string logName(plat::fileName(LPU));
+  const int logStatus = plat::closeChecked(LPU);
+  if (logStatus != 0) {
+    writeFmt(LTO, R"(/ "*** Log file could not be written: " A ": " A)", {logName, plat::statusText(logStatus)});
+    IERR = -1;
+    if (failedWriteUnit == 0) failedWriteUnit = LPU;
+  }
+  writeFmt(LTO, R"(/ / / 2X A A)", {kBanner, IERR == 0 ? kCompleted : kFailed});
+  // A work array too small for the store never got its book-keeping words.
+  writeFmt(LTO, R"("     Max used space: " I10)", {storeOpen ? DMSGTE(IW, 8, 3) : 0});
+  if (failedWriteUnit != 0) plat::fatal("write error on unit " + std::to_string(failedWriteUnit));
+  return IERR;
+}
+
+// One call of the driver; KELVORN adds the boundary of a host's call.
+int kelvornCall(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int MODE) {
   (void)spare;
   if (MODE < 1) return -1;  // no such mode: nothing is read or written
   int IERR = 0;
@@ -221,6 +299,7 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     LRUSTD = 16;
     LPU = 17;
     LPUQEX = 23;
+    failedWriteUnit = 0;
     for (;;) {
       name.blank();
       PROMPT(LTO, "Give STAAD File Name              :  ");
@@ -234,13 +313,18 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     }
     name = "kelvorn.out";
     FOPEN(name, LPU, 0, IERR);
-    // The run goes on without a log; the console says so once.
-    if (IERR != 0) writeFmt(LTO, R"("*** Log file could not be opened: " A)", {trimRight(name.view())});
+    // The run goes on without a log; the console says so once, on a line
+    // of its own (the prompt before it left its line open).
+    if (IERR != 0) writeFmt(LTO, R"(/ "*** Log file could not be opened: " A)", {trimRight(name.view())});
     IERR = 0;
+    fiSetStopLog(LPU);
   } else {
     // A host call: the units are the host's, and the STAAD file and the log
-    // are open on them already.
+    // are open on them already.  Console messages of the readers go to the
+    // host's console (none below 1).
     hostUnits(IW2, IERR);
+    plat::setConsole(LTO);
+    fiSetStopLog(LPU);
   }
 
   // The conversion, or what a host mode does.  A failed check jumps to the
@@ -259,21 +343,15 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     if (MODE > 5) break;
 
     // A new conversion replaces the store the copying modes may read.
-    convertedIW = nullptr;
-    convertedWords = 0;
+    lastConversion = 0;
     // Each conversion reads the user profile file afresh.
     userProfReset();
     modelStoreOpen(IW, NWIWA, LPU, IERR, storeOpen);
     if (IERR != 0) break;
     PTSTRU(mstru(IW, IERR), ctl::IDPROG, 10, LPU, IERR);
 
-    // Title lines: the file's lines 2 and 3, as read, before any rewind.
-    FixedText<80> line;
-    for (int k = 1; k <= 3; ++k) {
-      readAnswer(LRUSTD, line);
-      if (k > 1) TITLE[k - 1] = line.view().substr(0, 72);
-    }
-    TITLE[0] = kTitle1;
+    readTitles(IERR);
+    if (IERR != 0) break;
 
     // The joints and supports.
     STAD_OPEN(LRUSTD, LTO, IERR);
@@ -357,8 +435,7 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     }
 
     if (MODE == 2) {
-      convertedIW = IW.data();
-      convertedWords = IW.size();
+      markConverted(IW, IERR);
       break;
     }
 
@@ -371,7 +448,7 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
       ARZERO(IW, arr::ICRPRE, LPU, IERR);
       name.blank();
       PROMPT(LTO, "Give QEX result file prefix       :  ");
-      line.blank();
+      FixedText<80> line;
       readAnswer(LTI, line);
       ipos = ARGTIP(IW, arr::ICRPRE, LPU, IERR);
       if (IERR != 0) break;
@@ -385,9 +462,21 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
     PTSTRU(mstru(IW, IERR), ctl::LPUQEX, LPUQEX, LTO, IERR);
     QEXWRI(IW, RW, TITLE, LPU, IERR);
     if (IERR != 0) break;
-    convertedIW = IW.data();
-    convertedWords = IW.size();
+    // The file is complete only once written out: the stand-alone run
+    // closes it (or the load file behind it) here, a host's stays open.
+    if (!qexWrittenOut(LPUQEX, MODE == 1, "KELVORN", LPU)) {
+      if (MODE == 1) failedWriteUnit = LPUQEX;
+      IERR -= 1;
+      break;
+    }
+    markConverted(IW, IERR);
   } while (false);
+
+  // What the writer of a failed stand-alone run left open is closed too.
+  if (MODE == 1 && plat::isOpen(LPUQEX) && !qexWrittenOut(LPUQEX, true, "KELVORN", LPU)) {
+    failedWriteUnit = LPUQEX;
+    IERR -= 1;
+  }
 
   if (IERR != 0) {
     writeFmt(LPU, R"(/ / / 2X A A)", {kBanner, kFailed});
@@ -396,13 +485,30 @@ int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int 
   // A host call returns at once: the host owns the units and the console.
   if (MODE != 1) return IERR;
 
-  // End of run.
-  writeFmt(LTO, R"(/ / / 2X A A)", {kBanner, IERR == 0 ? kCompleted : kFailed});
-  plat::close(LPUQEX);
-  plat::close(LPU);
-  // A work array too small for the store never got its book-keeping words.
-  writeFmt(LTO, R"("     Max used space: " I10)", {storeOpen ? DMSGTE(IW, 8, 3) : 0});
-  return IERR;
+  return endOfRun(IW, storeOpen, IERR);
+}
+
+}  // namespace
+
+int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int MODE) {
+  if (MODE < 2) return kelvornCall(IW, RW, NWIWA, IW2, spare, MODE);
+  // What a host's call sets up below it is taken down however the call ends.
+  struct Boundary {
+    plat::ExitHandler stop = plat::setHostStop(returnToHost);
+    int console = plat::console();
+    ~Boundary() {
+      plat::setHostStop(stop);
+      plat::setConsole(console);
+      fiSetStopLog(-1);
+    }
+  } boundary;
+  try {
+    return kelvornCall(IW, RW, NWIWA, IW2, spare, MODE);
+  } catch (const HostStop&) {
+    // The stop has written its messages; the host's units stay open.
+    writeFmt(LPU, R"(/ / / 2X A A)", {kBanner, kFailed});
+    return -1;
+  }
 }
 
 }  // namespace kelvorn

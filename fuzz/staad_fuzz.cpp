@@ -5,11 +5,11 @@
 // /dev/null; a small user_prof.txt stands beside the model.  Every reader and the writer that the driver calls are reached
 // without changes here.
 //
-// A run may end in three ways: KELVORN returns 0 or -1; the free-format
-// reader stops the run with status 1 (reading past the end of the file); or
-// the title reads meet the end of a file of fewer than three lines.  Anything
-// else -- another result or status, another fatal message, a sanitizer report,
-// a crash or a hang -- is a defect and aborts with the reason on stderr.
+// A run may end in two ways: KELVORN returns 0 or -1 (a file too short for
+// its title lines included), or the free-format reader stops the run with
+// status 1 (reading past the end of the file).  Anything else -- another
+// result or status, a fatal message, a sanitizer report, a crash or a hang
+// -- is a defect and aborts with the reason on stderr.
 #include <sys/mman.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -81,15 +81,6 @@ void writeWhole(const char* name, const void* data, std::size_t size) {
   ::close(fd);
 }
 
-// Lines as the platform reads them: a last line without its LF counts.
-std::size_t lineCount(const std::uint8_t* data, std::size_t size) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < size; ++i)
-    if (data[i] == '\n') ++n;
-  if (size > 0 && data[size - 1] != '\n') ++n;
-  return n;
-}
-
 // The work array lives in its own mapping with an inaccessible page behind
 // it, so a write past its end faults.  Before each run the words the last
 // run used are cleared, so every run starts from the zeroed memory that a
@@ -157,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const RunEnded& end) {
     if (end.message.empty()) {
       if (end.status != 1) defect("stop with status " + std::to_string(end.status));
-    } else if (end.message != "end of input on unit 16" || lineCount(data, size) >= 3) {
+    } else {
       defect("fatal: " + end.message);
     }
   }

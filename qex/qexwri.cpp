@@ -5,6 +5,8 @@
 // written by each writer in its own record layouts.
 #include "qex/qexwri.h"
 
+#include <string>
+
 #include "qex/check.h"
 #include "qex/qexwri_lgs.h"
 #include "qex/qwrecc.h"
@@ -37,6 +39,16 @@ void writeHead(int lun, std::span<const FixedText<72>, 3> TITLE) {
 }
 
 }  // namespace
+
+bool qexWrittenOut(int LUN, bool CLOSE, std::string_view ROUTINE, int LPU) {
+  const std::string name(plat::fileName(LUN));
+  const int status = CLOSE ? plat::closeChecked(LUN) : plat::flush(LUN);
+  if (status == 0) return true;
+  if (!ROUTINE.empty()) writeFmt(LPU, R"(/ 2X "*** ERROR IN " A)", {ROUTINE});
+  writeFmt(LPU, R"("   The file " A " could not be written: " A)",
+           {name.empty() ? "on unit " + std::to_string(LUN) : name, plat::statusText(status)});
+  return false;
+}
 
 void qexFileName(IntView ICRPRE, std::string_view TAIL, std::span<char> NAME, int LPU, int& IERR) {
   FixedText<kNameLen> prefix;
@@ -335,7 +347,7 @@ void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, in
   // The loads, groups and node sets may go to a file of their own, without
   // HEAD lines; the structure file is complete at this point.
   if (value(ctl::ILOFIL) > 0) {
-    plat::close(LPUQEX);
+    if (!qexWrittenOut(LPUQEX, true, {}, LPU)) return errorExit();
     FixedText<kNameLen> loadName;
     qexFileName(ICRPRE, "qex.fem", qexName, LPU, ISTAT);
     qexFileName(ICRPRE, "qex_load.fem", loadName, LPU, ISTAT);

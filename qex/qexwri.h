@@ -20,6 +20,12 @@ namespace kelvorn {
 // 1; nothing is closed then.  The QEX unit is left open at the end.
 void QEXWRI(IntView IW, RealView RW, std::span<const FixedText<72>, 3> TITLE, int LPU, int& IERR);
 
+// Writes out the file written on unit LUN, closing the unit when CLOSE, and
+// tells whether everything written to it reached it.  If not, "*** ERROR
+// IN " ROUTINE (when ROUTINE is not empty) and a line naming the file and
+// the cause go to LPU.  A unit that is not open has nothing to write out.
+bool qexWrittenOut(int LUN, bool CLOSE, std::string_view ROUTINE, int LPU);
+
 // The output name: the text of ICRPRE (256 codes at most, up to the first 0)
 // without its leading and trailing blanks, then "_", then TAIL, blank-padded
 // or cut to the length of NAME.  A failing conversion of the codes lowers

@@ -289,7 +289,8 @@ void QWRELM(int NEL, IntView MELTYP, IntView MELMAT, IntView MELGEO, IntView MEL
     if (n == 0) continue;
     const Section& sec = kSections[s];
     if (sec.before != nullptr) writeFmt(LPUQEX, sec.before);
-    writeFmt(LPUQEX, R"("'")");
+    // The zero-length warning is the second of its header's three lines.
+    if (s != kZeroLength) writeFmt(LPUQEX, R"("'")");
     writeFmt(LPUQEX, sec.title);
 
     if (sec.kind == Kind::Super) {  // stored order

@@ -43,7 +43,7 @@ void Stad_Support(IntView NBOUN, IntView LIST, int NLIST, IntView /*MNPEX*/, int
       if (ITYPES(i) != kStadWord) continue;
       if (word(i)[0] == 'K') {
         // Spring supports are not converted; the user is told.
-        writeFmt(plat::kStdOut, R"("**SpringSuppNot Implemented!")");
+        writeFmt(plat::console(), R"("**SpringSuppNot Implemented!")");
         continue;
       }
       for (int c = 0; c < 6; ++c)

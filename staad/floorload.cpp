@@ -45,7 +45,7 @@ void STAD_FLDIST(const double BOX[6], double PRESSURE, int DIR, int NNP, RealVie
       hi[c] = n == 1 ? p(c + 1) : std::max(hi[c], p(c + 1));
     }
   }
-  writeFmt(plat::kStdOut, R"(/ A I10)", {" nHit   :", n});
+  writeFmt(plat::console(), R"(/ A I10)", {" nHit   :", n});
   if (n == 0) return;
 
   const int a = PLANE == 3 ? 1 : 0;  // the plane's two axes

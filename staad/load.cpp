@@ -378,8 +378,8 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
     double& sum = floorSum[static_cast<std::size_t>(c - 1)];
     if (!own(stadFinite(sum + applied, "Stad_Load", LPU, ierr))) return false;
     sum += applied;
-    writeFmt(plat::kStdOut, R"(/ A F12.3)", {" Floor Load :", pressure});
-    writeFmt(plat::kStdOut, R"(/ A E12.3)", {" Applied    :", applied});
+    writeFmt(plat::console(), R"(/ A F12.3)", {" Floor Load :", pressure});
+    writeFmt(plat::console(), R"(/ A E12.3)", {" Applied    :", applied});
     if (applied == 0.0) toBoth(R"(" *** Warning:  floor-load line" I7 " applies no load")", {line});
     return true;
   };
@@ -505,7 +505,7 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
     if (begins(w1, "FLO") && begins(w2, "LOA")) {
       setMode(Mode::None);
       floor = true;
-      writeFmt(plat::kStdOut, R"(/ / / A)", {"New Floor Load "});
+      writeFmt(plat::console(), R"(/ / / A)", {"New Floor Load "});
       return Step::Next;
     }
     if (begins(w1, "UNIT")) {

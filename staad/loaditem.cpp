@@ -299,7 +299,7 @@ void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
     const double L = PTDIST(TCOORD.from(3 * static_cast<std::int64_t>(n1 - 1) + 1, 3),
                             TCOORD.from(3 * static_cast<std::int64_t>(n2 - 1) + 1, 3));
     if (L < kTooShort) {
-      for (int lun : {plat::kStdOut, LPU})
+      for (int lun : {plat::console(), LPU})
         writeFmt(lun, R"("*** Too small length:" E11.3 " for element:" I8)", {L, IDS(k)});
       continue;
     }

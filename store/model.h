@@ -76,6 +76,9 @@ inline constexpr CtlName LPU{"LPU"};
 inline constexpr CtlName MXLDCX{"MXLDCX"};
 inline constexpr CtlName NELLOA{"NELLOA"};
 inline constexpr CtlName NNPLOA{"NNPLOA"};
+// Set by the driver when a conversion has succeeded (which one it was), so
+// that a host's later calls copy from a finished model only.
+inline constexpr CtlName iConvOK{"iConvOK"};
 }  // namespace ctl
 
 // Capacities the driver stores in the control record for the readers and

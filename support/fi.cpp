@@ -19,7 +19,11 @@ State g;
 
 int outUnit(int lun) {
   if (lun < 0) return -1;
-  return lun == 0 ? plat::kStdOut : lun;
+  if (lun > 0) return lun;
+  // Standard output is the run's console, which a host may have set or
+  // switched off.
+  const int console = plat::console();
+  return console >= 1 ? console : -1;
 }
 
 }  // namespace fi
@@ -27,6 +31,8 @@ int outUnit(int lun) {
 using fi::g;
 
 void fiReset() { g = fi::State{}; }
+
+void fiSetStopLog(int LUN) { g.stopLog = LUN; }
 
 namespace {
 
@@ -64,6 +70,18 @@ int FIMEML(std::span<char> line) {
 
 void FIRSTM() { g.memPos = 0; }
 
+// The end-of-file message on unit LUN (the line number as I6 for the items
+// reader FIRDLS, else I9).
+void endOfFileLines(int lun, bool items) {
+  if (items) {
+    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4)", {g.lineCount, g.LUNRD});
+  } else {
+    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4)", {g.lineCount, g.LUNRD});
+  }
+  writeFmt(lun, R"(5X "ATTEMPT TO READ THROUGH AN END OF FILE")");
+  if (g.eofAllowed > 0) writeFmt(lun, R"f(5X "(" I5 " TIMES )")f", {g.eofAllowed});
+}
+
 // The end-of-file steps.  Returns with the line state untouched, or ends the
 // run when the end of file was met more often than allowed.
 void endOfFile(bool items) {
@@ -71,18 +89,12 @@ void endOfFile(bool items) {
   if (g.eofAllowed > 0 && g.eofCount <= g.eofAllowed) return;
   g.status = -999;
   int lun = fi::outUnit(g.LUNMSG);
-  if (lun >= 0) {
-    if (items) {
-      writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4)", {g.lineCount, g.LUNRD});
-    } else {
-      writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4)", {g.lineCount, g.LUNRD});
-    }
-    writeFmt(lun, R"(5X "ATTEMPT TO READ THROUGH AN END OF FILE")");
-    if (g.eofAllowed > 0) writeFmt(lun, R"f(5X "(" I5 " TIMES )")f", {g.eofAllowed});
-  }
+  if (lun >= 0) endOfFileLines(lun, items);
   if (g.eofAllowed == 0) return;
   // Reading past the end more often than allowed means the input is not what
-  // the caller expects: the run ends as a failure, never as a success.
+  // the caller expects: the run ends as a failure, never as a success, and
+  // the log says why.
+  if (g.stopLog >= 1 && g.stopLog != lun) endOfFileLines(g.stopLog, items);
   plat::stop(1);
 }
 

@@ -27,6 +27,9 @@ struct State {
   char cmt1 = '*';     // column-1 comment
   char cmtTrail = '!'; // trailing comment
   char sep = ',';      // item separator
+  // The run's log, which the end-of-file stop writes its lines to as well
+  // (below 1: none).  Not part of a set-up: FIIOPN keeps it.
+  int stopLog = -1;
 
   // Line buffers, indexed by position: raw[p] and scan[p] are position p
   // (index 0 unused).  The raw line runs to NCHRAW, which is NCHLIN, or more
@@ -68,7 +71,8 @@ struct State {
 
 extern State g;
 
-// Message and echo units: 0 is standard output, below 0 none (-1 returned).
+// Message and echo units: 0 is standard output (the run's console,
+// plat::console()), below 0 none (-1 returned).
 int outUnit(int lun);
 
 }  // namespace kelvorn::fi

@@ -1,6 +1,8 @@
 // Unit table over stdio.  Each unit keeps its FILE*, where its last line
 // started (for BACKSPACE) and its fault-injection counters.  Files get CR LF
-// line ends, the console LF; a CR before LF is dropped on reading.  A file
+// line ends, the console LF.  A line read from a file ends at LF, CR LF or a
+// lone CR (files written on old systems end their lines so); the console's
+// at LF, a CR before it dropped.  A file
 // opened only to be read is read into memory once, when it is first
 // rewound: every reader rewinds the STAAD file and searches it from the top,
 // so it is read many times over.
@@ -31,6 +33,8 @@ struct Unit {
   long nextPos = -1;        // offset of the next read when known, else -1
   int failReadIn = 0;       // test hooks: fail the n-th next read / write
   int failWriteIn = 0;
+  int writeError = 0;      // the first failed write or flush; later writes are discarded
+  std::string name;         // as opened
   dev_t dev = 0;
   ino_t ino = 0;
   std::int64_t lineNo = 0;    // the line read last, 1-based
@@ -60,6 +64,8 @@ bool initialised = false;
 std::uint64_t lastSerial = 0;
 DateTime fixedClock{0, 0, 0, 0, 0, 0};
 ExitHandler exitHandler = nullptr;
+ExitHandler hostStop = nullptr;
+int consoleUnit = kStdOut;
 
 void connectConsole() {
   units[kStdIn] = Unit{};
@@ -149,18 +155,12 @@ bool connectedElsewhere(int lun, const struct stat& st) {
   return false;
 }
 
-// Of the line LINE(0:GOT-1) as read, its line end included when it has one:
-// TOTAL its length without the line end (LF, or CR LF), TEXT its length up
+// Of a line of TOTAL characters (its line end not counted): its length up
 // to its last character that is neither a blank nor a tab.
-void measureLine(const char* line, std::size_t got, std::size_t& total, std::size_t& text) {
-  total = got;
-  if (line[total - 1] == '\n') {
-    --total;
-    // Only a CR directly before the LF is a line end; any other CR is text.
-    if (total > 0 && line[total - 1] == '\r') --total;
-  }
-  text = total;
+std::size_t textLength(const char* line, std::size_t total) {
+  std::size_t text = total;
   while (text > 0 && (line[text - 1] == ' ' || line[text - 1] == '\t')) --text;
+  return text;
 }
 
 // Files larger than this are read from their stream line by line.
@@ -189,14 +189,24 @@ void readIntoMemory(Unit& u, const struct stat& st) {
   u.lines.clear();
   const char* const data = all.data();
   const std::size_t size = all.size();
+  // A line ends at the first LF or CR; a CR followed by LF ends it with both.
+  // The next LF and the next CR are each looked for again only once the
+  // lines pass the one found last, so a file without one of them is
+  // searched for it once, and the file is searched through about twice.
+  auto find = [&](std::size_t from, char c) {
+    const void* hit = std::memchr(data + from, c, size - from);
+    return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - data) : size;
+  };
   std::size_t at = 0;
+  std::size_t cr = find(0, '\r'), lf = find(0, '\n');
   while (at < size) {
-    const void* lf = std::memchr(data + at, '\n', size - at);
-    const std::size_t next =
-        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : size;
-    Unit::Line line{at, 0, 0};
-    measureLine(data + at, next - at, line.total, line.text);
-    u.lines.push_back(line);
+    if (cr < at) cr = find(at, '\r');
+    if (lf < at) lf = find(at, '\n');
+    std::size_t end = std::min(lf, cr), next = end + 1;
+    if (end == cr && cr + 1 < size && data[cr + 1] == '\n') next = cr + 2;
+    if (end == size) next = size;
+    const std::size_t total = end - at;
+    u.lines.push_back(Unit::Line{at, total, textLength(data + at, total)});
     at = next;
   }
   u.mem = std::move(all);
@@ -207,6 +217,35 @@ void readIntoMemory(Unit& u, const struct stat& st) {
 void writeFailed(int lun) {
   std::string msg = "write error on unit " + std::to_string(lun);
   fatal(msg);
+}
+
+// A write to U that failed with STATUS: the console ends the run; a file
+// keeps the failure for whoever flushes or closes it, and takes no more.
+void writeFailedOn(Unit& u, int lun, int status) {
+  if (u.console) writeFailed(lun);
+  if (u.writeError == 0) u.writeError = status > 0 ? status : EIO;
+}
+
+// One line of the file F read into BUFFER without its line end (LF, CR LF
+// or a lone CR).  Returns the characters taken from the file, line end
+// included: 0 at its end.
+std::size_t readFileLine(std::FILE* f, std::string& buffer) {
+  buffer.clear();
+  std::size_t taken = 0;
+  for (;;) {
+    const int c = getc_unlocked(f);
+    if (c == EOF) break;
+    ++taken;
+    if (c == '\n') break;
+    if (c == '\r') {
+      const int d = getc_unlocked(f);
+      if (d == '\n') ++taken;
+      else if (d != EOF) ungetc(d, f);
+      break;
+    }
+    buffer.push_back(static_cast<char>(c));
+  }
+  return taken;
 }
 
 }  // namespace
@@ -278,6 +317,7 @@ int open(int lun, std::string_view name, Status status, Access access, Form form
     u.memoryOnRewind = status == Status::Old;
   }
   u.serial = ++lastSerial;
+  u.name = path;
   units[lun] = std::move(u);
   return 0;
 }
@@ -306,21 +346,43 @@ bool isSpecialFile(std::string_view name) {
   return statAsOpened(name, st) && !S_ISREG(st.st_mode);
 }
 
-void close(int lun) {
+int closeChecked(int lun) {
   Unit* u = unitOf(lun);
-  if (u == nullptr) return;
-  if (u->console) {
-    std::fflush(u->f);
-    return;
-  }
-  bool bad = std::ferror(u->f) != 0;
-  if (std::fclose(u->f) != 0) bad = true;
-  bool wrote = u->writable;
+  if (u == nullptr) return 0;
+  if (u->console) return flush(lun);
+  int status = u->writeError;
+  if (status == 0 && std::ferror(u->f) != 0) status = EIO;
+  errno = 0;
+  if (std::fclose(u->f) != 0 && status == 0) status = errno > 0 ? errno : EIO;
+  const bool wrote = u->writable;
   units[lun] = Unit{};
-  if (bad && wrote) writeFailed(lun);
+  return wrote ? status : 0;
+}
+
+void close(int lun) {
+  if (closeChecked(lun) != 0) writeFailed(lun);
 }
 
 bool isOpen(int lun) { return unitOf(lun) != nullptr; }
+
+std::string_view fileName(int lun) {
+  Unit* u = unitOf(lun);
+  return u == nullptr ? std::string_view() : std::string_view(u->name);
+}
+
+std::string statusText(int status) {
+  switch (status) {
+    case 0: return "no error";
+    case kEnd: return "end of file";
+    case kErrInUse: return "the file is open on another unit";
+    case kErrNotOpen: return "the unit is not open";
+    case kErrBadUnit: return "no such unit";
+    case kErrName: return "empty file name";
+    default: break;
+  }
+  if (status > 0 && status < kErrInUse) return std::strerror(status);
+  return "error " + std::to_string(status);
+}
 
 namespace {
 
@@ -350,26 +412,41 @@ int readLine(int lun, std::span<char> field, std::int64_t* len, std::int64_t* te
     return 0;
   }
   std::FILE* f = u->f;
+  if (u->console) {
+    // The whole line at once (getdelim finds its end in the stream's buffer).
+    static char* buffer = nullptr;
+    static std::size_t capacity = 0;
+    const ssize_t got = ::getdelim(&buffer, &capacity, '\n', f);
+    if (std::ferror(f)) {
+      int e = errno > 0 ? errno : EIO;
+      std::clearerr(f);
+      return e;
+    }
+    if (got <= 0) return kEnd;  // nothing before the end
+    std::size_t total = static_cast<std::size_t>(got);
+    if (buffer[total - 1] == '\n') {
+      --total;
+      if (total > 0 && buffer[total - 1] == '\r') --total;
+    }
+    takeLine(buffer, total, textLength(buffer, total), field, len, textLen);
+    return 0;
+  }
   // Where the line starts: counted along while only lines are read (an
   // ftell per line costs more than the rest of the line's reading).
-  if (!u->console) u->lastLineStart = u->nextPos >= 0 ? u->nextPos : std::ftell(f);
+  u->lastLineStart = u->nextPos >= 0 ? u->nextPos : std::ftell(f);
   u->nextPos = -1;
-  // The whole line at once (getdelim finds its end in the stream's buffer);
-  // the buffer is shared by every unit, as each line is taken straight away.
-  static char* buffer = nullptr;
-  static std::size_t capacity = 0;
-  const ssize_t got = ::getdelim(&buffer, &capacity, '\n', f);
+  // The buffer is shared by every unit, as each line is taken straight away.
+  static std::string buffer;
+  const std::size_t taken = readFileLine(f, buffer);
   if (std::ferror(f)) {
     int e = errno > 0 ? errno : EIO;
     std::clearerr(f);
     return e;
   }
-  if (got <= 0) return kEnd;  // nothing before the end
-  if (!u->console && u->lastLineStart >= 0) u->nextPos = u->lastLineStart + static_cast<long>(got);
-  std::size_t total = 0, text = 0;
-  measureLine(buffer, static_cast<std::size_t>(got), total, text);
-  takeLine(buffer, total, text, field, len, textLen);
-  if (!u->console) ++u->lineNo;
+  if (taken == 0) return kEnd;  // nothing before the end
+  if (u->lastLineStart >= 0) u->nextPos = u->lastLineStart + static_cast<long>(taken);
+  takeLine(buffer.data(), buffer.size(), textLength(buffer.data(), buffer.size()), field, len, textLen);
+  ++u->lineNo;
   return 0;
 }
 
@@ -388,28 +465,27 @@ int viewLine(int lun, std::string_view& line, std::int64_t* textLen) {
 
 void writeLine(int lun, std::string_view text) {
   Unit* u = unitOf(lun);
-  if (u == nullptr || !u->writable) return;
-  if (u->failWriteIn > 0 && --u->failWriteIn == 0) writeFailed(lun);
+  if (u == nullptr || !u->writable || u->writeError != 0) return;
+  if (u->failWriteIn > 0 && --u->failWriteIn == 0) return writeFailedOn(*u, lun, EIO);
   std::FILE* f = u->f;
   u->nextPos = -1;
   // The program has one thread: the stream's lock is skipped, which on a
   // file of many short records costs more than the copying itself.
-  if (!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), f) != text.size()) {
-    writeFailed(lun);
+  if ((!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), f) != text.size()) ||
+      (!u->console && putc_unlocked('\r', f) == EOF) || putc_unlocked('\n', f) == EOF) {
+    writeFailedOn(*u, lun, errno);
   }
-  if (!u->console && putc_unlocked('\r', f) == EOF) writeFailed(lun);
-  if (putc_unlocked('\n', f) == EOF) writeFailed(lun);
 }
 
 void writeNoAdvance(int lun, std::string_view text) {
   Unit* u = unitOf(lun);
-  if (u == nullptr || !u->writable) return;
-  if (u->failWriteIn > 0 && --u->failWriteIn == 0) writeFailed(lun);
+  if (u == nullptr || !u->writable || u->writeError != 0) return;
+  if (u->failWriteIn > 0 && --u->failWriteIn == 0) return writeFailedOn(*u, lun, EIO);
   u->nextPos = -1;
-  if (!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), u->f) != text.size()) {
-    writeFailed(lun);
+  if ((!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), u->f) != text.size()) ||
+      std::fflush(u->f) != 0) {
+    writeFailedOn(*u, lun, errno);
   }
-  if (std::fflush(u->f) != 0) writeFailed(lun);
 }
 
 int rewind(int lun) {
@@ -462,11 +538,25 @@ int backspace(int lun) {
   if (u->lastLineStart >= 0 && u->lastLineStart < pos) {
     target = u->lastLineStart;
   } else {
-    // Find the start of the line that ends just before POS.
+    // Find the start of the line that ends just before POS: behind the
+    // line end before it, an LF or a CR that no LF follows.
     target = pos - 1;
+    int after = EOF;  // the character at TARGET
+    if (std::fseek(f, target, SEEK_SET) != 0) return EIO;
+    after = std::fgetc(f);
+    if (after == '\n' && target > 0) {
+      // Its own line end may be CR LF: the CR belongs to it too.
+      if (std::fseek(f, target - 1, SEEK_SET) != 0) return EIO;
+      if (std::fgetc(f) == '\r') {
+        --target;
+        after = '\r';
+      }
+    }
     while (target > 0) {
       if (std::fseek(f, target - 1, SEEK_SET) != 0) return EIO;
-      if (std::fgetc(f) == '\n') break;
+      const int c = std::fgetc(f);
+      if (c == '\n' || (c == '\r' && after != '\n')) break;
+      after = c;
       --target;
     }
   }
@@ -488,9 +578,11 @@ std::uint64_t connection(int lun) {
   return u == nullptr ? 0 : u->serial;
 }
 
-void flush(int lun) {
+int flush(int lun) {
   Unit* u = unitOf(lun);
-  if (u != nullptr && u->writable && std::fflush(u->f) != 0) writeFailed(lun);
+  if (u == nullptr || !u->writable) return 0;
+  if (u->writeError == 0 && std::fflush(u->f) != 0) writeFailedOn(*u, lun, errno);
+  return u->writeError;
 }
 
 void flushAll() {
@@ -516,6 +608,7 @@ void closeAll() {
 
 void stop(int status) {
   flushAll();
+  if (hostStop != nullptr) hostStop(status, {});
   closeAll();
   if (exitHandler != nullptr) exitHandler(status, {});
   std::exit(status);
@@ -525,6 +618,12 @@ void fatal(std::string_view message) {
   // Flush what was written so far; a second failure on the way out must not
   // recurse, so units are closed without checking.
   std::fflush(stdout);
+  if (hostStop != nullptr) {
+    flushAll();
+    std::fprintf(stderr, "kelvorn: %.*s\n", static_cast<int>(message.size()), message.data());
+    std::fflush(stderr);
+    hostStop(2, message);
+  }
   for (int k = 1; k <= kMaxUnit; ++k)
     if (units[k].f != nullptr && !units[k].console) {
       std::fclose(units[k].f);
@@ -549,6 +648,16 @@ void setClock(const DateTime& fixed) { fixedClock = fixed; }
 
 void setExitHandler(ExitHandler handler) { exitHandler = handler; }
 
+ExitHandler setHostStop(ExitHandler handler) {
+  const ExitHandler before = hostStop;
+  hostStop = handler;
+  return before;
+}
+
+int console() { return consoleUnit; }
+
+void setConsole(int lun) { consoleUnit = lun; }
+
 void failReadAfter(int lun, int n) {
   init();
   if (lun >= 1 && lun <= kMaxUnit) units[lun].failReadIn = n;
@@ -567,6 +676,7 @@ void resetUnits() {
     u = Unit{};
   }
   connectConsole();
+  consoleUnit = kStdOut;
 }
 
 }  // namespace kelvorn::plat

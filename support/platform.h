@@ -3,13 +3,15 @@
 // touches standard input/output or reads the time.
 //
 // Units 5 and 6 are standard input and output from the start.  Written lines
-// end in CR LF on files and LF on the console; on reading, a line ends at LF
-// and a CR before it is dropped.  Writes to a unit that is not open are
+// end in CR LF on files and LF on the console.  On reading, a line of a file
+// ends at LF, at CR LF or at a CR not followed by LF; a console line ends at
+// LF, a CR before it dropped.  Writes to a unit that is not open are
 // discarded.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kelvorn::plat {
@@ -40,8 +42,19 @@ constexpr int kErrName = 1003;      // empty file name
 // exactly the name given.
 int open(int lun, std::string_view name, Status status, Access access = Access::Sequential,
          Form form = Form::Formatted, Blank blank = Blank::Null, int recl = 0);
+// Closes LUN.  A file written on LUN whose writing or closing failed ends
+// the run as a write error where nobody checks (fatal).
 void close(int lun);
+// Closes LUN and returns 0, or the status of the failed write or close of a
+// file written on it, for a caller that reports the failure itself.  The
+// unit is closed either way.
+int closeChecked(int lun);
 bool isOpen(int lun);
+// The name LUN was opened with (as found, the case-insensitive match
+// included); empty for the console, a scratch file or a unit not open.
+std::string_view fileName(int lun);
+// A status of open, read or closeChecked in words, for messages.
+std::string statusText(int status);
 // True when NAME, found as open finds it (the case-insensitive match
 // included), exists and is no regular file: a folder, device or FIFO, which
 // a reader must not open (a device or FIFO could block the run).
@@ -75,18 +88,23 @@ std::int64_t lineNumber(int lun);
 // open), so that a reader can tell a new file from a rewound one.
 std::uint64_t connection(int lun);
 
-// Writes one line (with its line end).
+// Writes one line (with its line end).  A write that fails on the console
+// ends the run (fatal).  On a file the failure is kept on the unit: its
+// later writes are discarded, and flush, close and closeChecked report it.
 void writeLine(int lun, std::string_view text);
 // Writes without a line end and flushes (prompts).
 void writeNoAdvance(int lun, std::string_view text);
 
 int rewind(int lun);
 int backspace(int lun);
-void flush(int lun);
+// Returns 0, or the status of a write to LUN that failed, kept since that
+// write, or of this flush; the unit stays open and the run goes on.
+int flush(int lun);
 void flushAll();
 void closeAll();
 
-// Ends the process at once: flushes and closes every unit first.
+// Ends the process at once: flushes and closes every unit first.  (Inside a
+// host program's call, see setHostStop, it returns to the host instead.)
 [[noreturn]] void stop(int status);
 // A read or write error where no handling is specified: one line on standard
 // error, every unit flushed, nonzero exit status.
@@ -117,5 +135,19 @@ void resetUnits();
 // restores the plain exit; the program itself never sets one.
 using ExitHandler = void (*)(int status, std::string_view message);
 void setExitHandler(ExitHandler handler);
+
+// The converter called by a host program: the host's process must not end.
+// While a handler is set here, stop() and fatal() close no unit (the units
+// are the host's), flush what was written (fatal also writes its line on
+// standard error) and call HANDLER with the status and the message; it must
+// not return but unwind to the boundary of the call that set it.  Takes
+// precedence over the exit handler.  Returns the handler it replaces.
+ExitHandler setHostStop(ExitHandler handler);
+
+// The console of the run: the unit that messages meant for the user's
+// screen go to (standard output; a host's own console unit in its calls).
+// Below 1: none, such messages are discarded.
+int console();
+void setConsole(int lun);
 
 }  // namespace kelvorn::plat

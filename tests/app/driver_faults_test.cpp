@@ -3,6 +3,7 @@
 // too small by one word.  And the answer rule, where the driver uses it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -92,8 +93,10 @@ TEST(DriverFaults, CleanRunForComparison) {
   EXPECT_TRUE(run.completed());
 }
 
-// A write failure on the QEX unit halfway through the NODE records: the run
-// stops with status 2 and one line on standard error, never COMPLETED.
+// A write failure on the QEX unit halfway through the NODE records: the
+// lines after it are not written, the log names the file and the cause,
+// both banners say FAILED, and the run ends as a write error does: status 2
+// and one line on standard error, after the banner, never COMPLETED.
 TEST(DriverFaults, WriteErrorHalfwayThroughTheNodeRecords) {
   std::string qex;
   {
@@ -117,6 +120,13 @@ TEST(DriverFaults, WriteErrorHalfwayThroughTheNodeRecords) {
       ::testing::ExitedWithCode(2), "^kelvorn: write error on unit 23\n$");
   const std::string console = e2e::readFile(dir / "console.txt");
   EXPECT_EQ(console.find(e2e::kCompletedBanner), std::string::npos) << console;
+  EXPECT_NE(console.find(e2e::kFailedBanner), std::string::npos) << console;
+  EXPECT_NE(console.find("Max used space"), std::string::npos) << console;
+  const std::string log = e2e::readFile(dir / "kelvorn.out");
+  const std::string tail = e2e::crlf(
+      "\n  *** ERROR IN KELVORN\n   The file out_qex.fem could not be written: Input/output error\n"
+      "\n\n\n  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\n");
+  EXPECT_EQ(log.substr(log.size() - std::min(log.size(), tail.size())), tail) << log;
   // The records before the failing one stay.
   const std::string written = e2e::readFile(dir / "out_qex.fem");
   EXPECT_EQ(written, qex.substr(0, written.size()));
@@ -129,6 +139,65 @@ TEST(DriverFaults, WriteErrorHalfwayThroughTheNodeRecords) {
   EXPECT_EQ(run.end.status, 2);
   EXPECT_EQ(run.end.message, "write error on unit 23");
   EXPECT_FALSE(run.completed()) << run.console;
+  EXPECT_TRUE(run.failed()) << run.console;
+}
+
+// The output on a full disk (the file a link to /dev/full), through the real
+// binary: a small QEX file fails when it is closed, a large one when the
+// stream first writes out; the log alike.  The run says FAILED, never
+// COMPLETED, and ends as a write error does: status 2 and one line on
+// standard error.  The log says which file and why, or the console when the
+// log is what failed.
+TEST(DriverFaults, OutputOnAFullDisk) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string failed = e2e::crlf("\n\n\n  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\n");
+  const std::string qexLines =
+      e2e::crlf("\n  *** ERROR IN KELVORN\n   The file out_qex.fem could not be written: No space left on device\n");
+  std::string large(kModel);
+  large.replace(large.find("1 0 0 0 10 9 0 0"), 16, "1 0 0 0 3000 2999 0 0");
+  large.replace(large.find("1 1 2 9"), 7, "1 1 2 2999");
+  large.replace(large.find("1 TO 9"), 6, "1 TO 2999");
+  const struct {
+    const char* what;
+    std::string_view model;
+    const char* full;  // the file on the full disk
+    int unit;
+  } cases[] = {{"a small QEX file", kModel, "out_qex.fem", 23},
+               {"a QEX file larger than the stream's buffer", large, "out_qex.fem", 23},
+               {"the log", kModel, "kelvorn.out", 17}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = e2e::freshDir("full_disk");
+    e2e::writeFile(dir / "m.std", e2e::crlf(c.model));
+    fs::create_symlink("/dev/full", dir / c.full);
+    const e2e::RunResult r = e2e::run(dir, "m.std\nn\nn\nout\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors, "kelvorn: write error on unit " + std::to_string(c.unit) + "\n");
+    EXPECT_EQ(r.console.find(e2e::kCompletedBanner), std::string::npos) << r.console;
+    const std::size_t banner = r.console.find(e2e::kFailedBanner);
+    EXPECT_NE(banner, std::string::npos) << r.console;
+    if (c.unit == 23) {
+      const std::string log = e2e::readFile(dir / "kelvorn.out");
+      EXPECT_EQ(log.substr(log.size() - std::min(log.size(), qexLines.size() + failed.size())), qexLines + failed);
+    } else {
+      EXPECT_LT(r.console.find("\n*** Log file could not be written: kelvorn.out: No space left on device\n"), banner)
+          << r.console;
+      EXPECT_TRUE(fs::is_regular_file(dir / "out_qex.fem"));
+    }
+    fs::remove_all(dir);
+  }
+}
+
+// A read error on a title line: the log names the line, the file and the
+// cause, and the run fails.
+TEST(DriverFaults, ReadErrorOnATitleLine) {
+  WholeRun run(kWords, [] { plat::failReadAfter(16, 2); });
+  EXPECT_FALSE(run.ended) << run.end.message;
+  EXPECT_EQ(run.result, -1);
+  EXPECT_TRUE(run.failed()) << run.console;
+  EXPECT_EQ(run.log, e2e::crlf("\n  *** ERROR IN KELVORN\n   Line 2 of the STAAD file m.std could not be read: "
+                               "Input/output error\n\n\n\n  ======    S T A A D     C O N V E R T I O N "
+                               "    F A I L E D    ======\n"));
 }
 
 // A read error on the STAAD unit inside the JOINT COORDINATES block: three
@@ -151,6 +220,8 @@ TEST(DriverFaults, LogThatCannotBeOpened) {
   const std::string line = "*** Log file could not be opened: kelvorn.out\r\n";
   const std::size_t at = run.console.find(line);
   ASSERT_NE(at, std::string::npos) << run.console;
+  // A line of its own, although the prompt before it left its line open.
+  EXPECT_EQ(run.console.substr(0, at), " Give STAAD File Name              :  \r\n") << run.console;
   EXPECT_EQ(run.console.find(line, at + 1), std::string::npos);
   EXPECT_TRUE(run.completed());
   EXPECT_TRUE(fs::exists(run.dir / "out_qex.fem"));

@@ -94,11 +94,26 @@ TEST_F(Dialogue, EndOfStandardInputEndsTheRun) {
   }
 }
 
-TEST_F(Dialogue, AStaadFileOfFewerThanThreeLinesEndsTheRun) {
-  e2e::writeFile(dir / "short.std", "STAAD SPACE\r\n");
-  e2e::RunResult r = run(dir, "short.std\ny\nn\np\n", {"1"}, 30);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.errors.find("end of input on unit 16"), std::string::npos) << r.errors;
+// The driver reads the title lines (2 and 3) first: a file that ends
+// before them fails the run with a log line that names the file and the
+// line it lacks, status 1 (no bare end-of-input diagnostic, no empty log).
+TEST_F(Dialogue, AStaadFileOfFewerThanThreeLinesFailsNamingIt) {
+  const struct {
+    const char* text;
+    int missing;  // the line the file ends before
+  } cases[] = {{"", 1}, {"STAAD SPACE\r\n", 2}, {"STAAD SPACE\r\nline two", 3}, {"STAAD SPACE\rline two\r", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    e2e::writeFile(dir / "short.std", c.text);
+    e2e::RunResult r = run(dir, "short.std\ny\nn\np\n", {"1"}, 30);
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    EXPECT_NE(r.console.find("    F A I L E D    ======"), std::string::npos) << r.console;
+    EXPECT_EQ(e2e::readFile(dir / "kelvorn.out"),
+              e2e::crlf("\n  *** ERROR IN KELVORN\n   The STAAD file short.std ends before its line " +
+                        std::to_string(c.missing) + "; lines 2 and 3 are the title lines\n\n\n\n"
+                        "  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\n"));
+  }
 }
 
 // The release and local-axis readers in the run: how each way a file can
@@ -106,6 +121,8 @@ TEST_F(Dialogue, AStaadFileOfFewerThanThreeLinesEndsTheRun) {
 // goes on; a local-axis error fails it; a block that runs to the end of the
 // file ends the run through the reader's end-of-file stop, without a QEX file.
 TEST(DriverReleasesAndLocalAxes, Endings) {
+  // The reader's stop tells the log why the run ended, not only the console.
+  const std::string kStopLines = "     ATTEMPT TO READ THROUGH AN END OF FILE\n     (    1 TIMES )\n";
   struct Case {
     const char* what;
     std::string tail;  // after the joints and the member incidences
@@ -117,8 +134,8 @@ TEST(DriverReleasesAndLocalAxes, Endings) {
   const Case cases[] = {
       {"a release of a member that does not exist", members + "MEMBER RELEASE\n99 START MZ\nFINISH\n",
        0, "C O M P L E T E D", "  ** Skipping MEMBER RELEASE due to problems **"},
-      {"the file ends on a release line", members + "MEMBER RELEASE\n1 START MZ\n", 1, nullptr, ""},
-      {"CONSTANTS without FINISH", members + "CONSTANTS\nBETA 90 MEMB 1\n", 1, nullptr, ""},
+      {"the file ends on a release line", members + "MEMBER RELEASE\n1 START MZ\n", 1, nullptr, kStopLines},
+      {"CONSTANTS without FINISH", members + "CONSTANTS\nBETA 90 MEMB 1\n", 1, nullptr, kStopLines},
       {"BETA on a member that does not exist", members + "CONSTANTS\nBETA 90 MEMB 99\nFINISH\n", 1,
        "F A I L E D", "  *** Illegal Member/Elem ID :        99"},
       {"BETA on a column of no length", "MEMBER INCIDENCES\n1 1 4; 2 1 3\nMEMBER PROPERTY\n1 2 PRIS YD 0.3\nCONSTANTS\nBETA 90 MEMB 1\nFINISH\n",

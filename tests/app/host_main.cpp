@@ -2,12 +2,14 @@
 // converter's work array (mode 2, no questions: no terminal), takes the
 // counts (mode 4), books the arrays they call for and takes the model's
 // arrays (mode 5), checks that a call of mode 7 changes nothing, and then
-// has the QEX file written with a prefix of its own (mode 3).  Every value
-// received is compared with the converter's own; exit status 1 on any
-// difference.
+// has the QEX file written with a prefix of its own (mode 3).  Then it
+// converts a file that ends inside a block, which must come back as -1, and
+// a good file after it in the same process.  Every value received is
+// compared with the converter's own; exit status 1 on any difference.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,26 @@ int main() {
   }
   const std::string log = h.log();
   check(log.find("F A I L E D") == std::string::npos, "no FAILED banner");
+
+  // A file that ends inside a block: the reader's stop comes back to this
+  // host as -1, with the reason and FAILED in its log and its units open;
+  // the process goes on, and a good file converts after it.
+  {
+    std::ofstream(h.dir / "cut.std", std::ios::binary)
+        << "STAAD SPACE\r\ncut\r\nshort\r\nJOINT COORDINATES\r\n1 0 0 0; 2 1 0 0\r\nMEMBER INCIDENCES\r\n1 1 2\r\n";
+    plat::open(kLRUSTD, "cut.std", plat::Status::Old);
+    check(h.call(2) == -1, "a file that ends inside a block gives -1");
+    check(plat::isOpen(kLRUSTD) && plat::isOpen(kLPU), "the host's units stay open");
+    const std::string cut = h.log().substr(log.size());
+    check(cut.find("     ATTEMPT TO READ THROUGH AN END OF FILE\r\n     (    1 TIMES )\r\n") != std::string::npos,
+          "the log says why");
+    const std::string banner = "  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\r\n";
+    check(cut.size() >= banner.size() && cut.substr(cut.size() - banner.size()) == banner, "FAILED ends the log");
+    check(h.call(4) == -1, "nothing to copy from after it");
+    plat::open(kLRUSTD, "model.std", plat::Status::Old);
+    check(h.call(2) == 0, "the next file converts");
+    check(h.call(4) == 0 && h.value(ctl::NNP) == 4 && h.value(ctl::NLDCS) == 2, "and gives its counts");
+  }
 
   std::printf("%d failures\n", failures);
   return failures == 0 ? 0 : 1;

@@ -1,8 +1,11 @@
 // The driver in its host modes: what a call reads, writes and refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -191,6 +194,112 @@ TEST(HostModes, MoreLocalSystemsThanElementsAreCopied) {
     EXPECT_EQ(Host::words(h.IW2(), a->name), Host::words(h.IW(), a->name)) << a->name;
   const std::vector<std::int32_t> ids = Host::words(h.IW2(), arr::MEXLOC.name);
   EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 2}));
+}
+
+// A STAAD file that ends inside a block: the reader reads past its end.
+constexpr std::string_view kCutModel =
+    "STAAD SPACE\r\ncut\r\nshort\r\nJOINT COORDINATES\r\n1 0 0 0; 2 1 0 0\r\nMEMBER INCIDENCES\r\n1 1 2\r\n";
+const std::string kStopLines =
+    "\r\n *** ERROR DURING READING OF LINE     9  ON UNIT  31\r\n"
+    "     ATTEMPT TO READ THROUGH AN END OF FILE\r\n     (    1 TIMES )\r\n";
+
+std::string fileText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The reader's stop inside a host's call returns to the host: the same
+// lines on the host's console and in its log, then FAILED there, result
+// -1, the host's units open; the next conversion in the same process and
+// work array succeeds.
+TEST(HostModes, AStopInsideAConversionReturnsToTheHost) {
+  for (int mode : {2, 3}) {
+    SCOPED_TRACE(mode);
+    Host h("stop" + std::to_string(mode), kCutModel);
+    h.book(arr::ICRPRE.name, kPrefixWords, "IN");
+    ASSERT_EQ(plat::open(42, "console.txt", plat::Status::Unknown), 0);
+    h.setUnit(ctl::LTO, 42);
+    EXPECT_EQ(h.call(mode), -1);
+    const std::string log = h.log();
+    EXPECT_EQ(log.substr(log.size() - std::min(log.size(), kStopLines.size() + kFailedBanner.size())),
+              kStopLines + kFailedBanner);
+    EXPECT_TRUE(plat::isOpen(kLRUSTD));
+    EXPECT_TRUE(plat::isOpen(kLPU));
+    EXPECT_TRUE(plat::isOpen(42));
+    plat::flush(42);
+    EXPECT_NE(fileText(h.dir / "console.txt").find(kStopLines), std::string::npos);
+    EXPECT_EQ(h.call(4), -1);  // nothing converted to copy from
+
+    std::ofstream(h.dir / "good.std", std::ios::binary) << kModel;
+    ASSERT_EQ(plat::open(kLRUSTD, "good.std", plat::Status::Old), 0);
+    EXPECT_EQ(h.call(mode), 0) << h.log();
+    EXPECT_EQ(h.converted(ctl::NNP), 4);
+    EXPECT_EQ(h.call(4), 0);
+    EXPECT_EQ(h.value(ctl::NEL), 3);
+  }
+}
+
+// The stand-alone run's other way out, an end of input where an answer is
+// due, returns to a host too, with its line on standard error.
+TEST(HostModes, AnEndOfInputInsideACallReturnsToTheHost) {
+  Host h("noanswer");
+  std::ofstream(h.dir / "answers.txt") << "";
+  ASSERT_EQ(plat::open(41, "answers.txt", plat::Status::Old), 0);
+  ASSERT_EQ(plat::open(42, "console.txt", plat::Status::Unknown), 0);
+  h.setUnit(ctl::LTI, 41);
+  h.setUnit(ctl::LTO, 42);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(h.call(2), -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kelvorn: end of input on unit 41\n");
+  const std::string log = h.log();
+  EXPECT_EQ(log.substr(log.size() - std::min(log.size(), kFailedBanner.size())), kFailedBanner);
+  for (int unit : {41, 42, kLRUSTD, kLPU}) EXPECT_TRUE(plat::isOpen(unit)) << unit;
+}
+
+// Console lines of the readers follow the host's console unit: its file,
+// or nothing at all below 1; never standard output behind the host's back.
+TEST(HostModes, ReaderConsoleLinesGoToTheHostsConsole) {
+  const std::string model =
+      "STAAD SPACE\r\nfloor\r\nload\r\nJOINT COORDINATES\r\n1 0 0 0; 2 1 0 0; 3 1 0 1; 4 0 0 1\r\n"
+      "MEMBER INCIDENCES\r\n1 1 2; 2 2 3; 3 3 4; 4 4 1\r\nMEMBER PROPERTY\r\n1 TO 4 PRIS YD 0.3\r\n"
+      "LOAD 1\r\nFLOOR LOAD\r\nYRANGE -1 1 FLOAD -2 GY\r\nFINISH\r\n";
+  for (int console : {42, 0}) {
+    SCOPED_TRACE(console);
+    Host h("console" + std::to_string(console), model);
+    ASSERT_EQ(plat::open(42, "console.txt", plat::Status::Unknown), 0);
+    h.setUnit(ctl::LTO, console);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(h.call(2), 0) << h.log();
+    plat::flush(plat::kStdOut);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    plat::flush(42);
+    const std::string text = fileText(h.dir / "console.txt");
+    EXPECT_EQ(text.find("New Floor Load") != std::string::npos, console == 42) << text;
+    EXPECT_EQ(text.find(" Floor Load :") != std::string::npos, console == 42) << text;
+    EXPECT_EQ(plat::console(), plat::kStdOut);  // the host's setting ends with its call
+  }
+}
+
+// The copying modes take the model of the last conversion only, wherever
+// its work array lies: a copy of an earlier model's words is refused, and
+// a failed conversion leaves nothing to copy from.
+TEST(HostModes, CopyingReadsTheLastConversionOnly) {
+  Host h("last");
+  ASSERT_EQ(h.call(2), 0);
+  WorkArray copy;
+  ASSERT_TRUE(copy.allocate(h.nwiwa));
+  std::copy(h.IW().data(), h.IW().data() + h.IW().size(), copy.IW().data());
+  auto mode4 = [&](const WorkArray& w) { return KELVORN(w.IW(), w.RW(), h.nwiwa, h.IW2(), IntView(), 4); };
+  EXPECT_EQ(mode4(copy), 0);  // word for word the last model
+  plat::rewind(kLRUSTD);
+  ASSERT_EQ(h.call(2), 0);
+  EXPECT_EQ(mode4(copy), -1);
+  EXPECT_EQ(h.call(4), 0);
+  std::ofstream(h.dir / "cut.std", std::ios::binary) << kCutModel;
+  ASSERT_EQ(plat::open(kLRUSTD, "cut.std", plat::Status::Old), 0);
+  ASSERT_EQ(h.call(2), -1);
+  EXPECT_EQ(h.call(4), -1);
+  EXPECT_EQ(h.call(5), -1);
 }
 
 TEST(HostModes, AHostWithoutARecordFails) {

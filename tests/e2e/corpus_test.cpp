@@ -129,7 +129,7 @@ void expectAsPinned(const std::string& file, bool swap) {
   fs::path dir = freshDir(swap ? "corpus_swap" : "corpus");
   fs::copy_file(corpusDir() / file, dir / "model.std");
   RunResult r = run(dir, swap ? "model.std\nY\nY\nqex\n" : "model.std\nY\nN\nqex\n", {}, 120);
-  EXPECT_EQ(badEnding(r, true, false), "") << file;
+  EXPECT_EQ(badEnding(r, true), "") << file;
   ASSERT_TRUE(want.ending == "COMPLETED" || want.ending == "FAILED") << want.ending;
   EXPECT_EQ(r.status, want.ending == "COMPLETED" ? 0 : 1) << file << r.console;
   EXPECT_EQ(reported(r.console, "Nodes Generated"), want.nodes) << file;

@@ -15,10 +15,10 @@ constexpr std::string_view kFailedBanner = "    F A I L E D    ======";
 // Empty when R ended soundly, else what went wrong.  A sound end is status 0
 // with the COMPLETED banner or status 1 with the FAILED banner; unless
 // BANNER_REQUIRED, also status 1 without a banner (the reader's stop after
-// reading past the end of the file) and, for a file of fewer than three lines
-// (SHORT_FILE), status 2 with the end-of-input diagnostic of the title reads.
-// Never a sanitizer report, a signal or a timeout.
-inline std::string badEnding(const RunResult& r, bool bannerRequired, bool shortFile) {
+// reading past the end of the file).  A file too short for its title lines
+// fails with the banner like any other.  Never a sanitizer report, a signal
+// or a timeout.
+inline std::string badEnding(const RunResult& r, bool bannerRequired) {
   if (r.errors.find("Sanitizer") != std::string::npos ||
       r.errors.find("runtime error") != std::string::npos)
     return "sanitizer report:\n" + r.errors;
@@ -27,12 +27,7 @@ inline std::string badEnding(const RunResult& r, bool bannerRequired, bool short
   const bool failed = r.console.find(kFailedBanner) != std::string::npos;
   if (r.status == 0 && completed && !failed) return "";
   if (r.status == 1 && failed && !completed) return "";
-  if (!bannerRequired) {
-    if (r.status == 1 && !completed && !failed) return "";
-    if (r.status == 2 && shortFile &&
-        r.errors.find("kelvorn: end of input on unit 16") != std::string::npos)
-      return "";
-  }
+  if (!bannerRequired && r.status == 1 && !completed && !failed) return "";
   return "status " + std::to_string(r.status) + (completed ? ", COMPLETED banner" : "") +
          (failed ? ", FAILED banner" : "") + "\nstderr: " + r.errors + "\nconsole tail: " +
          r.console.substr(r.console.size() > 600 ? r.console.size() - 600 : 0);

@@ -41,11 +41,8 @@ TEST_P(FuzzInput, EndsSoundly) {
   fs::path src = fs::path(KELVORN_SOURCE_DIR) / "tests/fuzz" / GetParam();
   fs::path dir = freshDir("fuzzin");
   fs::copy_file(src, dir / "model.std");
-  std::string text = readFile(src);
-  std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
-                      (!text.empty() && text.back() != '\n' ? 1 : 0);
   RunResult r = run(dir, "model.std\nY\nY\nqex\n", {}, 60);
-  EXPECT_EQ(badEnding(r, false, lines < 3), "") << GetParam();
+  EXPECT_EQ(badEnding(r, false), "") << GetParam();
   fs::remove_all(dir);
 }
 

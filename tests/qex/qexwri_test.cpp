@@ -711,6 +711,19 @@ TEST_F(Writer, SeparateLoadFileHoldsLoadsGroupsAndNodeSets) {
   EXPECT_EQ(log(), "");
 }
 
+// With ILOFIL the structure file is complete where the load file is opened:
+// one that could not be written (a full disk) fails the writer there, with
+// the file and the cause in the log, and no load file is opened.
+TEST_F(Writer, AStructureFileThatCannotBeWrittenFailsBeforeTheLoadFile) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  fs::create_symlink("/dev/full", dir_ / "model_qex.fem");
+  put(ctl::ILOFIL, 1);
+  EXPECT_EQ(run(), -1);
+  EXPECT_EQ(log(), e2e::crlf("   The file model_qex.fem could not be written: No space left on device\n") +
+                       kErrorExit);
+  EXPECT_FALSE(fs::exists(dir_ / "model_qex_load.fem"));
+}
+
 TEST(QexFileName, FromPrefixCodes) {
   struct Case {
     std::string prefix;  // '0' stands for the end code 0

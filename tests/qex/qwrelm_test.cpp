@@ -296,7 +296,7 @@ TEST(QWRELM, ZeroLengthMembersAndUnknownKindsDrawTheWarning) {
          {std::string("'"), kBeamTitle,
           std::string(" BEAM             1        1        2        1        2"),
           std::string(" BEAM             3        2        4        1        2"), std::string("'"),
-          std::string("' *** Warning ! Beams with Zero Length ****"), std::string("'"), kBeamTitle,
+          std::string("' *** Warning ! Beams with Zero Length ****"), kBeamTitle,
           std::string("#BEAM             2        3        3        1        2")}) {
       lines.push_back(l);
     }

@@ -201,6 +201,70 @@ TEST_F(FiTest, EndOfFileAllowances) {
   }
 }
 
+// The stop ends the run, so the run's log says why as well: the same lines
+// as on the message unit (once, when the log is the message unit).  An end
+// of file that only returns -999 is no stop and leaves the log alone.
+TEST_F(FiTest, TheEndOfFileStopWritesItsLinesToTheLogToo) {
+  constexpr int kLog = 19;
+  const std::string stopLines =
+      "\n *** ERROR DURING READING OF LINE     3  ON UNIT  16\n"
+      "     ATTEMPT TO READ THROUGH AN END OF FILE\n"
+      "     (    1 TIMES )\n";
+  struct Case {
+    int allowed;
+    int msgUnit;  // kMsg, or the log itself
+    std::string log;
+  } cases[] = {{1, kMsg, stopLines}, {1, kLog, stopLines}, {0, kMsg, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.msgUnit);
+    plat::closeAll();
+    open("A\n");
+    ASSERT_EQ(plat::open(kLog, path("log.txt"), plat::Status::Unknown), 0);
+    fiSetStopLog(kLog);
+    int ierr = 1;
+    FIIOPN(132, 8, kIn, c.msgUnit, -1, ierr);  // a set-up keeps the log
+    FISETO(c.allowed, 12);
+    FIREWD();
+    FIRDLS();
+    FIRDLS();
+    if (c.allowed > 0) {
+      EXPECT_EXIT(FIRDLS(), ::testing::ExitedWithCode(1), "");
+    } else {
+      EXPECT_EQ(FISTAT(), -999);
+    }
+    plat::close(kLog);
+    std::string log = readFile("log.txt");
+    std::erase(log, '\r');
+    EXPECT_EQ(log, c.log);
+    if (c.msgUnit == kMsg && c.allowed > 0) {
+      EXPECT_EQ(messages(), stopLines);
+    }
+  }
+}
+
+// Message unit 0 is standard output: the run's console, which a host sets
+// to a unit of its own or to none.
+TEST_F(FiTest, MessageUnitZeroIsTheRunsConsole) {
+  const std::string line = "\n *** ERROR DURING READING OF LINE        2  ON UNIT  16\n"
+                           "     ATTEMPT TO READ THROUGH AN END OF FILE\n";
+  for (int console : {kMsg, -1}) {
+    SCOPED_TRACE(console);
+    plat::closeAll();
+    open("A\n");
+    plat::setConsole(console);
+    int ierr = 1;
+    FIIOPN(132, 8, kIn, 0, -1, ierr);
+    FIREWD();
+    ::testing::internal::CaptureStdout();
+    FIRDLN();
+    FIRDLN();
+    plat::flush(plat::kStdOut);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(FISTAT(), -999);
+    EXPECT_EQ(messages(), console == kMsg ? line : "");
+  }
+}
+
 TEST_F(FiTest, EveryReadAtTheEndCountsAndReports) {
   open("* c\n\nA\n");
   FISETO(0, 12);

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/text.h"
 #include "tests/e2e/harness.h"
@@ -105,12 +107,59 @@ TEST_F(Platform, TextLengthAndLineNumberOfTheLineRead) {
   EXPECT_EQ(lineNumber(16), 0);
 }
 
-TEST_F(Platform, ACrNotBeforeLfIsKept) {
-  writeFile(dir / "in.txt", "a\rb\r\n");
+// A file's line ends at LF, CR LF or a lone CR: the same lines in each form
+// read alike, from the stream (before the first rewind) and from memory
+// (after it), the text length and line numbers included.
+TEST_F(Platform, ALoneCrEndsALineAsLfDoes) {
+  const std::vector<std::string> lines = {"abc  ", "", "x\ty", "", "last"};
+  struct Form {
+    const char* what;
+    std::string end;  // the line end between lines
+    bool endsLast;    // the last line has one too
+  } forms[] = {{"LF", "\n", true},    {"CR LF", "\r\n", true}, {"CR", "\r", true},
+               {"CR, none at the end", "\r", false}, {"LF, none at the end", "\n", false}};
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.what);
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      text += lines[k];
+      if (k + 1 < lines.size() || form.endsLast) text += form.end;
+    }
+    writeFile(dir / "in.txt", text);
+    ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+    for (bool memory : {false, true}) {
+      SCOPED_TRACE(memory ? "memory" : "stream");
+      if (memory) {
+        ASSERT_EQ(rewind(16), 0);
+      }
+      FixedText<6> f;
+      std::int64_t len = 0, textLen = 0;
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        ASSERT_EQ(readLine(16, f, &len, &textLen), 0) << k;
+        FixedText<6> want(lines[k]);
+        EXPECT_EQ(f.view(), want.view()) << k;
+        EXPECT_EQ(len, static_cast<std::int64_t>(lines[k].size())) << k;
+        EXPECT_EQ(textLen, static_cast<std::int64_t>(trimRight(lines[k]).size())) << k;
+        EXPECT_EQ(lineNumber(16), static_cast<std::int64_t>(k + 1));
+      }
+      EXPECT_EQ(readLine(16, f), kEnd);
+    }
+  }
+  // A CR in the middle of a line ends it too; CR CR LF is a line end and an
+  // empty line.
+  writeFile(dir / "in.txt", "a\rb\r\r\nc");
   ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
-  FixedText<4> f;
-  ASSERT_EQ(readLine(16, f), 0);
-  EXPECT_EQ(f.view(), "a\rb ");
+  for (bool memory : {false, true}) {
+    if (memory) {
+      ASSERT_EQ(rewind(16), 0);
+    }
+    FixedText<2> f;
+    for (const char* want : {"a ", "b ", "  ", "c "}) {
+      ASSERT_EQ(readLine(16, f), 0);
+      EXPECT_EQ(f.view(), want) << memory;
+    }
+    EXPECT_EQ(readLine(16, f), kEnd);
+  }
 }
 
 TEST_F(Platform, RewindAndBackspace) {
@@ -136,6 +185,34 @@ TEST_F(Platform, RewindAndBackspace) {
   ASSERT_EQ(backspace(16), 0);
   ASSERT_EQ(readLine(16, f), 0);
   EXPECT_EQ(f.view(), "1  ");
+}
+
+// Going back on the stream over lines of each line end: the second of two
+// backspaces in a row finds the start of the line by looking back for the
+// line end before it.
+TEST_F(Platform, BackspaceOverEveryLineEnd) {
+  for (const char* text : {"1\n22\n333\n", "1\r\n22\r\n333\r\n", "1\r22\r333\r", "1\r22\r\n333\n",
+                           "1\n22\r333"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+    writeFile(dir / "in.txt", text);
+    ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+    FixedText<3> f;
+    ASSERT_EQ(readLine(16, f), 0);
+    ASSERT_EQ(readLine(16, f), 0);
+    ASSERT_EQ(readLine(16, f), 0);
+    EXPECT_EQ(f.view(), "333");
+    ASSERT_EQ(backspace(16), 0);
+    ASSERT_EQ(backspace(16), 0);
+    ASSERT_EQ(readLine(16, f), 0);
+    EXPECT_EQ(f.view(), "22 ");
+    ASSERT_EQ(backspace(16), 0);
+    ASSERT_EQ(backspace(16), 0);
+    ASSERT_EQ(readLine(16, f), 0);
+    EXPECT_EQ(f.view(), "1  ");
+    ASSERT_EQ(readLine(16, f), 0);
+    EXPECT_EQ(f.view(), "22 ");
+    EXPECT_EQ(lineNumber(16), 2);
+  }
 }
 
 // A file opened to be read is read from its stream until its first rewind,
@@ -287,10 +364,54 @@ TEST_F(Platform, InjectedReadFailure) {
   EXPECT_EQ(readLine(16, f), 0);
 }
 
-TEST_F(Platform, WriteFailureEndsTheRunWithOneLine) {
+// A write that fails on a file is kept on its unit until a caller looks:
+// the lines after it are discarded, flush and closeChecked give the status,
+// a plain close ends the run with status 2 and one line.  On the console
+// the failure ends the run at once.
+TEST_F(Platform, AFailedWriteIsKeptUntilTheFileIsClosed) {
+  ASSERT_EQ(open(23, path("out.fem"), Status::Unknown), 0);
+  writeLine(23, "kept");
+  failWriteAfter(23, 2);
+  writeLine(23, "also kept");
+  writeLine(23, "fails");
+  writeLine(23, "discarded");
+  writeNoAdvance(23, "discarded too");
+  EXPECT_EQ(flush(23), EIO);
+  EXPECT_TRUE(isOpen(23));
+  EXPECT_EQ(closeChecked(23), EIO);
+  EXPECT_FALSE(isOpen(23));
+  EXPECT_EQ(readFile(dir / "out.fem"), "kept\r\nalso kept\r\n");
+  EXPECT_EQ(closeChecked(23), 0);  // nothing open: nothing to report
+
   ASSERT_EQ(open(23, path("out.fem"), Status::Unknown), 0);
   failWriteAfter(23, 1);
-  EXPECT_EXIT(writeLine(23, "x"), ::testing::ExitedWithCode(2), "kelvorn: write error on unit 23");
+  writeLine(23, "x");
+  EXPECT_EXIT(close(23), ::testing::ExitedWithCode(2), "^kelvorn: write error on unit 23\n$");
+  failWriteAfter(kStdOut, 1);
+  EXPECT_EXIT(writeLine(kStdOut, "x"), ::testing::ExitedWithCode(2), "kelvorn: write error on unit 6");
+  failWriteAfter(kStdOut, 0);
+  // A file read only has nothing to report.
+  writeFile(dir / "in.txt", "x\n");
+  ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+  EXPECT_EQ(closeChecked(16), 0);
+}
+
+// A full disk: what the stream holds back is lost when it is written out,
+// at the flush or the close; both tell, with the system's words for it.
+TEST_F(Platform, AFullDiskIsReportedByFlushAndClose) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  fs::create_symlink("/dev/full", dir / "out.fem");
+  ASSERT_EQ(open(23, path("out.fem"), Status::Unknown), 0);
+  EXPECT_EQ(fileName(23), path("out.fem"));
+  writeLine(23, "a line the disk has no room for");
+  EXPECT_EQ(flush(23), ENOSPC);
+  writeLine(23, "discarded");
+  EXPECT_EQ(closeChecked(23), ENOSPC);
+  EXPECT_EQ(statusText(ENOSPC), "No space left on device");
+  ASSERT_EQ(open(23, path("out.fem"), Status::Unknown), 0);
+  writeLine(23, "lost at the close");
+  EXPECT_EQ(closeChecked(23), ENOSPC);
+  EXPECT_EQ(fileName(23), "");
 }
 
 // The in-process harness hook: both ways out reach the handler with their
@@ -325,6 +446,52 @@ TEST_F(Platform, ExitHandlerTakesOverStopAndFatal) {
   }
   setExitHandler(nullptr);
   EXPECT_EXIT(stop(1), ::testing::ExitedWithCode(1), "");
+}
+
+// A host's call: stop and fatal come back to the handler with the units
+// open and what was written flushed; fatal writes its line first.  Without
+// it (handler reset) the exit handler is reached as before.
+TEST_F(Platform, AHostStopLeavesTheUnitsOpen) {
+  const ExitHandler none = setHostStop([](int status, std::string_view message) {
+    throw Unwound{status, std::string(message)};
+  });
+  EXPECT_EQ(none, nullptr);
+  struct Case {
+    bool viaFatal;
+    int status;
+    const char* message;
+  } cases[] = {{false, 1, ""}, {true, 2, "write error on unit 23"}};
+  ASSERT_EQ(open(17, path("log.txt"), Status::Unknown), 0);
+  for (const Case& c : cases) {
+    writeLine(17, "kept");
+    ::testing::internal::CaptureStderr();
+    try {
+      if (c.viaFatal) fatal(c.message);
+      else stop(c.status);
+      ADD_FAILURE() << "returned";
+    } catch (const Unwound& u) {
+      EXPECT_EQ(u.status, c.status);
+      EXPECT_EQ(u.message, c.message);
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, c.viaFatal ? "kelvorn: " + std::string(c.message) + "\n" : "");
+    EXPECT_TRUE(isOpen(17));
+  }
+  EXPECT_EQ(readFile(dir / "log.txt"), "kept\r\nkept\r\n");
+  EXPECT_NE(setHostStop(nullptr), nullptr);
+  EXPECT_EXIT(stop(1), ::testing::ExitedWithCode(1), "");
+}
+
+// The run's console is standard output until a host sets its own; below 1
+// there is none, and a reset of the units brings standard output back.
+TEST_F(Platform, TheConsoleOfTheRun) {
+  EXPECT_EQ(console(), kStdOut);
+  setConsole(-1);
+  EXPECT_EQ(console(), -1);
+  setConsole(42);
+  EXPECT_EQ(console(), 42);
+  resetUnits();
+  EXPECT_EQ(console(), kStdOut);
 }
 
 TEST_F(Platform, ClockCanBeSet) {

@@ -1,0 +1,36 @@
+# Fails when a source of app/, staad/, qex/ or sections/ writes a model name
+# as a string literal: "NECC" compiles and reads 0 when misspelt, while
+# ctl::NECC or arr::MELEX do not compile.  The names are those of the
+# schema, store/model.h.
+# Run as: cmake -DROOT=<source dir> -DSTAMP=<file> -P check_names.cmake
+file(STRINGS ${ROOT}/store/model.h schema REGEX "(CtlName|ModelArray) [A-Za-z_0-9]+\\{\"")
+set(names "")
+foreach(line IN LISTS schema)
+  string(REGEX REPLACE ".*(CtlName|ModelArray) [A-Za-z_0-9]+\\{\"([^\"]+)\".*" "\\2" name "${line}")
+  list(APPEND names "${name}")
+endforeach()
+list(REMOVE_DUPLICATES names)
+
+set(bad "")
+foreach(folder app staad qex sections)
+  file(GLOB files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} lines REGEX "\"[A-Za-z_0-9]+\"")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCHALL "\"[A-Za-z_0-9]+\"" literals "${line}")
+      foreach(lit IN LISTS literals)
+        string(REPLACE "\"" "" word "${lit}")
+        list(FIND names "${word}" hit)
+        if(hit GREATER_EQUAL 0)
+          file(RELATIVE_PATH rel ${ROOT} ${f})
+          string(STRIP "${line}" shown)
+          string(APPEND bad "  ${rel}: ${lit} in: ${shown}\n")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Model names written as strings (use ctl:: / arr:: of store/model.h):\n${bad}")
+endif()
+file(WRITE ${STAMP} "ok\n")
