@@ -268,7 +268,8 @@ TEST(Incidences, GroupsAfterTheElements) {
       {"STAAD SPACE\nMEMBER INCIDENCES\n1 1 2\nSTART GROUP DEFINITION\nMEMBER\n_ONE 99\n"
        "END GROUP DEFINITION\nFINISH\n",
        -1, 0,
-       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Illegal Member/Elem ID :        99\n" + reader},
+       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Illegal Member/Elem ID :        99\n"
+       "   At line      6 of the STAAD file\n" + reader},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
