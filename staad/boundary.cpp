@@ -24,6 +24,12 @@ bool begins(std::string_view text, std::string_view key) {
 
 void nodeError(int LPU) { writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_NODE" /)"); }
 
+// A support line that cannot be taken: what is wrong, and the line.
+void supportError(int LPU, std::string_view detail) {
+  writeFmt(LPU, R"(/ / "   Error during read of *Support*  input: " / A)", {detail});
+  stadNameLine(LPU);
+}
+
 }  // namespace
 
 void Stad_Support(IntView NBOUN, IntView LIST, int NLIST, IntView /*MNPEX*/, int /*NNP*/, int N,
@@ -57,6 +63,7 @@ void Stad_Support(IntView NBOUN, IntView LIST, int NLIST, IntView /*MNPEX*/, int
       writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Support ***")");
       writeFmt(LPU, R"(/ / "   Error during read of *Support*  input: " / "   Nonexistent Joint ID       : " I10)",
                {LIST(j)});
+      stadNameLine(LPU);
       IERR -= 1;
       return;
     }
@@ -100,19 +107,21 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
     switch (step) {
       case Step::Search: {
         int ns = 7;
-        STAD_SEARCH("SUPPORT", ns, "", 0, UNITS, "Forward", LRUSTD, LTO, st, LPU);
+        // The scanner's messages go to the log with the reader's own.
+        STAD_SEARCH("SUPPORT", ns, "", 0, UNITS, "Forward", LRUSTD, LPU, st, LPU);
         if (st != 0) return fail();
         if (ns == 0) {
           step = Step::End;
         } else {
-          if (plat::backspace(LRUSTD) != 0) return fail();
+          // Counted, so that the lines named after it are the file's own.
+          if (stadBackspace(LRUSTD) != 0) return fail();
           step = Step::Header;
         }
         break;
       }
       case Step::Header:
         do {
-          STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LTO, st);
+          STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
           if (st != 0) return fail();
         } while (n >= 0 && n != 1);
         step = n < 0 ? Step::End : Step::Check;
@@ -122,7 +131,7 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
         break;
       case Step::Data: {
         do {
-          STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LTO, st);
+          STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
           if (st != 0) return fail();
         } while (n == 0);
         if (n < 0) {
@@ -152,7 +161,10 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
             std::string_view w = sv(WORDS(i));
             if (begins(w, "PIN") || begins(w, "FIX") || begins(w, "ENF")) k = i;
           }
-          if (k == 0) return fail();
+          if (k == 0) {
+            supportError(LPU, "   No PINNED, FIXED or ENFORCED on the support line");
+            return fail();
+          }
           // The list holds what the record expands to.
           const std::int64_t need =
               stadIdCount(k - from, tok.ITYPES(from), tok.RVALS(from), tok.WORDS(from));
@@ -165,7 +177,14 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
           int nids = 0;
           Stad_ID_List(k - from, tok.ITYPES(from), tok.RVALS(from), tok.WORDS(from), nids, LIST,
                        LPU, st);
-          if (st != 0 || nids == 0) return fail();
+          if (st != 0) {
+            stadNameLine(LPU);
+            return fail();
+          }
+          if (nids == 0) {
+            supportError(LPU, "   No joint ID before the support kind word");
+            return fail();
+          }
           Stad_Support(NBOUN, LIST, nids, MNPEX, NNP, from + cnt - k, tok.ITYPES(k), tok.RVALS(k),
                        tok.WORDS(k), LPU, st, index);
           if (st != 0) return fail();

@@ -184,8 +184,17 @@ void Stad_Elem03(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
     writeRoutineError(LPU, "Stad_Elem03");
     IERR = -1;
   };
+  // A command the incidence lines never store.
+  auto unknown = [&] {
+    fail();
+    writeFmt(LPU, R"("   Incidence command of no known form")");
+  };
   // Only incidence commands build; a REPEAT would replay a REPEAT here.
-  if (LCMD < 2 || word(CMD, 1) != kStadCmdData) return fail();
+  if (LCMD < 2 || word(CMD, 1) != kStadCmdData) {
+    fail();
+    writeFmt(LPU, R"("   REPEAT Must Follow an Incidence Record")");
+    return;
+  }
 
   // The command's IDs and nodes with the offsets of the REPEAT ALL pass and
   // of the REPEAT; the words after the nodes are last id, id inc, node inc.
@@ -195,13 +204,13 @@ void Stad_Elem03(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
   int nodes = 2;
   if (KIND == kElemPlates) {
     const int type = word(CMD, 2);
-    if (type != 3 && type != 4) return fail();
+    if (type != 3 && type != 4) return unknown();
     first = 3;
     nodes = type;
   } else if (KIND != kElemMembers) {
-    return fail();
+    return unknown();
   }
-  if (LCMD != first + nodes + 3) return fail();
+  if (LCMD != first + nodes + 3) return unknown();
 
   std::array<int, 4> v{};  // id, last id, then the nodes
   auto shifted = [&](int k, std::int64_t add, int& out) {
@@ -271,6 +280,7 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
     decltype(run)& build;
     decltype(fail)& failed;
     RealView CMDS;
+    int LPU;
     int idoff = 0, ndoff = 0;
     bool data(int m) { return build(m, idoff, ndoff, 0, 0); }
     bool pass(int p, std::int64_t k) {
@@ -282,8 +292,12 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
       return times(r, word(cmd, 3), idrep) && times(r, word(cmd, 4), ndrep) &&
              build(m, idoff, ndoff, idrep, ndrep);
     }
-    void misplaced() { failed(); }
-  } reader{product, run, fail, CMDS};
+    // A REPEAT first in its batch (a REPEAT ALL always ends its batch).
+    void misplaced() {
+      failed();
+      writeFmt(LPU, R"("   REPEAT Must Follow an Incidence Record")");
+    }
+  } reader{product, run, fail, CMDS, LPU};
   stadGenerate(NCMD, MPCMDS, CMDS, reader);
 }
 
@@ -295,10 +309,17 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
     writeRoutineError(LPU, "Stad_ElmPack01");
     IERR = -1;
   };
+  // A record that cannot be taken: what is wrong, and the line.
+  auto refuse = [&](std::string_view detail) {
+    fail();
+    writeFmt(LPU, R"(A)", {detail});
+    stadNameLine(LPU);
+  };
   auto store = [&](std::initializer_list<int> words) {
     if (NCMD + 1 > MXCMD) {
       fail();
       writeFmt(LPU, R"("   More commands than the store holds: " I10)", {MXCMD});
+      stadNameLine(LPU);
       stadStoreFull(LPU);
       return false;
     }
@@ -307,6 +328,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
       fail();
       writeFmt(LPU, R"("   More command words than the store holds: " I10)",
                {static_cast<long long>(CMDS.size())});
+      stadNameLine(LPU);
       stadStoreFull(LPU);
       return false;
     }
@@ -331,6 +353,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
       if (!(truncated ? truncInt(x, v) : nearestInt(x, v))) {
         fail();
         writeFmt(LPU, R"("   Number outside the integer range: " 1PE13.5)", {x});
+        stadNameLine(LPU);
         ok = false;
       }
       return v;
@@ -339,6 +362,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
       if (count >= 1) return true;
       fail();
       writeFmt(LPU, R"("   REPEAT count below 1: " I10)", {count});
+      stadNameLine(LPU);
       return false;
     };
 
@@ -350,11 +374,9 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
       return false;
     };
 
-    if (n < 3) return fail();
-
     if (WORD1[0] == 'R') {  // every record of a REPEAT line is a REPEAT
       if (WORD2[0] == 'A') {
-        if (n < 5) return fail();
+        if (n < 5) return refuse("   Too few items for a REPEAT ALL record (count, two increments)");
         // REPEAT ALL truncates its increments.
         const int count = item(3), idinc = item(4, true), ndinc = item(5, true);
         if (!ok || !countOk(count)) return;
@@ -362,7 +384,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
         IREPAL = 1;
         return;
       }
-      if (n < 4) return fail();
+      if (n < 4) return refuse("   Too few items for a REPEAT record (count, two increments)");
       const int count = item(2), idinc = item(3), ndinc = item(4);
       if (!ok || !countOk(count)) return;
       if (!store({kStadCmdRepeat, count, idinc, ndinc})) return;
@@ -370,6 +392,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
     }
 
     if (KIND == kElemMembers) {
+      if (n < 3) return refuse("   Too few items for a member record (ID, two nodes)");
       const int id = item(1), n1 = item(2), n2 = item(3);
       const int last = n >= 4 ? item(4) : id;
       const int idinc = n >= 5 ? item(5) : 1;
@@ -381,7 +404,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
 
     // Plates: the node count and the place of TO follow from the item count
     // and the item kinds.
-    if (n < 4) return fail();
+    if (n < 4) return refuse("   Too few items for an element record (ID, three nodes)");
     auto isTo = [&](int j) { return isWord(j) && text(j).substr(0, 2) == "TO"; };
     int nodes = 0;
     int to = 0;  // position of TO, 0 without
@@ -396,7 +419,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
       nodes = 4;
       to = 6;
     } else {
-      return fail();
+      return refuse("   Element record not of the form: ID, 3 or 4 nodes, then TO and the range");
     }
     const int id = item(1);
     std::array<int, 4> nd{};

@@ -79,6 +79,11 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
     if (LPU > 0) writeFmt(LPU, detail, values);
     IERR -= 1;
   };
+  // The same for a failure on a group line, which is named too.
+  auto failOnLine = [&](std::string_view detail, std::initializer_list<FmtArg> values) {
+    fail(detail, values);
+    if (LPU > 0) stadNameLine(LPU);
+  };
 
   int pSTRU = 0, pELEX = 0;
   ARPOIN(IA, "MSTRU", pSTRU, LPU, ierr);
@@ -193,11 +198,11 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
       const std::string_view name(tok.WORDS()(1).data(), kStadWordLen);
       own = true;
       if (isRecordHeaderName(name)) {
-        fail(R"(/ 2X "*** Reserved name, no GroupID :  " A)", {name});
+        failOnLine(R"(/ 2X "*** Reserved name, no GroupID :  " A)", {name});
         return false;
       }
       if (!names.emplace(name).second) {
-        fail(R"(/ 2X "*** Doubly defined GroupID :  " A)", {name});
+        failOnLine(R"(/ 2X "*** Doubly defined GroupID :  " A)", {name});
         return false;
       }
       own = false;
@@ -206,20 +211,26 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
       ptstruNew32(ICHGRP, name, g, LPU, ierr);
       CH2INT(name, NAMES.from(static_cast<std::int64_t>(kGroupNameCodes) * (g - 1) + 1, kGroupNameCodes),
              kGroupNameCodes, 1, LPU, ierr);
-      if (ierr != 0) return false;
+      if (ierr != 0) {
+        if (LPU > 0) stadNameLine(LPU);
+        return false;
+      }
       int nids = 0;
       if (!(n >= 2 && tok.ITYPES()(2) == kStadWord && begins(tok.WORDS()(2), "ALL"))) {
         Stad_ID_List(n - 1, tok.ITYPES(2), tok.RVALS(2), tok.WORDS(2), nids, ELIST, LPU, ierr);
-        if (ierr != 0) return false;
+        if (ierr != 0) {
+          if (LPU > 0) stadNameLine(LPU);
+          return false;
+        }
         own = true;
         if (nids == 0) {
-          fail(R"(/ 2X "*** No element found for GroupID :  " A)", {name});
+          failOnLine(R"(/ 2X "*** No element found for GroupID :  " A)", {name});
           return false;
         }
         for (int k = 1; k <= nids; ++k) {
           const int e = elements.find(ELIST(k));
           if (e == 0) {
-            fail(R"(/ 2X "*** Illegal Member/Elem ID :" I10)", {ELIST(k)});
+            failOnLine(R"(/ 2X "*** Illegal Member/Elem ID :" I10)", {ELIST(k)});
             return false;
           }
           ELIST(k) = e;
@@ -229,6 +240,7 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
       const int start = PTR(g);
       if (static_cast<std::int64_t>(start) - 1 + nids > MEMBERS.size()) {
         noSpace(fixedWords + start - 1 + nids);
+        if (LPU > 0) stadNameLine(LPU);
         return false;
       }
       PTR(g + 1) = start + nids;

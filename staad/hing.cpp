@@ -189,7 +189,12 @@ void STAD_HING(IntView IW, RealView /*RW*/, int LRUSTD, int LTO, int LPU, int& I
         int k = 0;
         Ends ends = Ends::None;
         const int code = releaseCode(n, ITYPES, WORDS, k, ends);
-        if (k == 0) return fail();
+        if (k == 0) {
+          writeFmt(LPU, R"(/ / "   Error during read of *MEMBER RELEASE*  input: " / )"
+                        R"("   No START, END or BOTH on the release line")");
+          stadNameLine(LPU);
+          return fail();
+        }
 
         // The list holds what the line expands to.
         const std::int64_t need = stadIdCount(k - 1, ITYPES, RVALS, WORDS);
@@ -205,8 +210,14 @@ void STAD_HING(IntView IW, RealView /*RW*/, int LRUSTD, int LTO, int LPU, int& I
         }
         int nids = 0;
         Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, LIST, LPU, st);
-        if (st != 0 || nids == 0) return fail();
+        if (st != 0 || nids == 0) {
+          // A list begins with the record's first item, a number, so it is
+          // never empty without an error of its own.
+          stadNameLine(LPU);
+          return fail();
+        }
         if (!setCodes(LIST, nids, index, MPMNPC, MELFIX, ends, code, LPU)) {
+          stadNameLine(LPU);
           IERR -= 1;
           return;
         }

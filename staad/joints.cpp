@@ -30,11 +30,13 @@ bool begins(std::string_view text, std::string_view key) {
 void nodeError(int LPU) { writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_NODE" /)"); }
 
 // A joint line that cannot be taken: the "Error during read" lines with the
-// detail of what is wrong and the line's number.  FIRST is the line's first
-// word (blank for a joint line).
+// detail of what is wrong and the line's count in the block, then the
+// line's number in the file.  FIRST is the line's first word (blank for a
+// joint line).
 void readError(int LPU, std::string_view FIRST, std::string_view detail, int line) {
   writeFmt(LPU, R"(/ / "   Error during read of *" A16 "*  input: " / A I10)",
            {FIRST, detail, line});
+  stadNameLine(LPU);
 }
 
 // Integer from an item's value, halves away from zero.
@@ -203,11 +205,12 @@ void Stad_Node01(int& NJ, IntView MNP, RealView XYZ, int LIMIT, int NCMDS, IntVi
                   LPU, status, INDEX);
       return status == 0 || fail("");
     }
-    void misplaced() { fail(""); }
+    // A REPEAT first in its batch (a REPEAT ALL always ends its batch).
+    void misplaced() { fail("   REPEAT Must Follow a Joint Record"); }
   } reader{NJ, MNP, XYZ, LIMIT, MPCMDS, CMDS, LPU, INDEX};
   if (!stadGenerate(NCMDS, MPCMDS, CMDS, reader)) IERR -= 1;
 }
-bool Stad_Joints(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok, IntView RECSTART,
+bool Stad_Joints(int LRUSTD, int /*LTO*/, int LPU, StadUnits& UNITS, StadTokens& tok, IntView RECSTART,
                  IntView MSCRA, RealView TSCRA, IntView MPCMDS, RealView CMDS, IdIndex& index,
                  int& nj, int& nlines, double& lf, int& IERR) {
   // Every failure lowers IERR by exactly 1; most add the reader's own line.
@@ -225,7 +228,8 @@ bool Stad_Joints(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok
   RealView RVALS = tok.RVALS();
   TextArray WORDS = tok.WORDS();
   int n1 = 5;
-  STAD_SEARCH("JOINT", n1, "COORDINATES", 3, UNITS, "Forward", LRUSTD, LTO, st, LPU);
+  // The scanner's messages go to the log with the reader's own.
+  STAD_SEARCH("JOINT", n1, "COORDINATES", 3, UNITS, "Forward", LRUSTD, LPU, st, LPU);
   if (st != 0) return fail();
   double ff = 1.0, tf = 1.0;
   lf = 1.0;
@@ -244,7 +248,7 @@ bool Stad_Joints(int LRUSTD, int LTO, int LPU, StadUnits& UNITS, StadTokens& tok
     for (;;) {
       int n = 0, nrec = 0;
       do {
-        STAD_RDPACK(n, ITYPES, RVALS, WORDS, nrec, RECSTART, LRUSTD, LTO, st);
+        STAD_RDPACK(n, ITYPES, RVALS, WORDS, nrec, RECSTART, LRUSTD, LPU, st);
         if (st != 0) return fail();
       } while (n == 0);
       if (n < 0) break;

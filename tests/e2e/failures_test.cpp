@@ -45,11 +45,114 @@ void expectNamed(std::span<const Failure> cases) {
 
 // Joints, supports and incidences.
 TEST(FailuresNamed, JointsSupportsAndIncidences) {
+  const std::string sections(kSections);  // lines 7 and 8 of frameWith
+  const std::string joints = "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n";
+  const std::string member = "MEMBER INCIDENCES\n1 1 2\n" + sections + "FINISH\n";
+  // Four joints, then BLOCK from line 5 on.
+  auto incidences = [&](std::string_view block) {
+    return joints + "1 0 0 0; 2 0 3 0; 3 4 3 0; 4 4 0 0\n" + std::string(block) + sections + "FINISH\n";
+  };
+  // 101 records on one line continued over nine lines (lines 6 to 14).
+  std::string manyRecords = "MEMBER INCIDENCES\n";
+  for (int k = 1; k <= 101; ++k) manyRecords += std::to_string(k) + (k % 12 == 0 ? " 1 2; -\n" : " 1 2; ");
+  manyRecords += "\n";
   const Failure cases[] = {
       {"a joint ID that does not exist on a support line",
        frameWith(std::string(kSections) + "SUPPORTS\n1 99 FIXED\n"), "   Nonexistent Joint ID       :         99"},
+      // Supports (the first support line is line 10).
+      {"a support line of joints only", frameWith(sections + "SUPPORTS\n1 2\n"),
+       "   No PINNED, FIXED or ENFORCED on the support line"},
+      {"a support line of a kind not converted",
+       frameWith(sections + "SUPPORTS\n1 TO 4 PLATE MAT DIRECT YONLY SUBGRADE 1000\n"),
+       "   No PINNED, FIXED or ENFORCED on the support line"},
+      {"a support record without joints", frameWith(sections + "SUPPORTS\n1 FIXED; PINNED\n"),
+       "   No joint ID before the support kind word"},
+      {"a support list with a word", frameWith(sections + "SUPPORTS\n1 A 3 FIXED\n"),
+       "   At line     10 of the STAAD file"},
+      {"a missing support joint names its line", frameWith(sections + "SUPPORTS\n1 FIXED\n4 99 FIXED\n"),
+       "   At line     11 of the STAAD file"},
+      {"a support number that is not finite, in the log",
+       frameWith(sections + "SUPPORTS\n1 FIXED BUT 1E308*10\n"),
+       "   A number that is not finite on line:      10"},
+      // Joints (the first joint line is line 4).
+      {"a joint record too short", joints + "1 0 0 0; 2 0 3\n" + member, "   At line      4 of the STAAD file"},
+      {"a joint REPEAT first in the block", joints + "REPEAT 1 1 0 0\n1 0 0 0; 2 0 3 0\n" + member,
+       "   REPEAT Must Follow a Joint Record"},
+      {"a joint number that is not finite, in the log", joints + "1 0 0 0; 2 0 1E308*10 0\n" + member,
+       "   A number that is not finite on line:       4"},
+      // Incidences (the first incidence line is line 6).
+      {"a member record too short", incidences("MEMBER INCIDENCES\n1 1 2; 2 2\n"),
+       "   Too few items for a member record (ID, two nodes)"},
+      {"a REPEAT record too short", incidences("MEMBER INCIDENCES\n1 1 2\nREPEAT 1 1\n"),
+       "   Too few items for a REPEAT record (count, two increments)"},
+      {"a REPEAT ALL record too short",
+       incidences("MEMBER INCIDENCES\n1 1 2\nREPEAT ALL 1 1\n"),
+       "   Too few items for a REPEAT ALL record (count, two increments)"},
+      {"an incidence REPEAT first in the block",
+       incidences("MEMBER INCIDENCES\nREPEAT 1 1 1\n1 1 2\n"),
+       "   REPEAT Must Follow an Incidence Record"},
+      {"an incidence REPEAT after a REPEAT",
+       incidences("MEMBER INCIDENCES\n1 1 2\nREPEAT 1 1 1\nREPEAT 1 1 1\n"),
+       "   REPEAT Must Follow an Incidence Record"},
+      {"an element record too short", incidences("ELEMENT INCIDENCES\n1 1 2\n"),
+       "   Too few items for an element record (ID, three nodes)"},
+      {"an element record of no known form", incidences("ELEMENT INCIDENCES\n1 1 2 3 X\n"),
+       "   Element record not of the form: ID, 3 or 4 nodes, then TO and the range"},
+      {"an incidence number beyond the integers",
+       incidences("MEMBER INCIDENCES\n1 1 2; 3E10 2 3\n"),
+       "   At line      6 of the STAAD file"},
+      {"an incidence REPEAT count of 0",
+       incidences("MEMBER INCIDENCES\n1 1 2\nREPEAT 0 1 1\n"),
+       "   At line      7 of the STAAD file"},
+      {"more records on an incidence line than the reader holds",
+       incidences(manyRecords),
+       "   At line     14 of the STAAD file"},
   };
   expectNamed(cases);
+}
+
+// A release failure drops every release and the run goes on: the log
+// names the cause all the same.
+void expectNamedGoingOn(std::span<const Failure> cases) {
+  for (const Failure& c : cases) {
+    const auto dir = freshDir("failures");
+    writeFile(dir / "m.std", c.model);
+    const RunResult r = run(dir, "m.std\ny\nn\nout\n");
+    EXPECT_EQ(r.status, 0) << c.what;
+    const std::string log = readFile(dir / "kelvorn.out");
+    EXPECT_NE(log.find("  ** Skipping MEMBER RELEASE due to problems **\r\n"), std::string::npos) << c.what;
+    const std::string line = std::string(c.detail) + "\r\n";
+    EXPECT_NE(log.find(line), std::string::npos) << c.what << "\n--- log:\n" << log;
+  }
+}
+
+// Member groups and member releases.
+TEST(FailuresNamed, GroupsAndReleases) {
+  const std::string sections(kSections);
+  // The first group line is line 9.
+  auto groups = [&](std::string_view lines) {
+    return frameWith("START GROUP DEFINITION\nMEMBER\n" + std::string(lines) + "\nEND GROUP DEFINITION\n" +
+                     sections);
+  };
+  const Failure failed[] = {
+      {"a group naming an element that does not exist", groups("_G 1 99"), "   At line      9 of the STAAD file"},
+      {"a group defined twice", groups("_G 1\n_G 2"), "   At line     10 of the STAAD file"},
+      {"a group with a reserved name", groups("MXSTRU 1"), "   At line      9 of the STAAD file"},
+      {"a group without elements", groups("_G"), "   At line      9 of the STAAD file"},
+      {"a group list with a word", groups("_G 1 X 2"), "   At line      9 of the STAAD file"},
+      {"a group name that is no identifier", groups("_G\xC9 1"), "   At line      9 of the STAAD file"},
+  };
+  expectNamed(failed);
+  // The first release line is line 10.
+  const Failure skipped[] = {
+      {"a release line without an end word", frameWith(sections + "MEMBER RELEASE\n1 2 MZ\n"),
+       "   No START, END or BOTH on the release line"},
+      {"a release naming an element that does not exist",
+       frameWith(sections + "MEMBER RELEASE\n1 99 START MZ\n"), "   At line     10 of the STAAD file"},
+      {"a release list with a word", frameWith(sections + "MEMBER RELEASE\n1 X 2 START MZ\n"),
+       "   At line     10 of the STAAD file"},
+  };
+  expectNamedGoingOn(skipped);
 }
 
 }  // namespace

@@ -194,11 +194,17 @@ TEST(Incidences, ElementKinds) {
 }
 
 TEST(Incidences, ElementRecordsThatFitNoKind) {
-  for (const char* line : {"5 1 2 3 4 6", "5 1 2 3 X", "5 1 2 3 4 X 6", "5 1 2", "5 1",
-                           "5 1 2 3 4 5 TO 9", "5 1 2 3 4 THRU 6"}) {
+  const std::string shape =
+      "   Element record not of the form: ID, 3 or 4 nodes, then TO and the range\n";
+  const std::string few = "   Too few items for an element record (ID, three nodes)\n";
+  for (const auto& [line, detail] :
+       std::initializer_list<std::pair<const char*, std::string>>{
+           {"5 1 2 3 4 6", shape}, {"5 1 2 3 X", shape}, {"5 1 2 3 4 X 6", shape}, {"5 1 2", few},
+           {"5 1", few}, {"5 1 2 3 4 5 TO 9", shape}, {"5 1 2 3 4 THRU 6", shape}}) {
     Incidences run(plateBlock(line), range(1, 20));
     EXPECT_EQ(run.ierr, -1) << line;
-    EXPECT_EQ(run.files.log(), "\n  *** ERROR IN Stad_ElmPack01 ***\n\n  *** ERROR IN Stad_Elem\n\n")
+    EXPECT_EQ(run.files.log(), "\n  *** ERROR IN Stad_ElmPack01 ***\n" + detail +
+                                   "   At line      3 of the STAAD file\n\n  *** ERROR IN Stad_Elem\n\n")
         << line;
   }
 }
@@ -268,7 +274,8 @@ TEST(Incidences, GroupsAfterTheElements) {
       {"STAAD SPACE\nMEMBER INCIDENCES\n1 1 2\nSTART GROUP DEFINITION\nMEMBER\n_ONE 99\n"
        "END GROUP DEFINITION\nFINISH\n",
        -1, 0,
-       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Illegal Member/Elem ID :        99\n" + reader},
+       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Illegal Member/Elem ID :        99\n"
+       "   At line      6 of the STAAD file\n" + reader},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -291,14 +298,17 @@ TEST(Incidences, ErrorCascades) {
   const std::string reader = "\n  *** ERROR IN Stad_Elem\n\n";
   const std::string member =
       "\n  *** ERROR IN Stad_Elem02 ***\n\n\n   Error during read of MEMBER INCIDENCES input: \n";
+  const std::string follow = "   REPEAT Must Follow an Incidence Record\n";
+  auto at = [](int line) { return "   At line" + std::string(7 - std::to_string(line).size(), ' ') +
+                                  std::to_string(line) + " of the STAAD file\n"; };
   struct Case {
     const char* lines;
     std::string log;
   };
   const std::vector<Case> cases = {
-      {"REPEAT 3 10 100\n1 1 2", exec + reader},  // REPEAT first in the block
-      {"1 1 2\nREPEAT ALL 1 10 10\nREPEAT 1 1 1", exec + reader},
-      {"1 1 2\nREPEAT 1 1 1\nREPEAT 1 5 5", cmd + exec + reader},
+      {"REPEAT 3 10 100\n1 1 2", exec + follow + reader},  // REPEAT first in the block
+      {"1 1 2\nREPEAT ALL 1 10 10\nREPEAT 1 1 1", exec + follow + reader},
+      {"1 1 2\nREPEAT 1 1 1\nREPEAT 1 5 5", cmd + follow + exec + reader},
       {"1 1 2\n2 2 99",
        member + "   Nonexistng nodes for elem number:          2\n"
                 "   Nodes 1  2 :          2        99\n" + cmd + exec + reader},
@@ -309,12 +319,14 @@ TEST(Incidences, ErrorCascades) {
        member + "   Doubly defined elem number:          3\n" + cmd + exec + reader},
       {"1 1 2\nREPEAT 2 0 1", member + "   Doubly defined elem number:          1\n" + cmd + exec + reader},
       {"1 1 2 5 0", member + "   Id increment 0 for elem number:          1\n" + cmd + exec + reader},
-      {"1 1 2\nREPEAT 0 1 1", pack + "   REPEAT count below 1:          0\n" + reader},
-      {"1 1 2\nREPEAT ALL -1 1 1", pack + "   REPEAT count below 1:         -1\n" + reader},
-      {"1 1 3000000000", pack + "   Number outside the integer range:   3.00000E+09\n" + reader},
-      {"1 1", pack + reader},
-      {"1 1 2\nREPEAT 2 10", pack + reader},
-      {"1 1 2\nREPEAT ALL 2 10", pack + reader},
+      {"1 1 2\nREPEAT 0 1 1", pack + "   REPEAT count below 1:          0\n" + at(4) + reader},
+      {"1 1 2\nREPEAT ALL -1 1 1", pack + "   REPEAT count below 1:         -1\n" + at(4) + reader},
+      {"1 1 3000000000", pack + "   Number outside the integer range:   3.00000E+09\n" + at(3) + reader},
+      {"1 1", pack + "   Too few items for a member record (ID, two nodes)\n" + at(3) + reader},
+      {"1 1 2\nREPEAT 2 10",
+       pack + "   Too few items for a REPEAT record (count, two increments)\n" + at(4) + reader},
+      {"1 1 2\nREPEAT ALL 2 10",
+       pack + "   Too few items for a REPEAT ALL record (count, two increments)\n" + at(4) + reader},
       // Element ID 0, given or generated, is refused with its line.
       {"1 2 38 -3 -1 2", pack + "   Elem number 0 (given or in a range) on line:          3\n" + reader},
       {"1 1 2\n* a comment\n0 2 3", pack + "   Elem number 0 (given or in a range) on line:          5\n" + reader},
@@ -468,13 +480,16 @@ TEST(IncidenceParser, CommandStoreCapacity) {
     int stored;
     std::string log;
   };
+  // No STAAD file is read here, so the line named is 0.
   const std::vector<Case> cases = {
       {2, 14, 2, ""},
       {1, 14, 1,
        "\n  *** ERROR IN Stad_ElmPack01 ***\n   More commands than the store holds:          1\n"
+       "   At line      0 of the STAAD file\n"
        "   The command store fills the work array; a larger size argument (millions of words) gives more\n"},
       {2, 13, 1,
        "\n  *** ERROR IN Stad_ElmPack01 ***\n   More command words than the store holds:         13\n"
+       "   At line      0 of the STAAD file\n"
        "   The command store fills the work array; a larger size argument (millions of words) gives more\n"},
   };
   for (const Case& c : cases) {

@@ -238,8 +238,8 @@ TEST(StadGroup, OneMember) {
   }
 }
 
-// Failures: the routine's header and its detail line, IERR lowered by one,
-// no group arrays.
+// Failures: the routine's header, its detail line and the group line,
+// IERR lowered by one, no group arrays.
 TEST(StadGroup, Failures) {
   struct Case {
     const char* name;
@@ -248,20 +248,26 @@ TEST(StadGroup, Failures) {
   };
   const Case cases[] = {
       {"a name twice", "_A 1\n_B 2\n_A 3",
-       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Doubly defined GroupID :  _A              \n"},
+       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Doubly defined GroupID :  _A              \n"
+       "   At line      5 of the STAAD file\n"},
       {"an unknown ID", "_A 1 99",
-       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Illegal Member/Elem ID :        99\n"},
+       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Illegal Member/Elem ID :        99\n"
+       "   At line      3 of the STAAD file\n"},
       {"a header name of the table", "_A 1\nISTTYP 2",
-       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Reserved name, no GroupID :  ISTTYP          \n"},
+       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Reserved name, no GroupID :  ISTTYP          \n"
+       "   At line      4 of the STAAD file\n"},
       {"a header name in lower case", "iopxyz 2",
-       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Reserved name, no GroupID :  IOPXYZ          \n"},
+       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Reserved name, no GroupID :  IOPXYZ          \n"
+       "   At line      3 of the STAAD file\n"},
       {"no ID", "_A",
-       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** No element found for GroupID :  _A              \n"},
+       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** No element found for GroupID :  _A              \n"
+       "   At line      3 of the STAAD file\n"},
       {"an unknown ID after more IDs than elements", "_A 1 TO 4 1 TO 4 99",
-       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Illegal Member/Elem ID :        99\n"},
+       "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Illegal Member/Elem ID :        99\n"
+       "   At line      3 of the STAAD file\n"},
       {"a word that is no ID", "_A 1 X 2",
        "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     :          1\n"
-       "\n  *** ERROR IN STAD_GROUP\n\n"},
+       "   At line      3 of the STAAD file\n" "\n  *** ERROR IN STAD_GROUP\n\n"},
   };
   for (const Case& c : cases) {
     Groups run(groupBlock(c.lines), range(1, 4));
@@ -301,7 +307,8 @@ TEST(StadGroup, FullMemberArea) {
   EXPECT_EQ(run.ierr, -1);
   EXPECT_EQ(run.files.log(),
             "\n  *** ERROR IN STAD_GROUP\n\n\n  *** Insufficient space for grups  \n"
-            "   Words needed:        6042, words of the group area:        4515\n");
+            "   Words needed:        6042, words of the group area:        4515\n"
+            "   At line      3 of the STAAD file\n");
   Groups roomy(groupBlock("_A 1 TO 3000"), range(1, 3000));
   EXPECT_EQ(roomy.ierr, 0) << roomy.files.log();
   EXPECT_EQ(roomy.control(ctl::NwMEGR), 3000);

@@ -193,11 +193,17 @@ TEST(STAD_HING, AnErrorDropsEveryRelease) {
   const std::vector<ErrorCase> cases = {
       {"member that does not exist", "MEMBER RELEASE\n1 START MZ\n99 END MZ",
        "\n\n   Error during read of *                *  input: \n"
-       "   Nonexsisting  elem number:         99\n",
+       "   Nonexsisting  elem number:         99\n   At line      5 of the STAAD file\n",
        false},
-      {"no end word", "MEMBER RELEASE\n1 START MZ\n2 FX MZ", "\n  *** ERROR IN STAD_HING\n\n", true},
+      {"no end word", "MEMBER RELEASE\n1 START MZ\n2 FX MZ",
+       "\n\n   Error during read of *MEMBER RELEASE*  input: \n"
+       "   No START, END or BOTH on the release line\n   At line      5 of the STAAD file\n"
+       "\n  *** ERROR IN STAD_HING\n\n",
+       true},
       {"bad list", "MEMBER RELEASE\n1 START MZ\n2 X START MZ",
-       "*** ERROR IN Stad_ID_List ***", true},
+       "*** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     :          1\n"
+       "   At line      5 of the STAAD file\n",
+       true},
       {"a long list naming a member that does not exist", "MEMBER RELEASE\n1 TO 9 START MZ",
        "\n\n   Error during read of *                *  input: \n"
        "   Nonexsisting  elem number:          5\n",
@@ -223,7 +229,8 @@ TEST(STAD_HING, NotFoundWritesOnlyItsOwnLines) {
   Releases r(model("MEMBER RELEASE\n99 END MZ"));
   EXPECT_EQ(r.files.log(),
             std::string("\n\n   Error during read of *                *  input: \n"
-                        "   Nonexsisting  elem number:         99\n") +
+                        "   Nonexsisting  elem number:         99\n"
+                        "   At line      4 of the STAAD file\n") +
                 kSkipping);
 }
 

@@ -183,31 +183,32 @@ TEST(StadNode, JointErrors) {
                               std::string(kTrailer);
   const std::string rows[] = {
       // block, then the whole log
+      // block, then the whole log; the block's first line is line 3 of the file
       "1 0 0",
       "\n\n   Error during read of *                *  input: \n"
-      "   Too Few Parameters Given on Line:          1\n",
+      "   Too Few Parameters Given on Line:          1\n" "   At line      3 of the STAAD file\n",
       "1 0 0 0\nREPEAT 2 0 0",
       "\n\n   Error during read of *REPEAT          *  input: \n"
-      "   Too Few Parameters Given on Line:          2\n",
+      "   Too Few Parameters Given on Line:          2\n" "   At line      4 of the STAAD file\n",
       "1 0 0 0\nREPEAT ALL 2 0 0",
       "\n\n   Error during read of *REPEAT          *  input: \n"
-      "   Too Few Parameters Given on Line:          2\n",
+      "   Too Few Parameters Given on Line:          2\n" "   At line      4 of the STAAD file\n",
       "1 0 0 0 5 4 0 0 0",
       "\n\n   Error during read of *                *  input: \n"
-      "   Increment 0 Given on Line       :          1\n" + std::string(kTrailer),
+      "   Increment 0 Given on Line       :          1\n" "   At line      3 of the STAAD file\n" + std::string(kTrailer),
       "1 0 0 0\nREPEAT 0 1 0 0",
       "\n\n   Error during read of *REPEAT          *  input: \n"
-      "   Repeat Count Below 1 on Line    :          2\n" + std::string(kTrailer),
+      "   Repeat Count Below 1 on Line    :          2\n" "   At line      4 of the STAAD file\n" + std::string(kTrailer),
       "1 0 0 0\nREPEAT ALL -2 1 0 0",
       "\n\n   Error during read of *REPEAT          *  input: \n"
-      "   Repeat Count Below 1 on Line    :          2\n" + std::string(kTrailer),
+      "   Repeat Count Below 1 on Line    :          2\n" "   At line      4 of the STAAD file\n" + std::string(kTrailer),
       "1 0 0 0\nREPEAT 1000000000 1 0 0",
       "\n\n   Error during read of *REPEAT          *  input: \n"
-      "   Command Store Full on Line      :          2\n"
+      "   Command Store Full on Line      :          2\n" "   At line      4 of the STAAD file\n"
       "   The command store fills the work array; a larger size argument (millions of words) gives more\n" + std::string(kTrailer),
       "1E12 0 0 0",
       "\n\n   Error during read of *                *  input: \n"
-      "   Number Out of Range on Line     :          1\n" + std::string(kTrailer),
+      "   Number Out of Range on Line     :          1\n" "   At line      3 of the STAAD file\n" + std::string(kTrailer),
       "1 0 0 0 ; 1 5 0 0",
       node02 + "   Doubly defined node number:          1\n" + cascade,
       "1 0 0 0 5 4 0 0 2 ; 4 0 0 0",  // 1, 3, 5 made; 4 is new
@@ -217,7 +218,7 @@ TEST(StadNode, JointErrors) {
       "1 0 0 0 50001 1 0 0",
       node02 + "   Nodes Exceeds Maximum of  :      50000\n" + cascade,
       "REPEAT 2 1 0 0",
-      "\n  *** ERROR IN Stad_Node01 ***\n" + std::string(kTrailer),
+      "\n   REPEAT Must Follow a Joint Record\n\n  *** ERROR IN Stad_Node01 ***\n" + std::string(kTrailer),
       "1 0 0 0\nREPEAT 1 1 0 0\nREPEAT 1 1 0 0",
       "\n   REPEAT Must Follow a Joint Record\n\n  *** ERROR IN Stad_Node01 ***\n" +
           std::string(kTrailer),
@@ -293,21 +294,31 @@ TEST(StadNode, SupportErrors) {
     const char* supports;
     std::string log;
   };
+  // The first support line is line 4 of the file.
+  const std::string line4 = "   At line      4 of the STAAD file\n", line5 = "   At line      5 of the STAAD file\n";
+  const std::string read = "\n\n   Error during read of *Support*  input: \n";
   const Case cases[] = {
       {"SUPPORTS\n1 PINNED\n99 FIXED\n",
-       "\n  *** ERROR IN Stad_Support ***\n\n\n   Error during read of *Support*  input: \n"
-       "   Nonexistent Joint ID       :         99\n" + std::string(kTrailer)},
-      {"SUPPORTS\n1 2 3\n", kTrailer},
+       "\n  *** ERROR IN Stad_Support ***\n" + read + "   Nonexistent Joint ID       :         99\n" +
+           line5 + kTrailer},
+      {"SUPPORTS\n1 2 3\n", read + "   No PINNED, FIXED or ENFORCED on the support line\n" + line4 + kTrailer},
+      {"SUPPORTS\n1 2 PLATE MAT DIRECT YONLY SUBGRADE 1000\n",
+       read + "   No PINNED, FIXED or ENFORCED on the support line\n" + line4 + kTrailer},
+      {"SUPPORTS\n1 FIXED ; PINNED\n", read + "   No joint ID before the support kind word\n" + line4 + kTrailer},
       {"SUPPORTS\n1 A 3 FIXED\n",
-       "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     :          1\n" +
-           std::string(kTrailer)},
+       "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     :          1\n" + line4 +
+           kTrailer},
       // A list longer than the joints is read through to the joint missing.
       {"SUPPORTS\n1 2 3 1 99 FIXED\n",
-       "\n  *** ERROR IN Stad_Support ***\n\n\n   Error during read of *Support*  input: \n"
-       "   Nonexistent Joint ID       :         99\n" + std::string(kTrailer)},
+       "\n  *** ERROR IN Stad_Support ***\n" + read + "   Nonexistent Joint ID       :         99\n" +
+           line4 + kTrailer},
       {"SUPPORTS\n1 FIXED ; 7 PINNED\n",
-       "\n  *** ERROR IN Stad_Support ***\n\n\n   Error during read of *Support*  input: \n"
-       "   Nonexistent Joint ID       :          7\n" + std::string(kTrailer)},
+       "\n  *** ERROR IN Stad_Support ***\n" + read + "   Nonexistent Joint ID       :          7\n" +
+           line4 + kTrailer},
+      // The reader's messages go to the log.
+      {"SUPPORTS\n1 FIXED BUT 1E308*10\n",
+       "\n  *** ERROR IN STAD_RDMIX\n   A number that is not finite on line:       4\n" +
+           std::string(kTrailer)},
   };
   for (const Case& c : cases) {
     Read r = readJoints(std::string("JOINT COORDINATES\n1 0 0 0 3 2 0 0\n") + c.supports);
