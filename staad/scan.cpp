@@ -57,8 +57,10 @@ bool takeName(std::span<char> w) {
 // A line that does not fit the caller's arrays: WHAT ("items", "records")
 // and the limit.
 void overLimit(int LUNMSG, std::string_view routine, std::string_view what, std::int64_t limit) {
-  writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN " A / "   More " A " on one line than the limit of" I10 /)",
+  writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN " A / "   More " A " on one line than the limit of" I10)",
            {routine, what, limit});
+  stadNameLine(LUNMSG);
+  writeFmt(LUNMSG, "");
 }
 
 void unknownIdentificator(std::string_view KEY1, int LUNMSG) {

@@ -209,7 +209,8 @@ TEST(StadRdmix, ALineLongerThanTheArraysIsAnError) {
   sc.rdmix(kLogUnit);
   EXPECT_EQ(sc.ierr, -1);
   EXPECT_EQ(sc.files.log(),
-            "\n  *** ERROR IN STAD_RDMIX\n   More items on one line than the limit of         4\n\n");
+            "\n  *** ERROR IN STAD_RDMIX\n   More items on one line than the limit of         4\n"
+            "   At line      1 of the STAAD file\n\n");
   // A full line may still end in its continuation mark.
   sc.ierr = 0;
   EXPECT_EQ(sc.rdmix(kLogUnit), 1);  // "6"
@@ -326,9 +327,11 @@ TEST(StadRdpack, TooManyRecordsOrNoRoomForTheClosingMarkAreErrors) {
   };
   const Case cases[] = {
       {"1;2;3", 10, 2,
-       "\n  *** ERROR IN STAD_RDPACK\n   More records on one line than the limit of         2\n\n"},
+       "\n  *** ERROR IN STAD_RDPACK\n   More records on one line than the limit of         2\n"
+       "   At line      1 of the STAAD file\n\n"},
       {"1 2 3 4", 4, 10,
-       "\n  *** ERROR IN STAD_RDPACK\n   More items on one line than the limit of         4\n\n"},
+       "\n  *** ERROR IN STAD_RDPACK\n   More items on one line than the limit of         4\n"
+       "   At line      1 of the STAAD file\n\n"},
   };
   for (const Case& c : cases) {
     Scanner sc(c.text, c.items);
