@@ -192,7 +192,8 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
     if (st != 0 || nids == 0) {
       routineError(L.LPU);
       if (st == 0 && L.LPU >= 1) {
-        writeFmt(L.LPU, R"("   No member list on the BETA line")");
+        const bool angle = n >= 2 && ITYPES(2) != kStadWord;
+        writeFmt(L.LPU, R"("   No " A " on the BETA line")", {angle ? "member list" : "angle"});
         stadNameLine(L.LPU);
       }
       IERR -= 1;

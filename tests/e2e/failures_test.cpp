@@ -110,6 +110,8 @@ TEST(FailuresNamed, LoadsAndLocalAxes) {
        "   Number outside the integer range:   1.00000E+12\r\n   At line     14 of the STAAD file"},
       {"a BETA line with no list", beta("BETA 90\n"),
        "   No member list on the BETA line\r\n   At line     10 of the STAAD file"},
+      {"a BETA line with no angle", beta("BETA MEMB 1\n"),
+       "   No angle on the BETA line\r\n   At line     10 of the STAAD file"},
       {"a BETA line with MEMB and no list", beta("BETA 90 MEMB 1; BETA 90 MEMB\n"),
        "   No member list on the BETA line\r\n   At line     10 of the STAAD file"},
       {"a BETA line naming a member that does not exist", beta("BETA 90 MEMB 1\nBETA 90 MEMB 7\n"),

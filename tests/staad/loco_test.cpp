@@ -294,7 +294,8 @@ TEST(LocalAxes, Failures) {
       {"BETA 90\n", noList + at("14")},
       {"BETA 90 MEMB\n", noList + at("14")},
       {"BETA 90 MEMB 1 2\nBETA 90\n", noList + at("15")},
-      {"BETA\n", noList + at("14")},
+      {"BETA\n", plain + "   No angle on the BETA line\n" + at("14")},
+      {"BETA MEMB 1\n", plain + "   No angle on the BETA line\n" + at("14")},
       {"BETA 90 MEMB 99\n", plain + "\n  *** Illegal Member/Elem ID :        99\n" + at("14")},
       {"BETA 90 MEMB 1 X\n",
        "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal "
