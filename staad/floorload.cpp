@@ -36,6 +36,7 @@ void STAD_FLDIST(const double BOX[6], double PRESSURE, int DIR, int NNP, RealVie
     if (n == kFloorHitLimit) {
       writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_FLDIST ***")");
       writeFmt(LPU, R"("   More nodes in a floor-load box than the limit of" I10)", {kFloorHitLimit});
+      stadNameLine(LPU);
       STATUS = -1;
       return;
     }

@@ -35,6 +35,12 @@ void Stad_LComb(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int L
   };
   auto outOfRange = [&](double v) {
     writeFmt(LPU, R"(/ "   Number outside the integer range: " 1PE13.5)", {v});
+    stadNameLine(LPU);
+    fail();
+  };
+  // The STAAD file itself failed (not its text).
+  auto ioFail = [&](std::string_view what) {
+    writeFmt(LPU, R"(/ "   The STAAD file could not be " A " line" I7)", {what, stadLineNumber()});
     fail();
   };
   int pSTRU = 0;
@@ -55,7 +61,7 @@ void Stad_LComb(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int L
   STAD_SEARCH("LOAD", n1, "COMB", 3, units, "Forward", LRUSTD, LPU, ierr, LPU);
   if (ierr != 0) return fail();
   if (n1 == 0) return;
-  if (stadBackspace(LRUSTD) != 0) return fail();
+  if (stadBackspace(LRUSTD) != 0) return ioFail("stepped back from");
   // Each ";" record is read as a line of its own.  Factor records count
   // only within a block: between a combination header and the next other
   // command.
@@ -70,10 +76,11 @@ void Stad_LComb(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int L
     if (ITYPES(1) == kStadWord) {
       inBlock = begins(WORDS(1), "LOA") && n >= 2 && ITYPES(2) == kStadWord && begins(WORDS(2), "COM");
       if (!inBlock) continue;
-      // The header as typed, cut at 80 characters.
-      if (stadBackspace(LRUSTD) != 0) return fail();
+      // The header as typed, cut at 80 characters.  It is read again past
+      // the line reader, so the step back is not one the line count takes off.
+      if (plat::backspace(LRUSTD) != 0) return ioFail("stepped back from");
       header.blank();
-      if (plat::readLine(LRUSTD, header) != 0) return fail();
+      if (plat::readLine(LRUSTD, header) != 0) return ioFail("read again at");
       number = 0;
       if (n >= 3 && !nearestInt(RVALS(3), number)) return outOfRange(RVALS(3));
       continue;

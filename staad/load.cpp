@@ -141,6 +141,11 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
     if (!headed) writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Load" /)");
     IERR -= 1;
   };
+  // The STAAD file itself failed (not its text).
+  auto steppedBackFailed = [&] {
+    writeFmt(LPU, R"(/ "   The STAAD file could not be stepped back from line" I7)", {stadLineNumber()});
+    errorExit();
+  };
   auto own = [&](bool ok) {
     headed = headed || !ok;
     return ok;
@@ -177,7 +182,7 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
     STAD_SEARCH("LOADING", n1, "", 0, UNITS, "Forward", LRUSTD, LPU, ierr, LPU);
     if (ierr != 0) return errorExit();
     if (n1 > 0) {
-      if (stadBackspace(LRUSTD) != 0) return errorExit();
+      if (stadBackspace(LRUSTD) != 0) return steppedBackFailed();
       StadRecords records(kTokens);
       for (;;) {
         int n = 0;
@@ -334,6 +339,7 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
     if (dir == 0) {
       writeFmt(LPU, R"(/ "   No direction X, Y or Z on the SELFWEIGHT line of load case: " I10)",
                {caseNo});
+      stadNameLine(LPU);
       return false;
     }
     const double factor = n >= 3 ? RVALS(3) : 0.0;
@@ -365,10 +371,15 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
         dir = w[1] - 'X' + 1;
       }
     }
-    if (!hasLoad) return false;
+    if (!hasLoad) {
+      writeFmt(LPU, R"(/ "   No FLOAD on the floor-load line of load case: " I10)", {caseNo});
+      stadNameLine(LPU);
+      return false;
+    }
     if (dir == 0) {
       writeFmt(LPU, R"(/ "   No direction GX, GY, GZ, PX, PY or PZ on the floor-load line of load case: " I10)",
                {caseNo});
+      stadNameLine(LPU);
       return false;
     }
     double applied = 0.0;
@@ -429,7 +440,14 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
           break;
       }
     }
-    if (k == 0) return false;
+    if (k == 0) {
+      const char* kinds = mode == Mode::Joint     ? "FX, FY, FZ, MX, MY or MZ on the joint-load"
+                          : mode == Mode::Element ? "PR or TR on the element-load"
+                                                  : "UNI, UMO, CON, CMO, LIN or TRA on the member-load";
+      writeFmt(LPU, R"(/ "   No load kind " A " line of load case: " I10)", {kinds, caseNo});
+      stadNameLine(LPU);
+      return false;
+    }
     // The list holds what the line expands to, repeats included.
     const std::int64_t need = stadIdCount(k - 1, ITYPES, RVALS, WORDS);
     if (need > IDS.size()) {
@@ -441,6 +459,7 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
     }
     int nids = 0;
     Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, IDS, LPU, ierr);
+    if (ierr != 0) stadNameLine(LPU);
     if (ierr != 0 || nids == 0) return false;
     const int m = n - k + 1;
     if (mode == Mode::Joint) {
@@ -541,7 +560,7 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
   };
 
   if (n1 > 0) {
-    if (stadBackspace(LRUSTD) != 0) return errorExit();
+    if (stadBackspace(LRUSTD) != 0) return steppedBackFailed();
     // Each ";" record is read as a line of its own.
     StadRecords records(kTokens);
     for (;;) {

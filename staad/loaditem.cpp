@@ -50,6 +50,7 @@ void itemError(int LPU, std::string_view routine, std::string_view block) {
 void tooFew(int LPU, std::string_view routine, std::string_view block, int CASENO, int& IERR) {
   itemError(LPU, routine, block);
   writeFmt(LPU, R"("   Too Few Parameters for Load: " I10)", {CASENO});
+  stadNameLine(LPU);
   IERR -= 1;
 }
 
@@ -57,6 +58,7 @@ void notFound(int LPU, std::string_view routine, std::string_view block, std::st
               int id, int CASENO, int& IERR) {
   itemError(LPU, routine, block);
   writeFmt(LPU, R"(A I10 / "   For Load Case              : " I10)", {what, id, CASENO});
+  stadNameLine(LPU);
   IERR -= 1;
 }
 
@@ -227,6 +229,7 @@ bool membApply(const MembValues& v, double L, std::int64_t row, int n1, int n2,
                std::int64_t conBase, RealView DISLOA, RealView CONLOA, int LPU, int& IERR) {
   constexpr std::string_view kName = "Stad_MembLoad";
   auto ldconvFailed = [&] {
+    stadNameLine(LPU);
     writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_MembLoad ***")");
     IERR = -1;
     return false;

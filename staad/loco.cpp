@@ -154,10 +154,15 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
   auto turn = [&](int e) {
     L.table.makeRoom();
     int sys = 0;
+    const int failed = L.axesErr;
     STAD_MK_LCOO(sys, L.table.MEXLOC(), L.table.ZLOC(), L.TCOORD, L.endNode(e, 1), L.endNode(e, 2),
                  beta, L.table.count, 2, L.LPU, L.axesErr);
     L.MELLOC(e) = sys;
     if (sys == 0) notParallel.note(L.MELEX(e));
+    if (L.axesErr != failed && L.LPU >= 1) {
+      writeFmt(L.LPU, R"("   Member without axes (its ends coincide) :" I10)", {L.MELEX(e)});
+      stadNameLine(L.LPU);
+    }
   };
 
   if (all) {
@@ -182,9 +187,15 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
       const std::int64_t need = stadIdCount(n - 3, tok.ITYPES(4), tok.RVALS(4), tok.WORDS(4));
       if (!L.scratch(need, IERR)) return false;
       Stad_ID_List(n - 3, tok.ITYPES(4), tok.RVALS(4), tok.WORDS(4), nids, L.LIST, L.LPU, st);
+      if (st != 0 && L.LPU >= 1) stadNameLine(L.LPU);
     }
     if (st != 0 || nids == 0) {
       routineError(L.LPU);
+      if (st == 0 && L.LPU >= 1) {
+        const bool angle = n >= 2 && ITYPES(2) != kStadWord;
+        writeFmt(L.LPU, R"("   No " A " on the BETA line")", {angle ? "member list" : "angle"});
+        stadNameLine(L.LPU);
+      }
       IERR -= 1;
       return false;
     }
@@ -194,6 +205,7 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
         if (L.LPU >= 1) {
           routineError(L.LPU);
           writeFmt(L.LPU, R"(/ 2X "*** Illegal Member/Elem ID :" I10)", {L.LIST(j)});
+          stadNameLine(L.LPU);
         }
         IERR -= 1;
         return false;
@@ -235,14 +247,14 @@ bool constantsPass(Loco& L, int LRUSTD, int LTO, int& IERR) {
   if (st != 0) return fail();
   for (;;) {
     int n1 = 3;
-    STAD_SEARCH("CON", n1, "", 0, UNITS, "Forward", LRUSTD, LTO, st, L.LPU);
+    STAD_SEARCH("CON", n1, "", 0, UNITS, "Forward", LRUSTD, L.LPU, st, L.LPU);
     if (st != 0) return fail();
     if (n1 <= 0) return true;
     // Records up to FINISH; the end of the file leads back to the search,
     // whose read past the end stops the run.
     for (;;) {
       int n = 0;
-      records.next(n, ITYPES, tok.RVALS(), WORDS, LRUSTD, LTO, st);
+      records.next(n, ITYPES, tok.RVALS(), WORDS, LRUSTD, L.LPU, st);
       if (st != 0) return fail();
       if (n < 0) break;
       if (n == 0 || ITYPES(1) != kStadWord) continue;

@@ -55,7 +55,7 @@ bool takeName(std::span<char> w) {
 }
 
 // A line that does not fit the caller's arrays: WHAT ("items", "records"),
-// the limit and the line.
+// the limit, and the line (the last one of a continued line).
 void overLimit(int LUNMSG, std::string_view routine, std::string_view what, std::int64_t limit) {
   writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN " A / "   More " A " on one line than the limit of" I10)",
            {routine, what, limit});

@@ -108,6 +108,7 @@ TEST(LoadCases, SelfWeight) {
     EXPECT_NE(fail.load(), 0) << bad;
     EXPECT_TRUE(has(fail.files.log(),
                     "   No direction X, Y or Z on the SELFWEIGHT line of load case:          3\n"
+                    "   At line      3 of the STAAD file\n"
                     "\n  *** ERROR IN Stad_Load"))
         << fail.files.log();
   }

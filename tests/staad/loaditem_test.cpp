@@ -380,8 +380,10 @@ TEST(FloorLoad, LinesWithoutLoadOrDirectionFail) {
   };
   const std::vector<Case> cases = {
       {"YRANGE 2.9 3.1 XRANGE -1 5 ZRANGE -1 6 FLOAD -5",
-       "   No direction GX, GY, GZ, PX, PY or PZ on the floor-load line of load case:          1"},
-      {"YRANGE 2.9 3.1 XRANGE -1 5 ZRANGE -1 6 GY", "\n  *** ERROR IN Stad_Load\n"},
+       "   No direction GX, GY, GZ, PX, PY or PZ on the floor-load line of load case:          1\n"
+       "   At line "},
+      {"YRANGE 2.9 3.1 XRANGE -1 5 ZRANGE -1 6 GY",
+       "   No FLOAD on the floor-load line of load case:          1\n   At line "},
   };
   for (const Case& c : cases) {
     LoadRun run(oneCase(std::string("FLOOR LOAD\n") + c.line), floorJoints(), {{1, {1, 2}}});

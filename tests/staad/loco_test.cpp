@@ -282,6 +282,8 @@ TEST(LocalAxes, MoreListingsThanRows) {
 // Lines that are errors: the message, IERR lowered.
 TEST(LocalAxes, Failures) {
   const std::string plain = "\n  *** ERROR IN STAD_LOCO\n\n";
+  auto at = [](const char* line) { return std::string("   At line     ") + line + " of the STAAD file\n"; };
+  const std::string noList = plain + "   No member list on the BETA line\n";
   struct Case {
     const char* lines;
     std::string log;
@@ -289,19 +291,23 @@ TEST(LocalAxes, Failures) {
   const Case cases[] = {
       // Items beyond the line's count are blank: no ID list, whatever the
       // line before held.
-      {"BETA 90\n", plain},
-      {"BETA 90 MEMB\n", plain},
-      {"BETA 90 MEMB 1 2\nBETA 90\n", plain},
-      {"BETA\n", plain},
-      {"BETA 90 MEMB 99\n", plain + "\n  *** Illegal Member/Elem ID :        99\n"},
+      {"BETA 90\n", noList + at("14")},
+      {"BETA 90 MEMB\n", noList + at("14")},
+      {"BETA 90 MEMB 1 2\nBETA 90\n", noList + at("15")},
+      {"BETA\n", plain + "   No angle on the BETA line\n" + at("14")},
+      {"BETA MEMB 1\n", plain + "   No angle on the BETA line\n" + at("14")},
+      {"BETA 90 MEMB 99\n", plain + "\n  *** Illegal Member/Elem ID :        99\n" + at("14")},
       {"BETA 90 MEMB 1 X\n",
        "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal "
        "parameter number     :          1\n" +
-           plain},
+           at("14") + plain},
+      // A number the scanner refuses: its lines go to the log.
+      {"BETA 90 MEMB 1E999\n",
+       "\n  *** ERROR IN STAD_RDMIX\n   A number that is not finite on line:      14\n" + plain},
       // A list longer than the scratch area the reader starts with: the ID
       // that does not exist is named.
       {"BETA 90 MEMB 1 2 1 2 1 2 1 2 1 2 1 2 99\n",
-       plain + "\n  *** Illegal Member/Elem ID :        99\n"},
+       plain + "\n  *** Illegal Member/Elem ID :        99\n" + at("14")},
       // An angle whose radians overflow, also in a record of its own.
       {"BETA 1E308 MEMB 1\n",
        "\n  *** ERROR IN STAD_LOCO\n   A number that is not finite on line:      14\n"},
@@ -328,8 +334,10 @@ TEST(LocalAxes, ZeroLengthColumnListed) {
   const std::string axes =
       "\n          **** ERROR IN NODTRA ****\n          "
       "Division by zero  ; DIVID =     0.000000\n"
-      "\n\n\n * ERROR   IN ROUTINE STAD_MK_LCOO *\n";
-  EXPECT_EQ(run.files.log(), axes + axes + "\n  *** ERROR IN STAD_LOCO\n\n");
+      "\n\n\n * ERROR   IN ROUTINE STAD_MK_LCOO *\n"
+      "   Member without axes (its ends coincide) :         1\n";
+  EXPECT_EQ(run.files.log(), axes + "   At line     11 of the STAAD file\n" + axes +
+                                 "   At line     12 of the STAAD file\n\n  *** ERROR IN STAD_LOCO\n\n");
   EXPECT_EQ(run.store.ints(arr::MELLOC)(1), 1);
 }
 
