@@ -10,6 +10,7 @@
 #include "sections/geolist.h"
 #include "sections/tables.h"
 #include "sections/userprof.h"
+#include "support/text.h"
 #include "support/format.h"
 
 namespace kelvorn {
@@ -50,7 +51,6 @@ std::string_view word(TextArray WORDS, int i) {
   return {w.data(), w.size()};
 }
 
-bool begins(std::string_view w, std::string_view key) { return w.substr(0, key.size()) == key; }
 
 bool isText(IntView ITYPES, int i) { return ITYPES(i) == kProfItemText; }
 

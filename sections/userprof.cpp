@@ -9,6 +9,7 @@
 
 #include "sections/geolist.h"
 #include "sections/tables.h"
+#include "support/text.h"
 #include "support/convert.h"
 #include "support/format.h"
 #include "support/platform.h"
@@ -60,7 +61,6 @@ std::string_view word(TextArray WORDS, int i) {
   return {w.data(), w.size()};
 }
 
-bool begins(std::string_view w, std::string_view key) { return w.substr(0, key.size()) == key; }
 
 void header(int LPU) { writeFmt(LPU, R"(/ "  *** ERROR IN Stad_User_Prof ***")"); }
 

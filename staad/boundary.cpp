@@ -8,6 +8,7 @@
 #include "staad/scan.h"
 #include "store/ar.h"
 #include "store/model.h"
+#include "support/text.h"
 #include "support/fi.h"
 #include "support/format.h"
 #include "support/platform.h"
@@ -16,11 +17,6 @@ namespace kelvorn {
 
 namespace {
 
-std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
-
-bool begins(std::string_view text, std::string_view key) {
-  return text.substr(0, key.size()) == key;
-}
 
 void nodeError(int LPU) { writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_NODE" /)"); }
 

@@ -43,9 +43,6 @@ constexpr int kTypeBeam = 15;
 constexpr int kTypeQuad = 24;
 constexpr int kTypeTri = 25;
 
-bool fitsInt(std::int64_t v) {
-  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-}
 
 // A word of a stored command; every word holds an integer.
 int word(RealView cmd, int k) { return static_cast<int>(cmd(k)); }

@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "support/text.h"
 #include "support/idindex.h"
 #include "staad/scan.h"
 #include "store/ar.h"
@@ -30,10 +31,6 @@ constexpr int kTokens = 10000;
 constexpr int kHeaderNames = 4;  // the name table's own entries
 
 enum class LineKind { Skip, End, Group };
-
-bool begins(std::span<char> word, std::string_view key) {
-  return std::string_view(word.data(), word.size()).substr(0, key.size()) == key;
-}
 
 // What a line (a ";" record) of the block is.  PASSING is on while the
 // lines belong to joint or solid groups, which are not read.

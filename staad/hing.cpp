@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "store/model.h"
+#include "support/text.h"
 #include "support/idindex.h"
 #include "staad/scan.h"
 #include "store/ar.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr int kTokens = 10000;
 constexpr int kRigid = 111111;
 
-std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
 
 // Which ends a release line names.
 enum class Ends { None, Start, End, Both };

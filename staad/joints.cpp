@@ -21,11 +21,6 @@ namespace kelvorn {
 namespace {
 
 
-std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
-
-bool begins(std::string_view text, std::string_view key) {
-  return text.substr(0, key.size()) == key;
-}
 
 void nodeError(int LPU) { writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_NODE" /)"); }
 

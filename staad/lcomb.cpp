@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kTokens = 10000;
 
-bool begins(std::span<char> text, std::string_view key) {
-  return std::string_view(text.data(), text.size()).substr(0, key.size()) == key;
-}
-
 }  // namespace
 
 void Stad_LComb(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LPU, int& IERR) {

@@ -48,11 +48,6 @@ constexpr std::int64_t kLoadReserve = 100000;
 // Gravity, in single precision as the program has always taken it.
 constexpr double kGravity = static_cast<double>(9.81F);
 
-std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
-
-bool begins(std::string_view text, std::string_view key) {
-  return text.substr(0, key.size()) == key;
-}
 
 // The piece of a case title that a number item gives: its nearest integer
 // without blanks, "*" when negative, nothing above 999,999.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "support/text.h"
 #include "support/chars.h"
 #include "support/format.h"
 #include "support/geom.h"
@@ -21,7 +22,6 @@ constexpr double kSmall = static_cast<double>(0.001F);
 // Members shorter than this carry no member load.
 constexpr double kTooShort = 1.0E-6;
 
-std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
 
 // The first letter of item K, blank for a number or beyond the line.
 char letter(IntView ITYPES, TextArray WORDS, int M, int K, int pos = 0) {

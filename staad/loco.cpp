@@ -41,10 +41,6 @@ constexpr double kDegree = -180.0;
 
 constexpr std::string_view kRoutine = "STAD_LOCO";
 
-bool begins(std::string_view text, std::string_view key) {
-  return text.substr(0, key.size()) == key;
-}
-
 void routineError(int LPU) {
   if (LPU >= 1) writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_LOCO" /)");
 }

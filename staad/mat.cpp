@@ -55,11 +55,6 @@ constexpr double kYieldNone = 2e8;
 constexpr double kYieldHeavy = 355e6;
 constexpr double kHeavyDensity = 2800.0;
 
-std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
-
-bool begins(std::string_view text, std::string_view key) {
-  return text.substr(0, key.size()) == key;
-}
 
 void matError(int LPU) { writeFmt(LPU, R"(/ "  *** ERROR IN STAD_MAT" /)"); }
 

@@ -14,6 +14,7 @@
 #include "store/ar.h"
 #include "store/model.h"
 #include "store/str.h"
+#include "support/text.h"
 #include "support/chars.h"
 #include "support/fi.h"
 #include "support/format.h"
@@ -29,8 +30,6 @@ constexpr int kListPlaces = 10000;
 // Token arrays of one logical line.
 constexpr int kTokens = 10000;
 
-std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
-bool begins(std::string_view w, std::string_view key) { return w.substr(0, key.size()) == key; }
 
 ProfUnits profUnits(const StadUnits& UNITS) { return ProfUnits(UNITS.name); }
 

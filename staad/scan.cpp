@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "store/ar.h"
+#include "support/text.h"
 #include "support/convert.h"
 #include "support/fi.h"
 #include "support/format.h"
@@ -20,7 +21,6 @@ namespace kelvorn {
 
 namespace {
 
-std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
 
 constexpr char kBlankWord[kStadWordLen + 1] = "                ";
 
@@ -227,6 +227,20 @@ void STAD_OPEN(int LRUSTD, int LTO, int& IERR) {
   FISCMT("*");
   FISCHR(" ", 3);
   FISETO(LRUSTD, 1);
+  FIREWD();
+}
+
+StadUnits stadDefaultUnits() {
+  StadUnits u;
+  u(1) = "METER";
+  u(2) = "KN";
+  u(3) = "KG";
+  u(4) = "S";
+  return u;
+}
+
+void stadPassStart(int LRUSTD, int LTO, int& IERR) {
+  STAD_OPEN(LRUSTD, LTO, IERR);
   FIREWD();
 }
 

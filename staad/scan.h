@@ -97,6 +97,14 @@ constexpr double kStadMissingBelow = -9.99E10;
 // Nothing when LRUSTD < 1.
 void STAD_OPEN(int LRUSTD, int LTO, int& IERR);
 
+// The units every reader starts from: METER, KN, KG, S (a UNIT line in
+// the file changes them from its place on).
+StadUnits stadDefaultUnits();
+
+// The start of every reader pass: STAD_OPEN, then the free-format reader
+// rewound to the first line of the file.
+void stadPassStart(int LRUSTD, int LTO, int& IERR);
+
 // Reads forward to the next line whose first item begins with KEY1(1:N1)
 // and, when N2 > 0, whose second item begins with KEY2(1:N2).  On return
 // N1 > 0 means found (the line is consumed); N1 = 0 means the end of the

@@ -19,6 +19,7 @@
 #include "store/model.h"
 #include "store/ar.h"
 #include "store/str.h"
+#include "support/text.h"
 #include "support/basics.h"
 #include "support/chars.h"
 #include "support/convert.h"
@@ -39,11 +40,6 @@ constexpr int kFileTokens = kFileLineLen / 2;
 constexpr std::string_view kDataBeforeName = "   Data row before any section name";
 constexpr std::string_view kOutOfRange = "   Number outside the integer range";
 
-std::string_view sv(std::span<char> s) { return {s.data(), s.size()}; }
-
-bool begins(std::string_view text, std::string_view key) {
-  return text.substr(0, key.size()) == key;
-}
 
 // A table file as read: its lines that hold items, comments left out and
 // a data row continued with a trailing lone "-" joined with the lines it

@@ -9,9 +9,18 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace kelvorn {
+
+// True when V is a 32-bit integer: every count, length and ID that reaches
+// the store or a record is checked by this before it is narrowed.
+constexpr bool fitsInt(std::int64_t v) {
+  return v >= std::numeric_limits<std::int32_t>::min() &&
+         v <= std::numeric_limits<std::int32_t>::max();
+}
 
 // OUT = V rounded to the nearest integer, halves away from zero (2.5 gives
 // 3, -2.5 gives -3).  Returns false, OUT untouched, when V is NaN or the

@@ -29,6 +29,17 @@ inline std::string_view trimRight(std::string_view s) {
   return s.substr(0, n);
 }
 
+// A text field as a read-only text.
+inline std::string_view sv(std::span<const char> s) { return {s.data(), s.size()}; }
+
+// True when TEXT begins with KEY.
+inline bool begins(std::string_view text, std::string_view key) {
+  return text.substr(0, key.size()) == key;
+}
+inline bool begins(std::span<const char> text, std::string_view key) {
+  return begins(sv(text), key);
+}
+
 template <std::size_t N>
 class FixedText {
  public:
