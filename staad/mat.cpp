@@ -136,9 +136,17 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
     IERR -= 1;
     return false;
   };
+  // A refused ISOTROPIC line names its line after the cause: the name
+  // record's own lines (failAtLine) or LAYOUT (failWith).
+  auto failAtLine = [&] {
+    fail();
+    stadNameLine(LPU);
+    return false;
+  };
   auto failWith = [&](std::string_view layout, std::initializer_list<FmtArg> args) {
     fail();
     writeFmt(LPU, layout, args);
+    stadNameLine(LPU);
     return false;
   };
   STAD_OPEN(LRUSTD, LTO, st);
@@ -187,19 +195,23 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
       V = MatValues{};
     } else if (begins(k1, "ISO")) {
       const StadWord& name = second;
+      // A blank name (none, or a number) is no key of the name record.
+      if (trimRight(name.view()).empty()) {
+        return failWith(R"(/ "  *** Material name missing on the ISOTROPIC line")", {});
+      }
       if (isRecordHeaderName(name.view())) {
         return failWith(R"(/ "  *** Reserved Material ID :  " A16)", {name.view()});
       }
       if (GTSTRU_16(ICHMAT, name.view(), LPU, st) > 0) {
         return failWith(R"(/ "  *** Doubly defined Material ID :  " A16)", {name.view()});
       }
-      if (st != 0) return fail();
+      if (st != 0) return failAtLine();
       if (count + 1 > kMaxMaterials) {
         return failWith(R"(/ "  *** More materials than the name record holds:" I10)",
                         {kMaxMaterials});
       }
       PTSTRU_16(ICHMAT, name.view(), count + 1, LPU, st);
-      if (st != 0) return fail();
+      if (st != 0) return failAtLine();
       ++count;
       names.push_back(name);
       // The values are kept: what this material does not give, it inherits.
@@ -230,7 +242,7 @@ std::int64_t groupSize(IntView MPMEGR, int IGRP) {
 // the group its fourth item names, or its items from the fourth on
 // expanded.  A line that expands to more IDs than LIST holds gets a list of
 // its own at the top of the store (OWN), as long as the store has room.
-// False after a failure (IERR lowered).
+// False after a failure (IERR lowered, the cause and the line named).
 bool matElements(IntView IW, const MatLine& L, StadTokens& tok, const MatGroups& G, IntView MELEX,
                  IntView& LIST, bool& own, int& nids, int LPU, int& IERR) {
   nids = 0;
@@ -264,6 +276,14 @@ bool matElements(IntView IW, const MatLine& L, StadTokens& tok, const MatGroups&
   }
   if (st == 0 && nids > 0) return true;
   matError(LPU);
+  // A failed list has named its cause; an empty one is named here.
+  if (st == 0 && group > 0) {
+    writeFmt(LPU, R"(/ "  *** Group without members (defined with ALL) :  " A)",
+             {trimRight(L.word(4).view())});
+  } else if (st == 0) {
+    writeFmt(LPU, R"(/ "  *** No Member/Elem list on the MATERIAL line")");
+  }
+  stadNameLine(LPU);
   IERR -= 1;
   return false;
 }
@@ -333,6 +353,7 @@ bool matLines(IntView IW, IntView ICHMAT, const MatScratch& S, const MatGroups& 
     if (missing > 0) {
       fail();
       writeFmt(LPU, R"(/ "  *** Illegal Member/Elem ID :" I10)", {id});
+      stadNameLine(LPU);
       return false;
     }
   }

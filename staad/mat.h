@@ -24,8 +24,9 @@ namespace kelvorn {
 // Reads the materials of the STAAD file on LRUSTD (nothing when LRUSTD < 1);
 // LTO is the console unit given to the line scanner, LPU the log, which
 // gets the echo of the defined materials and the warnings.  A failure
-// writes "  *** ERROR IN STAD_MAT" (with a detail line where there is one)
-// to the log and lowers IERR by 1.
+// writes "  *** ERROR IN STAD_MAT" and the cause to the log, followed by
+// the STAAD line ("   At line N of the STAAD file") for a failure on a data
+// line, and lowers IERR by 1.
 void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR);
 
 }  // namespace kelvorn

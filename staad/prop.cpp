@@ -34,7 +34,7 @@ constexpr int kTokens = 10000;
 ProfUnits profUnits(const StadUnits& UNITS) { return ProfUnits(UNITS.name); }
 
 // Gives geometry IGEO to the listed elements; an ID that names no element
-// stops the list with the error.
+// stops the list with the error, naming the STAAD line.
 void giveGeometry(int igeo, IntView MELGEO, IntView LIST, int NLIST, IntView MELEX, int NEL, int LPU,
                   int& IERR, PropLookup* LOOKUP) {
   for (int k = 1; k <= NLIST; ++k) {
@@ -44,6 +44,7 @@ void giveGeometry(int igeo, IntView MELGEO, IntView LIST, int NLIST, IntView MEL
       writeFmt(LPU, R"(/ / "   Error during read of *MEMBER PROPERTY*  input: " / )"
                     R"("   Nonexsisting  elem number: " I10)",
                {id});
+      stadNameLine(LPU);
       IERR -= 1;
       return;
     }
@@ -71,6 +72,7 @@ void assign(std::string_view ROUTINE, int ID, int ITYPE, RealView ROW, int& NGE,
   int igeo = 0, ierr = 0;
   Stad_GeoFind(ID, ITYPE, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, geos, igeo, LPU, ierr);
   if (ierr != 0 || igeo == 0) {
+    stadNameLine(LPU);
     IERR = -1;
     return;
   }
@@ -108,16 +110,22 @@ void Stad_Gt_Prof(std::string_view STANDARD, int N, IntView ITYPES, RealView RVA
 
 void Stad_Gt_ElmThick(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& ID, int& ITYPE,
                       RealView ROW, const StadUnits& UNITS, int LPU, int& IERR) {
-  auto fail = [&] {
+  auto fail = [&](bool isThickness) {
     routineError(LPU, "Stad_Gt_ElmThick");
+    if (isThickness) {
+      writeFmt(LPU, R"(/ "   THICKNESS without a number")");
+    } else {
+      writeFmt(LPU, R"(/ "   Illegal Element Property     : " A)",
+               {N >= 1 && ITYPES(1) == kStadWord ? trimRight(sv(WORDS(1))) : std::string_view()});
+    }
     IERR = -1;
   };
-  if (N < 1 || ITYPES(1) != kStadWord) return fail();
+  if (N < 1 || ITYPES(1) != kStadWord) return fail(false);
   const double f = stadTableLengthFactor(UNITS);
-  if (!begins(sv(WORDS(1)), "TH")) return fail();
+  if (!begins(sv(WORDS(1)), "TH")) return fail(false);
   // The thickness follows the kind word; a line that ends there has none.
   const double t = STAD_KEYVAL("TH", std::min(N, 2), ITYPES, RVALS, WORDS);
-  if (t < kStadMissingBelow) return fail();
+  if (t < kStadMissingBelow) return fail(true);
   ID = -kGeoBasePlate;
   ITYPE = kGeoPlate;
   ROW(1) = f * t;
@@ -133,12 +141,28 @@ void Stad_MembProf(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
   const RealView ROW(row.data(), kRowWords);
   const std::string_view kind = trimRight(KIND);
 
+  auto fail = [&] {
+    routineError(LPU, "Stad_MembProf");
+    IERR = -1;
+  };
+
   if (kind == kPropUser) {
+    // THICKNESS is a form of element blocks only.
+    if (N < 1 || ITYPES(1) != kStadWord || !begins(sv(WORDS(1)), "UP")) {
+      fail();
+      writeFmt(LPU, R"(/ "   Not a member property        : " A)",
+               {N >= 1 ? trimRight(sv(WORDS(1))) : std::string_view()});
+      stadNameLine(LPU);
+      return;
+    }
     int igeo = 0, ierr = 0;
     Stad_UpTab_03(N, ITYPES, RVALS, WORDS, igeo, MUSRGE, MxMUSRGE, nUsrGeo, LPU, ierr);
     if (ierr != 0 || igeo < 1 || igeo > MEXGEO.size()) {
-      routineError(LPU, "Stad_MembProf");
-      IERR = -1;
+      fail();
+      if (ierr == 0) {
+        writeFmt(LPU, R"(/ "   User section outside the geometry list: " I10)", {igeo});
+      }
+      stadNameLine(LPU);
       return;
     }
     MEXGEO(igeo) = igeo;
@@ -146,9 +170,9 @@ void Stad_MembProf(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
     return;
   }
   if (kind != kPropFixed) {
-    routineError(LPU, "Stad_MembProf");
+    fail();
     writeFmt(LPU, R"(/ "   Unknown Geo Table : " A)", {STANDARD});
-    IERR = -1;
+    stadNameLine(LPU);
     return;
   }
 
@@ -165,8 +189,8 @@ void Stad_MembProf(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
     } else {
       writeFmt(LPU, R"(" ChGeoPar :" 2A)", words);
     }
-    routineError(LPU, "Stad_MembProf");
-    IERR = -1;
+    fail();
+    stadNameLine(LPU);
     return;
   }
   assign("Stad_MembProf", id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO,
@@ -185,6 +209,7 @@ void Stad_ElemProp(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
   if (trimRight(KIND) != kPropUser) {
     routineError(LPU, "Stad_ElemProp");
     writeFmt(LPU, R"(/ "   Unknown Geo Table : " A)", {STANDARD});
+    stadNameLine(LPU);
     IERR = -1;
     return;
   }
@@ -192,6 +217,7 @@ void Stad_ElemProp(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
   Stad_Gt_ElmThick(N, ITYPES, RVALS, WORDS, id, itype, ROW, UNITS, LPU, ierr);
   if (ierr != 0) {
     routineError(LPU, "Stad_ElemProp");
+    stadNameLine(LPU);
     IERR = -1;
     return;
   }
@@ -246,7 +272,12 @@ bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const 
     const std::string_view two = sv(WORDS(i)).substr(0, 2);
     if (two == "TA" || two == "PR" || two == "UP" || two == "TH") k = i;
   }
-  if (k == 0) return false;
+  if (k == 0) {
+    writeFmt(LPU, R"x(/ "   Property line without a kind word (TABLE, TAPERED, PRISMATIC, )x"
+                  R"x(UPTABLE or THICKNESS)")x");
+    stadNameLine(LPU);
+    return false;
+  }
   const std::string_view two = sv(WORDS(k)).substr(0, 2);
   const FixedText<16> kind(two == "TA" || two == "PR" ? kPropFixed : kPropUser);
 
@@ -260,7 +291,17 @@ bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const 
   } else {
     Stad_ID_List(k - 1, ITYPES, tok.RVALS(), WORDS, nlist, P.LIST, LPU, ierr);
   }
-  if (ierr != 0 || nlist < 1) return false;
+  if (ierr != 0 || nlist < 1) {
+    // A group defined with ALL has no members to take the section.
+    if (ierr == 0 && group > 0) {
+      writeFmt(LPU, R"(/ "   Group without members (defined with ALL): " A)",
+               {trimRight(sv(WORDS(1)))});
+    } else if (ierr == 0) {
+      writeFmt(LPU, R"(/ "   Property line without an element list")");
+    }
+    stadNameLine(LPU);
+    return false;
+  }
 
   const int count = n - k + 1;
   if (members) {

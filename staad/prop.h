@@ -42,7 +42,9 @@ struct PropLookup {
 // the ID, one line per element), then NGE into MSTRU.  Each pass starts in
 // metres and reads each ";" record as a line of its own; a line's element
 // list holds what it expands to, repeats included, as far as the work array
-// has room.  A section row the units make infinite is refused.  Failures write their lines to LPU and lower IERR by 1 (the
+// has room.  A section row the units make infinite is refused.  Failures
+// write their lines to LPU, the cause and, for a failure on a data line,
+// that line ("   At line N of the STAAD file"), and lower IERR by 1 (the
 // caller adds its own line); the assignments made before them stay.
 void stadPropertyPasses(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR);
 
@@ -50,9 +52,10 @@ void stadPropertyPasses(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, i
 // from its kind word on in N items of ITYPES / RVALS / WORDS, its kind
 // class KIND and the block's standard word STANDARD.  A FIX form is decoded
 // (Stad_Gt_Prof) and found or appended; a USR form names a user section
-// (Stad_UpTab_03).  Sets MELGEO of the listed elements.  IERR = -1 on a
-// failure of the form, IERR - 1 on an ID that is no element (the rest of
-// the list stays unassigned).
+// (Stad_UpTab_03); THICKNESS is refused.  Sets MELGEO of the listed
+// elements.  IERR = -1 on a failure of the form, IERR - 1 on an ID that is
+// no element (the rest of the list stays unassigned); either names the
+// STAAD line last read after the cause.
 void Stad_MembProf(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, int MXGEPR,
                    int MXGEOS, IntView MELGEO, int nUsrGeo, IntView MUSRGE, int MxMUSRGE,
                    IntView LIST, int NLIST, IntView MELEX, int NEL, std::string_view STANDARD,
@@ -77,7 +80,8 @@ void Stad_Gt_Prof(std::string_view STANDARD, int N, IntView ITYPES, RealView RVA
                   int LPU, int& IERR);
 
 // THICKNESS t: ID -100000, type 10, ROW(1) = t in metres, ROW(2..7) = 0.
-// IERR = -1 for another form or a THICKNESS without a number after it.
+// IERR = -1 for another form or a THICKNESS without a number after it, with
+// a line that says which.
 void Stad_Gt_ElmThick(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& ID, int& ITYPE,
                       RealView ROW, const StadUnits& UNITS, int LPU, int& IERR);
 

@@ -259,19 +259,35 @@ TEST(Materials, Failures) {
   };
   std::string many = "DEFINE MATERIAL START\n";
   for (int k = 1; k <= 1797; ++k) many += "ISOTROPIC M" + std::to_string(k) + "\n";
+  // The block starts on line 13; a MATERIAL line after DEFS is line 18.
+  const auto at = [](int line) {
+    char s[48];
+    std::snprintf(s, sizeof s, "   At line %6d of the STAAD file\n", line);
+    return std::string(s);
+  };
+  const std::string groups = "START GROUP DEFINITION\nMEMBER\n_NONE ALL\nEND GROUP DEFINITION\n";
+  const std::string noList = "\n  *** No Member/Elem list on the MATERIAL line\n";
   const Case cases[] = {
-      {defs + "MATERIAL STEEL MEMB 2 99\n", head + "\n  *** Illegal Member/Elem ID :        99\n"},
+      {defs + "MATERIAL STEEL MEMB 2 99\n",
+       head + "\n  *** Illegal Member/Elem ID :        99\n" + at(18)},
       // An undefined material's list is still checked.
       {defs + "MATERIAL XYZ MEMB 99\n",
        "\n  *** Warning: Material not defined :  XYZ             \n" + head +
-           "\n  *** Illegal Member/Elem ID :        99\n"},
+           "\n  *** Illegal Member/Elem ID :        99\n" + at(18)},
+      {defs + "MATERIAL STEEL MEMB X\n",
+       "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     :          1\n" +
+           head + at(18)},
       {"DEFINE MATERIAL START\nISOTROPIC STEEL\nISOTROPIC STEEL\n",
-       head + "\n  *** Doubly defined Material ID :  STEEL           \n"},
+       head + "\n  *** Doubly defined Material ID :  STEEL           \n" + at(15)},
       {"DEFINE MATERIAL START\nISOTROPIC isttyp\n",
-       head + "\n  *** Reserved Material ID :  ISTTYP          \n"},
-      {many, head + "\n  *** More materials than the name record holds:      1796\n"},
-      {defs + "MATERIAL STEEL MEMB\n", head},
-      {defs + "MATERIAL STEEL\n", head},
+       head + "\n  *** Reserved Material ID :  ISTTYP          \n" + at(14)},
+      {"DEFINE MATERIAL START\nISOTROPIC\n",
+       head + "\n  *** Material name missing on the ISOTROPIC line\n" + at(14)},
+      {many, head + "\n  *** More materials than the name record holds:      1796\n" + at(1810)},
+      {defs + "MATERIAL STEEL MEMB\n", head + noList + at(18)},
+      {defs + "MATERIAL STEEL\n", head + noList + at(18)},
+      {groups + defs + "MATERIAL STEEL MEMB _NONE\n",
+       head + "\n  *** Group without members (defined with ALL) :  _NONE\n" + at(22)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 200));

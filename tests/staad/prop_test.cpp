@@ -164,6 +164,8 @@ TEST(Properties, Failures) {
   const std::string membProf = "\n  *** ERROR IN Stad_MembProf ***\n";
   const std::string nonexistent =
       "\n\n   Error during read of *MEMBER PROPERTY*  input: \n   Nonexsisting  elem number: ";
+  // The data line of a block right after the model.
+  const std::string line11 = "   At line     11 of the STAAD file\n";
   struct Case {
     std::string text;
     std::string log;
@@ -173,19 +175,33 @@ TEST(Properties, Failures) {
       {"MEMBER PROPERTY\n1 PRIS YD 1\n",
        "No Geo defined for Elem:       2\nNo Geo defined for Elem:       3\n"
        "No Geo defined for Elem:      10\nNo Geo defined for Elem:      11\n" + elem},
-      {"MEMBER PROPERTY\n1 99 2 PRIS YD 1\n", nonexistent + "        99\n" + elem},
-      {"ELEMENT PROPERTY\n99 TH 1\n", nonexistent + "        99\n" + elem},
-      {"MEMBER PROPERTY\n1 2 YD 1\n", elem},  // no kind word
+      {"MEMBER PROPERTY\n1 99 2 PRIS YD 1\n", nonexistent + "        99\n" + line11 + elem},
+      {"ELEMENT PROPERTY\n99 TH 1\n", nonexistent + "        99\n" + line11 + elem},
+      {"MEMBER PROPERTY\n1 X 2 PRIS YD 1\n",
+       "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     :          1\n" +
+           line11 + elem},
+      {"MEMBER PROPERTY\n1 2 YD 1\n",
+       "\n   Property line without a kind word (TABLE, TAPERED, PRISMATIC, UPTABLE or "
+       "THICKNESS)\n" + line11 + elem},
+      {"START GROUP DEFINITION\nMEMBER\n_ALLG ALL\nEND GROUP DEFINITION\n"
+       "MEMBER PROPERTY\n_ALLG PRIS YD 1\n",
+       "\n   Group without members (defined with ALL): _ALLG\n"
+       "   At line     15 of the STAAD file\n" + elem},
       {"ELEMENT PROPERTY EUROPEAN\n10 PRIS YD 1\n",
-       "\n  *** ERROR IN Stad_ElemProp ***\n\n   Unknown Geo Table : EUROPEAN        \n" + elem},
-      {"ELEMENT PROPERTY\n10 THICKNESS\n",
-       "\n  *** ERROR IN Stad_Gt_ElmThick ***\n\n  *** ERROR IN Stad_ElemProp ***\n" + elem},
-      {"MEMBER PROPERTY\n1 THICKNESS 1\n",
-       "\n  *** ERROR IN Stad_UpTab_03 ***\n\n Dump of all read-in profiles (UpTab) :\n\n" + membProf +
+       "\n  *** ERROR IN Stad_ElemProp ***\n\n   Unknown Geo Table : EUROPEAN        \n" + line11 +
            elem},
+      {"ELEMENT PROPERTY\n10 THICKNESS\n",
+       "\n  *** ERROR IN Stad_Gt_ElmThick ***\n\n   THICKNESS without a number\n"
+       "\n  *** ERROR IN Stad_ElemProp ***\n" + line11 + elem},
+      {"ELEMENT PROPERTY\n10 UPTABLE 1 P1\n",
+       "\n  *** ERROR IN Stad_Gt_ElmThick ***\n\n   Illegal Element Property     : UPTABLE\n"
+       "\n  *** ERROR IN Stad_ElemProp ***\n" + line11 + elem},
+      // THICKNESS belongs to element blocks: no user table is searched.
+      {"MEMBER PROPERTY\n1 THICKNESS 1\n",
+       membProf + "\n   Not a member property        : THICKNESS\n" + line11 + elem},
       // The list holds what the line expands to: the first ID that is no
       // element is named.
-      {"MEMBER PROPERTY\n1 TO 20000 PRIS YD 1\n", nonexistent + "         4\n" + elem},
+      {"MEMBER PROPERTY\n1 TO 20000 PRIS YD 1\n", nonexistent + "         4\n" + line11 + elem},
       // An unknown British section: the British routine, the user profile
       // file, the chooser and the line routine, then the reader.
       {"MEMBER PROPERTY BRITISH\n1 TABLE ST UC1\n",
@@ -194,7 +210,8 @@ TEST(Properties, Failures) {
            "\n  *** ERROR IN Stad_User_Prof ***\n\n   Unknown Profile :  UC1" + std::string(61, ' ') +
            "\n\n  *** ERROR IN Stad_Gt_Prof ***\n\n\n Error from Stad_Gt_Prof\n"
            " Standard :BRITISH         \n nGeoPar  :     3\n"
-           " ChGeoPar :TABLE           ST              \n ChGeoPar :UC1             \n" + membProf + elem},
+           " ChGeoPar :TABLE           ST              \n ChGeoPar :UC1             \n" + membProf +
+           line11 + elem},
   };
   for (const Case& c : cases) {
     Properties run(c.text + "FINISH\n");
