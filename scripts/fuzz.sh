@@ -8,7 +8,7 @@
 # that folder is there, and a small generated frame; what the fuzzer learns is kept in the fuzzing build's
 # corpus/ folder for the next run.  A defect leaves its input in artifacts/
 # beside it and makes this script fail; keep such an input in
-# tests/fuzz/regress/ once its cause is mended.
+# tests/fuzz/regress/ once its cause is fixed.
 set -eu
 fuzzer=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 gen=$2

@@ -222,7 +222,7 @@ TEST(Materials, LinesAfterLoadingStillApply) {
 // The block's state: a further DEFINE MATERIAL line stores the open
 // material and clears the values, the end of the file stores it too, and
 // END with nothing open reads on.
-TEST(Materials, BlockStateMends) {
+TEST(Materials, BlockStateAcrossLines) {
   struct Case {
     const char* block;
     std::vector<std::vector<double>> rows;  // materials A, B by elements 1, 2
