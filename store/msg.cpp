@@ -42,7 +42,7 @@ void storeBlock(IntView blk, std::int64_t L, int status, std::string_view text) 
   auto restart = [&](std::int64_t m) {
     m = std::min(m, L - kTextStart);  // the codes and their 0 within L
     for (std::int64_t k = kTextStart; k <= L - 1; ++k) blk(k) = 32;
-    for (std::int64_t k = 0; k < m; ++k) blk(kTextStart + k) = static_cast<unsigned char>(text[k]);
+    for (std::int64_t k = 0; k < m; ++k) blk(kTextStart + k) = static_cast<unsigned char>(text[static_cast<std::size_t>(k)]);
     blk(kTextStart + m) = 0;
     w4 = kTextStart;
     w5 = static_cast<std::int32_t>(kTextStart + 1 + m);
@@ -54,7 +54,7 @@ void storeBlock(IntView blk, std::int64_t L, int status, std::string_view text) 
     m = std::min(m, L - w5);
     std::int64_t at = w5;
     blk(at - 1) = 10;
-    for (std::int64_t k = 0; k < m; ++k) blk(at + k) = static_cast<unsigned char>(text[k]);
+    for (std::int64_t k = 0; k < m; ++k) blk(at + k) = static_cast<unsigned char>(text[static_cast<std::size_t>(k)]);
     blk(at + m) = 0;
     w5 = static_cast<std::int32_t>(at + m + 1);
   };
@@ -131,7 +131,7 @@ void IBLANK(IntView A, int N) {
 void MSGC2I(std::string_view TEXT, IntView CODES, int N) {
   std::int64_t n = std::min<std::int64_t>(N, CODES.size());
   for (std::int64_t i = 1; i <= n; ++i) {
-    CODES(i) = i <= static_cast<std::int64_t>(TEXT.size()) ? static_cast<unsigned char>(TEXT[i - 1]) : 32;
+    CODES(i) = i <= static_cast<std::int64_t>(TEXT.size()) ? static_cast<unsigned char>(TEXT[static_cast<std::size_t>(i - 1)]) : 32;
   }
 }
 
@@ -139,7 +139,7 @@ void MSGI2C(std::span<char> TEXT, IntView CODES, int N) {
   std::fill(TEXT.begin(), TEXT.end(), ' ');
   std::int64_t n = std::min({static_cast<std::int64_t>(N), CODES.size(),
                              static_cast<std::int64_t>(TEXT.size())});
-  for (std::int64_t i = 1; i <= n; ++i) TEXT[i - 1] = static_cast<char>(CODES(i));
+  for (std::int64_t i = 1; i <= n; ++i) TEXT[static_cast<std::size_t>(i - 1)] = static_cast<char>(CODES(i));
 }
 
 }  // namespace kelvorn
