@@ -500,14 +500,21 @@ bool elemIncidences(const ElemScratch& S, IntView MNPEX, int NNP, StadTokens& to
 
 }  // namespace
 
-void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+namespace {
+
+// Every failure of Stad_Elem or below it ends with this line; nothing is
+// undone.
+void elemError(int LPU, int& IERR) {
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Elem" /)");
+  IERR -= 1;
+}
+
+}  // namespace
+
+void stadElemRead(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
   if (LRUSTD < 1) return;
   int ierr = 0;
-  // Every failure of this routine or below it ends here; nothing is undone.
-  auto errorExit = [&] {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Elem" /)");
-    IERR -= 1;
-  };
+  auto errorExit = [&] { elemError(LPU, IERR); };
 
   // Set-up.
   int pSTRU = 0, pNPEX = 0;
@@ -642,14 +649,30 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
   PTSTRU(MSTRU, ctl::MXELNP, MXELNP, LPU, ierr);
   PTSTRU(MSTRU, ctl::NECC, NECC, LPU, ierr);
   if (ierr != 0) return errorExit();
+}
 
-  // Member groups, before the property passes that may name them; the
-  // scratch arrays above are released, so the group reader's MSCRA is its own.
+// The scratch arrays of the incidence pass are released by now, so the
+// group reader's MSCRA is its own.
+void stadElemGroups(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  if (LRUSTD < 1) return;
+  int ierr = 0;
   STAD_GROUP(IA, RA, LRUSTD, LTO, LPU, ierr);
-  if (ierr != 0) return errorExit();
-  // The property passes give every element its geometry.
+  if (ierr != 0) elemError(LPU, IERR);
+}
+
+void stadElemProperties(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  if (LRUSTD < 1) return;
+  int ierr = 0;
   stadPropertyPasses(IA, RA, LRUSTD, LTO, LPU, ierr);
-  if (ierr != 0) return errorExit();
+  if (ierr != 0) elemError(LPU, IERR);
+}
+
+void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  int ierr = 0;
+  stadElemRead(IA, RA, LRUSTD, LTO, LPU, ierr);
+  if (ierr == 0) stadElemGroups(IA, RA, LRUSTD, LTO, LPU, ierr);
+  if (ierr == 0) stadElemProperties(IA, RA, LRUSTD, LTO, LPU, ierr);
+  if (ierr != 0) IERR -= 1;
 }
 
 }  // namespace kelvorn
