@@ -298,14 +298,45 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
   stadGenerate(NCMD, MPCMDS, CMDS, reader);
 }
 
+namespace {
+
+void packError(int LPU, int& IERR) {
+  writeRoutineError(LPU, "Stad_ElmPack01");
+  IERR = -1;
+}
+
+// Stores the words of one command behind the NCMD stored; false, with the
+// line named, when the store is full.
+bool packStore(std::initializer_list<int> words, int& NCMD, int MXCMD, IntView MPCMDS, RealView CMDS,
+               int LPU, int& IERR) {
+  if (NCMD + 1 > MXCMD) {
+    packError(LPU, IERR);
+    writeFmt(LPU, R"("   More commands than the store holds: " I10)", {MXCMD});
+    stadNameLine(LPU);
+    stadStoreFull(LPU);
+    return false;
+  }
+  const std::int64_t at = stadCmdAdd(MPCMDS, CMDS, NCMD, static_cast<std::int64_t>(words.size()));
+  if (at == 0) {
+    packError(LPU, IERR);
+    writeFmt(LPU, R"("   More command words than the store holds: " I10)",
+             {static_cast<long long>(CMDS.size())});
+    stadNameLine(LPU);
+    stadStoreFull(LPU);
+    return false;
+  }
+  std::int64_t k = at;
+  for (int w : words) CMDS(k++) = w;
+  return true;
+}
+
+}  // namespace
+
 void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_view WORD2,
                     IntView ITYPES, TextArray WORDS, RealView RVALS, int NREC, IntView RECSTART,
                     IntView MPCMDS, RealView CMDS, int& IREPAL, int KIND, int LPU, int& IERR) {
   IREPAL = 0;
-  auto fail = [&] {
-    writeRoutineError(LPU, "Stad_ElmPack01");
-    IERR = -1;
-  };
+  auto fail = [&] { packError(LPU, IERR); };
   // A record that cannot be taken: what is wrong, and the line.
   auto refuse = [&](std::string_view detail) {
     fail();
@@ -313,25 +344,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
     stadNameLine(LPU);
   };
   auto store = [&](std::initializer_list<int> words) {
-    if (NCMD + 1 > MXCMD) {
-      fail();
-      writeFmt(LPU, R"("   More commands than the store holds: " I10)", {MXCMD});
-      stadNameLine(LPU);
-      stadStoreFull(LPU);
-      return false;
-    }
-    const std::int64_t at = stadCmdAdd(MPCMDS, CMDS, NCMD, static_cast<std::int64_t>(words.size()));
-    if (at == 0) {
-      fail();
-      writeFmt(LPU, R"("   More command words than the store holds: " I10)",
-               {static_cast<long long>(CMDS.size())});
-      stadNameLine(LPU);
-      stadStoreFull(LPU);
-      return false;
-    }
-    std::int64_t k = at;
-    for (int w : words) CMDS(k++) = w;
-    return true;
+    return packStore(words, NCMD, MXCMD, MPCMDS, CMDS, LPU, IERR);
   };
 
   for (int r = 1; r <= NREC; ++r) {
@@ -452,8 +465,7 @@ bool elemIncidences(const ElemScratch& S, IntView MNPEX, int NNP, StadTokens& to
   const RealView CMDS = S.CMDS;
   const int NMP = S.NMP;
   for (const int kind : {kElemMembers, kElemPlates}) {
-    STAD_OPEN(LRUSTD, LTO, ierr);
-    FIREWD();
+    stadPassStart(LRUSTD, LTO, ierr);
     if (ierr != 0) return false;
     const FixedText<16> key1(kind == kElemMembers ? "MEMBER" : "ELEMENT");
     int n1 = kind == kElemMembers ? 3 : 7;
@@ -511,74 +523,52 @@ void elemError(int LPU, int& IERR) {
 
 }  // namespace
 
-void stadElemRead(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
-  if (LRUSTD < 1) return;
-  int ierr = 0;
-  auto errorExit = [&] { elemError(LPU, IERR); };
+namespace {
 
-  // Set-up.
-  int pSTRU = 0, pNPEX = 0;
-  ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
-  ARPOIN(IA, arr::MNPEX, pNPEX, LPU, ierr);
-  if (ierr != 0) return errorExit();
-  const int NNP = GTSTRU(IA.from(pSTRU), ctl::NNP, LPU, ierr);
-  if (ierr != 0) return errorExit();
-  const IntView MNPEX = IA.from(pNPEX, NNP);
-
+// Books the scratch areas and the command store of the incidence pass for
+// a model of NNP joints.  False after a failure, IERR lowered (with
+// Stad_Elem's error line unless the room check wrote its own).
+bool elemScratch(IntView IA, RealView RA, int NNP, int LPU, int& ierr, int& IERR, ElemScratch& S) {
+  auto fail = [&] {
+    elemError(LPU, IERR);
+    return false;
+  };
   int pSCRA = 0, pMPC = 0, pCMD = 0, NMP = 0, NCMDW = 0;
   const int promised = 14 * kElemLimit + 10 * NNP;
   if (!stadRoom(IA, std::int64_t{kScratchWords} + promised + kStadMinCmdWords, "Stad_Elem", LPU)) {
     IERR -= 1;
-    return;
+    return false;
   }
-  ARBOOK(IA, arr::MSCRA, pSCRA, kScratchWords, "SCRA", "IN", LPU, ierr);
-  if (ierr != 0) return errorExit();
+  const Model model(IA, LPU, ierr);
+  pSCRA = model.book(arr::MSCRA, kScratchWords);
+  if (ierr != 0) return fail();
   STAD_CMDSIZ(IA, promised, NMP, NCMDW);
-  ARBOOK(IA, arr::MPCMDS, pMPC, NMP + 1, "SCRA", "IN", LPU, ierr);
-  ARBOOK(IA, arr::CMDS, pCMD, NCMDW, "SCRA", "RE", LPU, ierr);
-  ARZERO(IA, arr::MSCRA, LPU, ierr);
-  if (ierr != 0) return errorExit();
-  const IntView IDS = IA.from(pSCRA + kAreaIds - 1, kElemLimit);
-  const IntView IPTR = IA.from(pSCRA + kAreaPtr - 1, kElemLimit + 1);
-  const IntView NODES = IA.from(pSCRA + kAreaNodes - 1, 4 * kElemLimit);
-  const IntView ITYP = IA.from(pSCRA + kAreaTypes - 1, kElemLimit);
-  const IntView MPCMDS = IA.from(pMPC, NMP + 1);
-  const RealView CMDS = RA.from(pCMD, NCMDW);
-  IPTR(1) = 1;
+  pMPC = model.book(arr::MPCMDS, NMP + 1);
+  pCMD = model.book(arr::CMDS, NCMDW);
+  model.zero(arr::MSCRA);
+  if (ierr != 0) return fail();
+  S.IDS = IA.from(pSCRA + kAreaIds - 1, kElemLimit);
+  S.IPTR = IA.from(pSCRA + kAreaPtr - 1, kElemLimit + 1);
+  S.NODES = IA.from(pSCRA + kAreaNodes - 1, 4 * kElemLimit);
+  S.ITYP = IA.from(pSCRA + kAreaTypes - 1, kElemLimit);
+  S.MPCMDS = IA.from(pMPC, NMP + 1);
+  S.CMDS = RA.from(pCMD, NCMDW);
+  S.NMP = NMP;
+  S.IPTR(1) = 1;
+  return true;
+}
 
-  StadTokens tok(kTokens);
-  std::vector<std::int32_t> recstart(kRecords + 1, 0);
-  const IntView RECSTART(recstart.data(), kRecords + 1);
-  StadUnits units;
-  units(1) = "METER";
-  units(2) = "KN";
-  units(3) = "KG";
-  units(4) = "S";
+}  // namespace
 
-  ElemLookup lookup;
-  lookup.nodes.reserve(NNP);
-  lookup.nodes.build(MNPEX, NNP);
-  lookup.elements.reserve(kElemLimit);
+namespace {
 
-  // The passes over the file and the store.  The group and property
-  // passes of later readers go in this sequence, after the node table.
-  int NEL = 0, NBEAM = 0, lines = 0;
-  if (!elemIncidences({IDS, IPTR, NODES, ITYP, MPCMDS, CMDS, NMP}, MNPEX, NNP, tok, RECSTART, units,
-                      lookup, LRUSTD, LTO, LPU, ierr, NEL, NBEAM, lines))
-    return errorExit();
-  if (NEL == 0) {
-    writeFmt(LPU, R"(/ "  *** No Element data found ***" /)");
-    IERR -= 1;
-    return;
-  }
-  if (LTO > 0) {
-    writeFmt(LTO,
-             R"(/ "   " I5 " *MEMBER INCIDENCES* lines read." / 8X "        " I5 " Beam  Elements.  " )"
-             R"(/ 8X "        " I5 " Plate Elements.  " / 8X " Totally" I5 " Elements Detected. " /)",
-             {lines, NBEAM, NEL - NBEAM, NEL});
-  }
-
-  // The element arrays, zeroed for the readers that fill them.
+// The element arrays from the scratch areas of NEL built elements, zeroed
+// first for the readers that fill them, and the node-to-element table with
+// MXELNP elements at most per joint.  False after a failure (its lines
+// written, ierr set or MXELNP 0).
+bool elemArrays(IntView IA, const ElemScratch& S, IntView MNPEX, int NNP, int NEL, int LPU, int& ierr,
+                int& MXELNP) {
+  const IntView IDS = S.IDS, IPTR = S.IPTR, NODES = S.NODES, ITYP = S.ITYP;
   const int NWMNPC = IPTR(NEL + 1) - 1;
   const int NLC = NEL, NTRANS = 0, NECC = 0;
   ModelCounts counts;
@@ -605,7 +595,7 @@ void stadElemRead(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IE
   book(arr::MELTRANS);
   book(arr::MEXLOC);
   book(arr::MEXTRA);
-  if (ierr != 0) return errorExit();
+  if (ierr != 0) return false;
   const IntView MELEX = IA.from(pELEX, NEL);
   const IntView MPMNPC = IA.from(pMPMNPC, NEL + 1);
   const IntView MNPC = IA.from(pMNPC, NWMNPC);
@@ -617,26 +607,83 @@ void stadElemRead(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IE
   book(arr::MEXECC);
   book(arr::ECC);
   const int pNELNP = book(arr::MNELNP);
-  if (ierr != 0) return errorExit();
+  if (ierr != 0) return false;
   const IntView MNELNP = IA.from(pNELNP, NNP);
-  const int MXELNP = GTMXNP(MNPC, MPMNPC, NEL, NNP, MNELNP, -LPU);
-  if (MXELNP == 0) return errorExit();
+  MXELNP = GTMXNP(MNPC, MPMNPC, NEL, NNP, MNELNP, -LPU);
+  if (MXELNP == 0) return false;
   const std::int64_t nelnp = static_cast<std::int64_t>(MXELNP) * NNP;
   if (!fitsInt(nelnp)) {
     writeFmt(LPU, R"(/ "   Node-to-element table larger than the integer range: " I20)",
              {static_cast<long long>(nelnp)});
-    return errorExit();
+    return false;
   }
   counts.MXELNP = MXELNP;
   const int pELNP = book(arr::MELNP);
-  if (ierr != 0) return errorExit();
+  if (ierr != 0) return false;
   // Joints without elements are no error here (the negated unit).
   MKELNP(MNPC, MPMNPC, NEL, NNP, MXELNP, MNELNP, IA.from(pELNP, nelnp), MELEX, MNPEX, -LPU, ierr);
-  if (ierr != 0) return errorExit();
+  if (ierr != 0) return false;
 
-  ARFREE(IA, arr::CMDS, "NOCLEAN", LPU, ierr);
-  ARFREE(IA, arr::MPCMDS, "NOCLEAN", LPU, ierr);
-  ARFREE(IA, arr::MSCRA, "NOCLEAN", LPU, ierr);
+  return true;
+}
+
+}  // namespace
+
+void stadElemRead(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  if (LRUSTD < 1) return;
+  int ierr = 0;
+  auto errorExit = [&] { elemError(LPU, IERR); };
+
+  // Set-up.
+  int pSTRU = 0, pNPEX = 0;
+  ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
+  ARPOIN(IA, arr::MNPEX, pNPEX, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const int NNP = GTSTRU(IA.from(pSTRU), ctl::NNP, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const IntView MNPEX = IA.from(pNPEX, NNP);
+
+  ElemScratch S{};
+  if (!elemScratch(IA, RA, NNP, LPU, ierr, IERR, S)) return;
+  const IntView IPTR = S.IPTR;
+
+  StadTokens tok(kTokens);
+  std::vector<std::int32_t> recstart(kRecords + 1, 0);
+  const IntView RECSTART(recstart.data(), kRecords + 1);
+  StadUnits units = stadDefaultUnits();
+
+  ElemLookup lookup;
+  lookup.nodes.reserve(NNP);
+  lookup.nodes.build(MNPEX, NNP);
+  lookup.elements.reserve(kElemLimit);
+
+  // The pass over the file into the scratch areas.
+  int NEL = 0, NBEAM = 0, lines = 0;
+  if (!elemIncidences(S, MNPEX, NNP, tok, RECSTART, units, lookup, LRUSTD, LTO, LPU, ierr, NEL, NBEAM,
+                      lines))
+    return errorExit();
+  if (NEL == 0) {
+    writeFmt(LPU, R"(/ "  *** No Element data found ***" /)");
+    IERR -= 1;
+    return;
+  }
+  if (LTO > 0) {
+    writeFmt(LTO,
+             R"(/ "   " I5 " *MEMBER INCIDENCES* lines read." / 8X "        " I5 " Beam  Elements.  " )"
+             R"(/ 8X "        " I5 " Plate Elements.  " / 8X " Totally" I5 " Elements Detected. " /)",
+             {lines, NBEAM, NEL - NBEAM, NEL});
+  }
+
+  // The element arrays, zeroed for the readers that fill them.
+  const int NWMNPC = IPTR(NEL + 1) - 1;
+  const int NLC = NEL, NTRANS = 0, NECC = 0;
+  int MXELNP = 0;
+  if (!elemArrays(IA, S, MNPEX, NNP, NEL, LPU, ierr, MXELNP)) return errorExit();
+
+  const Model model(IA, LPU, ierr);
+  model.release(arr::CMDS);
+  model.release(arr::MPCMDS);
+  model.release(arr::MSCRA);
   if (ierr != 0) return errorExit();
   ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
   if (ierr != 0) return errorExit();
