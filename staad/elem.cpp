@@ -81,7 +81,7 @@ constexpr Builder kQuad = {"Stad_Elem05", kTypeQuad, 4};
 void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int NNP, int LASTID,
            int IDINC, int NDINC, IntView MNPEX, IntView IDS, IntView IPTR, IntView NODES,
            IntView ITYP, int MXEL, int LPU, int& IERR, ElemLookup* L) {
-  auto fail = [&](std::string_view detail, std::initializer_list<FmtArg> values) {
+  auto routineError = [&](std::string_view detail, std::initializer_list<FmtArg> values) {
     writeRoutineError(LPU, b.name);
     writeFmt(LPU, R"(/ / "   Error during read of MEMBER INCIDENCES input: ")");
     writeFmt(LPU, detail, values);
@@ -98,7 +98,7 @@ void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int 
   // Stores element NEL, the I-th of the generation.
   auto store = [&](int id, std::int64_t i) {
     if (id == 0) {  // the writer would find a slot without an element
-      fail(R"("   Elem number 0 generated (a REPEAT?); IDs must not be 0")", {});
+      routineError(R"("   Elem number 0 generated (a REPEAT?); IDs must not be 0")", {});
       return false;
     }
     std::array<std::int64_t, 4> ext{};
@@ -110,7 +110,7 @@ void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int 
       if (pos[k] == 0) found = false;
     }
     if (!found) {
-      fail(R"("   Nonexistng nodes for elem number: " I10 / "   Nodes 1  2 : " 2I10)",
+      routineError(R"("   Nonexistng nodes for elem number: " I10 / "   Nodes 1  2 : " 2I10)",
            {id, static_cast<long long>(ext[0]), static_cast<long long>(ext[1])});
       return false;
     }
@@ -123,16 +123,16 @@ void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int 
     return true;
   };
   auto overLimit = [&] {
-    fail(R"("   Elements Exceeds Maximum of  : " I10)", {MXEL});
+    routineError(R"("   Elements Exceeds Maximum of  : " I10)", {MXEL});
   };
 
   // The generation count divides by the increment.
   if (IDINC == 0) {
-    fail(R"("   Id increment 0 for elem number: " I10)", {ID});
+    routineError(R"("   Id increment 0 for elem number: " I10)", {ID});
     return;
   }
   if (built(ID, NEL)) {
-    fail(R"("   Doubly defined elem number: " I10)", {ID});
+    routineError(R"("   Doubly defined elem number: " I10)", {ID});
     return;
   }
   if (++NEL > MXEL) return overLimit();
@@ -144,7 +144,7 @@ void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int 
     // Between ID and LASTID, so within the integer range.
     const int id = static_cast<int>(ID + i * IDINC);
     if (built(id, NEL - 1)) {
-      fail(R"("   Doubly defined elem number: " I10)", {id});
+      routineError(R"("   Doubly defined elem number: " I10)", {id});
       return;
     }
     if (!store(id, i)) return;
@@ -177,18 +177,18 @@ void Stad_Elem05(int& NEL, int ID, int N1, int N2, int N3, int N4, int NNP, int 
 void Stad_Elem03(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, IntView NODES,
                  IntView ITYP, int MXEL, RealView CMD, int LCMD, int IDOFF, int NDOFF, int IDREP,
                  int NDREP, int KIND, int LPU, int& IERR, ElemLookup* LOOKUP) {
-  auto fail = [&] {
+  auto routineError = [&] {
     writeRoutineError(LPU, "Stad_Elem03");
     IERR = -1;
   };
   // A command the incidence lines never store.
   auto unknown = [&] {
-    fail();
+    routineError();
     writeFmt(LPU, R"("   Incidence command of no known form")");
   };
   // Only incidence commands build; a REPEAT would replay a REPEAT here.
   if (LCMD < 2 || word(CMD, 1) != kStadCmdData) {
-    fail();
+    routineError();
     writeFmt(LPU, R"("   REPEAT Must Follow an Incidence Record")");
     return;
   }
@@ -213,7 +213,7 @@ void Stad_Elem03(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
   auto shifted = [&](int k, std::int64_t add, int& out) {
     const std::int64_t s = word(CMD, k) + add;
     if (!fitsInt(s)) {
-      fail();
+      routineError();
       writeOutOfRange(LPU, s);
       return false;
     }
@@ -239,13 +239,13 @@ void Stad_Elem03(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
     Stad_Elem05(NEL, id, v[0], v[1], v[2], v[3], NNP, last, inc, ninc, MNPEX, IDS, IPTR, NODES,
                 ITYP, MXEL, LPU, ierr, LOOKUP);
   }
-  if (ierr != 0) fail();
+  if (ierr != 0) routineError();
 }
 
 void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, IntView NODES,
                  IntView ITYP, int MXEL, int NCMD, IntView MPCMDS, RealView CMDS, int KIND, int LPU,
                  int& IERR, ElemLookup* LOOKUP) {
-  auto fail = [&] {
+  auto routineError = [&] {
     writeRoutineError(LPU, "Stad_Elem01");
     IERR = -1;
   };
@@ -255,7 +255,7 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
   auto product = [&](std::int64_t k, int inc, int& out) {
     const std::int64_t p = k * inc;
     if (!fitsInt(p)) {
-      fail();
+      routineError();
       writeOutOfRange(LPU, p);
       return false;
     }
@@ -266,7 +266,7 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
     int ierr = 0;
     Stad_Elem03(NEL, IDS, MNPEX, NNP, IPTR, NODES, ITYP, MXEL, command(m), length(m), idoff, ndoff,
                 idrep, ndrep, KIND, LPU, ierr, LOOKUP);
-    if (ierr != 0) fail();
+    if (ierr != 0) routineError();
     return ierr == 0;
   };
 
@@ -275,7 +275,7 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
   struct Reader {
     decltype(product)& times;
     decltype(run)& build;
-    decltype(fail)& failed;
+    decltype(routineError)& failed;
     RealView CMDS;
     int LPU;
     int idoff = 0, ndoff = 0;
@@ -294,7 +294,7 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
       failed();
       writeFmt(LPU, R"("   REPEAT Must Follow an Incidence Record")");
     }
-  } reader{product, run, fail, CMDS, LPU};
+  } reader{product, run, routineError, CMDS, LPU};
   stadGenerate(NCMD, MPCMDS, CMDS, reader);
 }
 
@@ -336,10 +336,10 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
                     IntView ITYPES, TextArray WORDS, RealView RVALS, int NREC, IntView RECSTART,
                     IntView MPCMDS, RealView CMDS, int& IREPAL, int KIND, int LPU, int& IERR) {
   IREPAL = 0;
-  auto fail = [&] { packError(LPU, IERR); };
+  auto routineError = [&] { packError(LPU, IERR); };
   // A record that cannot be taken: what is wrong, and the line.
   auto refuse = [&](std::string_view detail) {
-    fail();
+    routineError();
     writeFmt(LPU, R"(A)", {detail});
     stadNameLine(LPU);
   };
@@ -361,7 +361,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
       if (!ok || isWord(j)) return 0;
       const double x = RVALS(start + j - 1);
       if (!(truncated ? truncInt(x, v) : nearestInt(x, v))) {
-        fail();
+        routineError();
         writeFmt(LPU, R"("   Number outside the integer range: " 1PE13.5)", {x});
         stadNameLine(LPU);
         ok = false;
@@ -370,7 +370,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
     };
     auto countOk = [&](int count) {
       if (count >= 1) return true;
-      fail();
+      routineError();
       writeFmt(LPU, R"("   REPEAT count below 1: " I10)", {count});
       stadNameLine(LPU);
       return false;
@@ -379,7 +379,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
     // An element ID of 0, given or in a range, is refused with its line.
     auto nonZero = [&](int id, int last, int idinc) {
       if (!rangeHoldsZero(id, last, idinc)) return true;
-      fail();
+      routineError();
       writeFmt(LPU, R"("   Elem number 0 (given or in a range) on line: " I10)", {stadLineNumber()});
       return false;
     };
@@ -529,7 +529,7 @@ namespace {
 // a model of NNP joints.  False after a failure, IERR lowered (with
 // Stad_Elem's error line unless the room check wrote its own).
 bool elemScratch(IntView IA, RealView RA, int NNP, int LPU, int& ierr, int& IERR, ElemScratch& S) {
-  auto fail = [&] {
+  auto errorExit = [&] {
     elemError(LPU, IERR);
     return false;
   };
@@ -541,12 +541,12 @@ bool elemScratch(IntView IA, RealView RA, int NNP, int LPU, int& ierr, int& IERR
   }
   const Model model(IA, LPU, ierr);
   pSCRA = model.book(arr::MSCRA, kScratchWords);
-  if (ierr != 0) return fail();
+  if (ierr != 0) return errorExit();
   STAD_CMDSIZ(IA, promised, NMP, NCMDW);
   pMPC = model.book(arr::MPCMDS, NMP + 1);
   pCMD = model.book(arr::CMDS, NCMDW);
   model.zero(arr::MSCRA);
-  if (ierr != 0) return fail();
+  if (ierr != 0) return errorExit();
   S.IDS = IA.from(pSCRA + kAreaIds - 1, kElemLimit);
   S.IPTR = IA.from(pSCRA + kAreaPtr - 1, kElemLimit + 1);
   S.NODES = IA.from(pSCRA + kAreaNodes - 1, 4 * kElemLimit);
