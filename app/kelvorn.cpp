@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/host.h"
 #include "app/swap.h"
 #include "qex/qexwri.h"
 #include "sections/userprof.h"
@@ -123,121 +124,6 @@ void readTitles(int& IERR) {
   TITLE[0] = kTitle1;
 }
 
-// The host's control record in IW2, at its booked length; empty (IERR
-// lowered, the store's message to LPU) when the host has none.
-IntView hostRecord(IntView IW2, int& IERR) {
-  if (IW2.size() == 0) {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN KELVORN" / "   No host work array")");
-    IERR -= 1;
-    return {};
-  }
-  const int p = ARGTIP(IW2, arr::MSTRU, LPU, IERR);
-  const int len = DMSINQ(IW2, arr::MSTRU, 1);
-  if (p < 1 || len < 1 || p - 1 + static_cast<std::int64_t>(len) > IW2.size()) return {};
-  return IW2.from(p, len);
-}
-
-// The five unit numbers from the host record, read at every host call;
-// messages of the reads go to the log unit in force before them.
-void hostUnits(IntView IW2, int& IERR) {
-  const IntView rec = hostRecord(IW2, IERR);
-  if (IERR != 0 || rec.size() == 0) return;
-  const int lti = GTSTRU(rec, ctl::LTI, LPU, IERR);
-  const int lto = GTSTRU(rec, ctl::LTO, LPU, IERR);
-  const int lrustd = GTSTRU(rec, ctl::LRUSTD, LPU, IERR);
-  const int lpu = GTSTRU(rec, ctl::LPU, LPU, IERR);
-  const int lpuqex = GTSTRU(rec, ctl::LPUQEX, LPU, IERR);
-  LTI = lti;
-  LTO = lto;
-  LRUSTD = lrustd;
-  LPU = lpu;
-  LPUQEX = lpuqex;
-}
-
-// Modes 4 and 5 read the store that the last conversion left in IW, and
-// only that.  IW is looked at through the store's silent inquiry: an array
-// that never held a store reads as no conversion, without a store message.
-bool hostConverted(IntView IW, int MODE, int& IERR) {
-  if (lastConversion != 0 && IW.size() > kMstruWords) {
-    const int p = DMSINQ(IW, arr::MSTRU, 3);
-    if (p >= 1 && DMSINQ(IW, arr::MSTRU, 1) == kMstruWords && p - 1 + std::int64_t{kMstruWords} <= IW.size()) {
-      int e = 0;
-      if (GTSTRU(IW.from(p, kMstruWords), ctl::iConvOK, 0, e) == lastConversion && e == 0) return true;
-    }
-  }
-  writeFmt(LPU, R"(/ 2X "*** ERROR IN KELVORN" / "   Mode" I2 " needs a converted model in this work array")",
-           {MODE});
-  IERR -= 1;
-  return false;
-}
-
-// Mode 4: the model's counts into the host record.
-void hostCounts(IntView IW, IntView IW2, int& IERR) {
-  const IntView rec = mstru(IW, IERR);
-  if (IERR != 0) return;
-  const CtlName names[] = {ctl::NNP,    ctl::NEL,    ctl::NBEAM,  ctl::NMA,    ctl::NGE,      ctl::NLC,
-                           ctl::NTRANS, ctl::NECC,   ctl::MXELNP, ctl::NLDCS,  ctl::MXGEPR,   ctl::MXMAPR,
-                           ctl::NWMNPC, ctl::NELGRP, ctl::MXICEGPR, ctl::NwMMGRUP, ctl::NwMEGR};
-  int v[17] = {};
-  for (int k = 0; k < 17; ++k) v[k] = GTSTRU(rec, names[k], LPU, IERR);
-  if (IERR != 0) return;
-  const int NNP = v[0], NEL = v[1], NLDCS = v[9], NELGRP = v[13];
-  const int MXLDCX = NLDCS, NELLOA = NEL, NNPLOA = NNP;
-  const IntView host = hostRecord(IW2, IERR);
-  if (IERR != 0 || host.size() == 0) return;
-  const struct {
-    CtlName name;
-    int value;
-  } out[] = {{ctl::NNP, NNP},           {ctl::NEL, NEL},          {ctl::NBEAM, v[2]},
-             {ctl::NMA, v[3]},          {ctl::NGE, v[4]},         {ctl::NLC, v[5]},
-             {ctl::NTRANS, v[6]},       {ctl::NECC, v[7]},        {ctl::MXELNP, v[8]},
-             {ctl::NWMNPC, v[12]},      {ctl::NLDCS, NLDCS},      {ctl::MXLDCX, MXLDCX},
-             {ctl::NELLOA, NELLOA},     {ctl::NNPLOA, NNPLOA},    {ctl::MXGEPR, v[10]},
-             {ctl::MXMAPR, v[11]},      {ctl::NELGRP, NELGRP},    {ctl::MXGRUP, NELGRP},
-             {ctl::MXICEGPR, v[14]},    {ctl::NwMMGRUP, v[15]},   {ctl::NwMEGR, v[16]}};
-  for (const auto& o : out) PTSTRU(host, o.name, o.value, LPU, IERR);
-}
-
-// Mode 5: the model's arrays into the host work array, in a fixed order.
-// "Equal" needs the host's array at the same length, "Partly" copies the
-// shorter length, "Diff" books the host's array (again) at the model's.
-struct HostCopy {
-  const ModelArray* array;
-  std::string_view option;
-};
-constexpr std::string_view kEqual = "Equal", kPartly = "Partly", kDiff = "Diff";
-constexpr HostCopy kHostCopies[] = {
-    {&arr::MNPEX, kEqual},   {&arr::MELEX, kEqual},  {&arr::MNELNP, kEqual}, {&arr::MELNP, kEqual},
-    {&arr::MELTYP, kEqual},  {&arr::MELMAT, kEqual}, {&arr::MELLOC, kEqual}, {&arr::MELGEO, kEqual},
-    {&arr::MNPC, kEqual},    {&arr::MELECC, kEqual}, {&arr::MPMNPC, kEqual}, {&arr::NBOUN, kEqual},
-    {&arr::MEXECC, kEqual},  {&arr::MEXGEO, kPartly}, {&arr::MGETYP, kPartly}, {&arr::MEXMAT, kPartly},
-    {&arr::MATYP, kPartly},  {&arr::MEXLOC, kDiff},  {&arr::MEXLOA, kEqual}, {&arr::TCOORD, kEqual},
-    {&arr::TCRGEO, kPartly}, {&arr::ZLOC, kDiff},    {&arr::ECC, kEqual},    {&arr::TMAPA, kPartly},
-    {&arr::TNMASS, kEqual},  {&arr::CONLOA, kEqual}, {&arr::DISLOA, kEqual}, {&arr::VOLMLO, kEqual},
-    {&arr::SURLOA, kEqual},  {&arr::RNTRAN, kEqual}, {&arr::ICLOTY, kDiff},  {&arr::MLOTYP, kDiff},
-    {&arr::MEGR, kEqual},    {&arr::MPMEGR, kEqual}, {&arr::ICEGR, kEqual},  {&arr::ICGRUP, kEqual},
-    {&arr::MMGRUP, kEqual},  {&arr::MPMGRP, kEqual},
-};
-static_assert(std::size(kHostCopies) == 38);
-
-// Mode 3: the host's output prefix into the model's ICRPRE (booked and
-// zeroed here).  A host array shorter than the prefix array is copied as
-// far as it goes; the prefix ends there.
-void hostPrefix(IntView IW, IntView IW2, int& IERR) {
-  int ipos = 0;
-  modelBook(IW, arr::ICRPRE, {}, ipos, LPU, IERR);
-  if (IERR != 0) return;
-  ARZERO(IW, arr::ICRPRE, LPU, IERR);
-  if (IERR != 0) return;
-  const int phost = ARGTIP(IW2, arr::ICRPRE, LPU, IERR);
-  if (IERR != 0 || phost < 1) return;
-  const std::int64_t hostLen = std::min<std::int64_t>(DMSINQ(IW2, arr::ICRPRE, 1), IW2.size() - phost + 1);
-  const int n = static_cast<int>(std::clamp<std::int64_t>(hostLen, 0, kPrefixWords));
-  ipos = ARGTIP(IW, arr::ICRPRE, LPU, IERR);
-  if (IERR != 0) return;
-  ICOPY(IW2.from(phost, n), IW.from(ipos, kPrefixWords), n);
-}
-
 }  // namespace
 
 void kelvornReset() {
@@ -284,193 +170,249 @@ int endOfRun(IntView IW, bool storeOpen, int IERR) {
   return IERR;
 }
 
+// One conversion's state, handed from step to step.
+struct Run {
+  IntView IW;
+  RealView RW;
+  int NWIWA;
+  IntView IW2;
+  int MODE;
+  int IERR = 0;
+  bool storeOpen = false;
+  bool decodeLoads = false;
+};
+
+// A step returns false to end the conversion: after a failure (IERR set)
+// or when the mode's work is done.
+using StepFn = bool (*)(Run&);
+using ReaderFn = void (*)(IntView, RealView, int, int, int, int&);
+
+// A reader's pass over the STAAD file, which the driver opens for it.
+template <ReaderFn F>
+bool readerPass(Run& r) {
+  STAD_OPEN(LRUSTD, LTO, r.IERR);
+  if (r.IERR != 0) return false;
+  F(r.IW, r.RW, LRUSTD, LTO, LPU, r.IERR);
+  return r.IERR == 0;
+}
+
+// A pass that goes on from where the one before it left the file.
+template <ReaderFn F>
+bool readerStep(Run& r) {
+  F(r.IW, r.RW, LRUSTD, LTO, LPU, r.IERR);
+  return r.IERR == 0;
+}
+
+// A new conversion replaces the store the copying modes may read; each
+// conversion reads the user profile file afresh.
+bool openStore(Run& r) {
+  lastConversion = 0;
+  userProfReset();
+  modelStoreOpen(r.IW, r.NWIWA, LPU, r.IERR, r.storeOpen);
+  if (r.IERR != 0) return false;
+  PTSTRU(mstru(r.IW, r.IERR), ctl::IDPROG, 10, LPU, r.IERR);
+  return true;
+}
+
+bool titles(Run& r) {
+  readTitles(r.IERR);
+  return r.IERR == 0;
+}
+
+// The user section directory and the geometry list.
+bool bookGeometry(Run& r) {
+  PTSTRU(mstru(r.IW, r.IERR), ctl::MXUsrTab, kMXUsrTab, LPU, r.IERR);
+  PTSTRU(mstru(r.IW, r.IERR), ctl::MxMUSRGE, kMxMUSRGE, LPU, r.IERR);
+  PTSTRU(mstru(r.IW, r.IERR), ctl::MXGEOS, kMXGEOS, LPU, r.IERR);
+  PTSTRU(mstru(r.IW, r.IERR), ctl::MXGEPR, kMXGEPR, LPU, r.IERR);
+  if (r.IERR != 0) return false;
+  for (const ModelArray* a : kDriverGeometryArrays) book(r.IW, *a, {}, r.IERR);
+  if (r.IERR != 0) return false;
+  for (const ModelArray* a : kDriverGeometryArrays) ARZERO(r.IW, *a, LPU, r.IERR);
+  return r.IERR == 0;
+}
+
+// Arrays of the later readers and the writer, sized by what the element
+// reader stored; an array it booked already is found again and zeroed.
+bool bookLater(Run& r) {
+  IntView rec = mstru(r.IW, r.IERR);
+  const ModelCounts counts = modelCounts(rec, LPU, r.IERR);
+  PTSTRU(rec, ctl::MXADPR, kMXADPR, LPU, r.IERR);
+  for (const ModelArray* a : kDriverLaterArrays) book(r.IW, *a, counts, r.IERR);
+  for (const ModelArray* a : kDriverLaterArrays) ARZERO(r.IW, *a, LPU, r.IERR);
+  return r.IERR == 0;
+}
+
+bool askDecode(Run& r) {
+  r.decodeLoads = askYes("Do you want to decode Loads       ?  ");
+  return true;
+}
+
+bool loads(Run& r) {
+  STAD_OPEN(LRUSTD, LTO, r.IERR);
+  if (r.IERR != 0) return false;
+  Stad_Load(r.IW, r.RW, r.decodeLoads, LRUSTD, LTO, LPU, r.IERR);
+  return r.IERR == 0;
+}
+
+bool loadCombinations(Run& r) {
+  STAD_OPEN(LRUSTD, LTO, r.IERR);
+  if (r.IERR != 0) return false;
+  Stad_LComb(r.IW, r.RW, r.decodeLoads, LRUSTD, LTO, LPU, r.IERR);
+  return r.IERR == 0;
+}
+
+// The Y/Z swap: the arrays are looked up before the question, so a model
+// that lacks one fails either way.
+bool swapAxes(Run& r) {
+  SwapArrays swap;
+  swapLookup(r.IW, r.RW, LPU, r.IERR, swap);
+  if (r.IERR != 0) return false;
+  if (askYes("Do you want to Swap Y-and Z axes  ?  ")) swapApply(swap);
+  return true;
+}
+
+// Mode 2 converts into the store only.
+bool storeOnlyEnd(Run& r) {
+  if (r.MODE != 2) return true;
+  markConverted(r.IW, r.IERR);
+  return false;
+}
+
+// The output prefix, one character code per word: asked for in a
+// stand-alone run, the host's in mode 3.
+bool prefix(Run& r) {
+  if (r.MODE != 1) {
+    hostPrefix(r.IW, r.IW2, LPU, r.IERR);
+    return r.IERR == 0;
+  }
+  int ipos = 0;
+  modelBook(r.IW, arr::ICRPRE, {}, ipos, LPU, r.IERR);
+  if (r.IERR != 0) return false;
+  ARZERO(r.IW, arr::ICRPRE, LPU, r.IERR);
+  PROMPT(LTO, "Give QEX result file prefix       :  ");
+  FixedText<80> line;
+  readAnswer(LTI, line);
+  ipos = ARGTIP(r.IW, arr::ICRPRE, LPU, r.IERR);
+  if (r.IERR != 0) return false;
+  CH2INT(line, r.IW.from(ipos, kPrefixWords), kPrefixWords, 1, LPU, r.IERR);
+  return r.IERR == 0;
+}
+
+// The file is complete only once written out: the stand-alone run closes
+// it (or the load file behind it) here, a host's stays open.
+bool writeQex(Run& r) {
+  PTSTRU(mstru(r.IW, r.IERR), ctl::LPUQEX, LPUQEX, LTO, r.IERR);
+  QEXWRI(r.IW, r.RW, TITLE, LPU, r.IERR);
+  if (r.IERR != 0) return false;
+  if (!qexWrittenOut(LPUQEX, r.MODE == 1, "KELVORN", LPU)) {
+    if (r.MODE == 1) failedWriteUnit = LPUQEX;
+    r.IERR -= 1;
+    return false;
+  }
+  markConverted(r.IW, r.IERR);
+  return true;
+}
+
+// The conversion, step by step in a fixed order: each reader pass, then
+// what the driver books on what it left.  The first step that ends the
+// conversion ends the table.
+struct Step {
+  std::string_view what;
+  StepFn run;
+};
+constexpr Step kSteps[] = {
+    {"the store and its control record", openStore},
+    {"the title lines", titles},
+    {"joints and supports", readerPass<STAD_NODE>},
+    {"book: user sections, the geometry list", bookGeometry},
+    {"user section tables", readerPass<STAD_UPTABLE>},
+    {"member and element incidences", readerPass<stadElemRead>},
+    {"member groups", readerStep<stadElemGroups>},
+    {"properties", readerStep<stadElemProperties>},
+    {"book: arrays of the later readers and the writer", bookLater},
+    {"member releases", readerPass<STAD_HING>},
+    {"materials", readerPass<STAD_MAT>},
+    {"local axes", readerPass<STAD_LOCO>},
+    {"the decode-loads question", askDecode},
+    {"loads", loads},
+    {"load combinations", loadCombinations},
+    {"the Y/Z swap", swapAxes},
+    {"mode 2 ends here", storeOnlyEnd},
+    {"the output prefix", prefix},
+    {"the QEX file", writeQex},
+};
+
+// Stand-alone set-up: units, the STAAD file (asked for until it opens), the
+// log.  The run goes on without a log; the console says so once, on a line
+// of its own (the prompt before it left its line open).
+void standAloneSetUp() {
+  LTI = 5;
+  LTO = 6;
+  LRUSTD = 16;
+  LPU = 17;
+  LPUQEX = 23;
+  failedWriteUnit = 0;
+  int ierr = 0;
+  FixedText<256> name;
+  for (;;) {
+    name.blank();
+    PROMPT(LTO, "Give STAAD File Name              :  ");
+    readAnswer(plat::kStdIn, name);
+    const int len = LENTRM(name);
+    const std::string_view trimmed = name.view().substr(0, static_cast<std::size_t>(len));
+    FOPEN(trimmed, LRUSTD, 1, ierr);
+    if (ierr == 0) break;
+    ierr = 0;
+    writeFmt(LTO, R"("*** ERROR Opening File:" A / "      Try once more !")", {trimmed});
+  }
+  name = "kelvorn.out";
+  FOPEN(name, LPU, 0, ierr);
+  if (ierr != 0) writeFmt(LTO, R"(/ "*** Log file could not be opened: " A)", {trimRight(name.view())});
+  fiSetStopLog(LPU);
+}
+
+// What a call does after its set-up: a host's copying mode, or the
+// conversion.
+void modeWork(Run& r) {
+  if (r.MODE == 4) {
+    if (hostConverted(r.IW, r.MODE, lastConversion, LPU, r.IERR)) hostCounts(r.IW, r.IW2, LPU, r.IERR);
+    return;
+  }
+  if (r.MODE == 5) {
+    if (hostConverted(r.IW, r.MODE, lastConversion, LPU, r.IERR)) hostArrays(r.IW, r.IW2, LPU, r.IERR);
+    return;
+  }
+  if (r.MODE > 5) return;
+  for (const Step& s : kSteps) {
+    if (!s.run(r)) return;
+  }
+}
+
 // One call of the driver; KELVORN adds the boundary of a host's call.
 int kelvornCall(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int MODE) {
   (void)spare;
   if (MODE < 1) return -1;  // no such mode: nothing is read or written
-  int IERR = 0;
-  bool storeOpen = false;
-  FixedText<256> name;
+  Run r{IW, RW, NWIWA, IW2, MODE};
 
   if (MODE == 1) {
-    // Stand-alone set-up: units, the STAAD file (asked for until it opens), the log.
-    LTI = 5;
-    LTO = 6;
-    LRUSTD = 16;
-    LPU = 17;
-    LPUQEX = 23;
-    failedWriteUnit = 0;
-    for (;;) {
-      name.blank();
-      PROMPT(LTO, "Give STAAD File Name              :  ");
-      readAnswer(plat::kStdIn, name);
-      int len = LENTRM(name);
-      std::string_view trimmed = name.view().substr(0, static_cast<std::size_t>(len));
-      FOPEN(trimmed, LRUSTD, 1, IERR);
-      if (IERR == 0) break;
-      IERR = 0;
-      writeFmt(LTO, R"("*** ERROR Opening File:" A / "      Try once more !")", {trimmed});
-    }
-    name = "kelvorn.out";
-    FOPEN(name, LPU, 0, IERR);
-    // The run goes on without a log; the console says so once, on a line
-    // of its own (the prompt before it left its line open).
-    if (IERR != 0) writeFmt(LTO, R"(/ "*** Log file could not be opened: " A)", {trimRight(name.view())});
-    IERR = 0;
-    fiSetStopLog(LPU);
+    standAloneSetUp();
   } else {
     // A host call: the units are the host's, and the STAAD file and the log
     // are open on them already.  Console messages of the readers go to the
     // host's console (none below 1).
-    hostUnits(IW2, IERR);
+    HostUnits units{LTI, LTO, LRUSTD, LPU, LPUQEX};
+    hostUnits(IW2, units, r.IERR);
+    LTI = units.LTI;
+    LTO = units.LTO;
+    LRUSTD = units.LRUSTD;
+    LPU = units.LPU;
+    LPUQEX = units.LPUQEX;
     plat::setConsole(LTO);
     fiSetStopLog(LPU);
   }
-
-  // The conversion, or what a host mode does.  A failed check jumps to the
-  // failure exit.
-  do {
-    if (IERR != 0) break;
-    if (MODE == 4) {
-      if (hostConverted(IW, MODE, IERR)) hostCounts(IW, IW2, IERR);
-      break;
-    }
-    if (MODE == 5) {
-      if (!hostConverted(IW, MODE, IERR)) break;
-      for (const HostCopy& c : kHostCopies) ARCOPY(IW, IW2, *c.array, c.option, LPU, IERR);
-      break;
-    }
-    if (MODE > 5) break;
-
-    // A new conversion replaces the store the copying modes may read.
-    lastConversion = 0;
-    // Each conversion reads the user profile file afresh.
-    userProfReset();
-    modelStoreOpen(IW, NWIWA, LPU, IERR, storeOpen);
-    if (IERR != 0) break;
-    PTSTRU(mstru(IW, IERR), ctl::IDPROG, 10, LPU, IERR);
-
-    readTitles(IERR);
-    if (IERR != 0) break;
-
-    // The joints and supports.
-    STAD_OPEN(LRUSTD, LTO, IERR);
-    if (IERR != 0) break;
-    STAD_NODE(IW, RW, LRUSTD, LTO, LPU, IERR);
-    if (IERR != 0) break;
-
-    // The user section directory and the geometry list.
-    PTSTRU(mstru(IW, IERR), ctl::MXUsrTab, kMXUsrTab, LPU, IERR);
-    PTSTRU(mstru(IW, IERR), ctl::MxMUSRGE, kMxMUSRGE, LPU, IERR);
-    PTSTRU(mstru(IW, IERR), ctl::MXGEOS, kMXGEOS, LPU, IERR);
-    PTSTRU(mstru(IW, IERR), ctl::MXGEPR, kMXGEPR, LPU, IERR);
-    if (IERR != 0) break;
-    for (const ModelArray* a : kDriverGeometryArrays) book(IW, *a, {}, IERR);
-    if (IERR != 0) break;
-    for (const ModelArray* a : kDriverGeometryArrays) ARZERO(IW, *a, LPU, IERR);
-
-    // (user-table reader) -- the user sections take the first geometry slots.
-    if (IERR != 0) break;
-    STAD_OPEN(LRUSTD, LTO, IERR);
-    if (IERR != 0) break;
-    STAD_UPTABLE(IW, RW, LRUSTD, LTO, LPU, IERR);
-    if (IERR != 0) break;
-    // (end of user-table reader)
-
-    // Members and plate elements, with their groups and properties.
-    STAD_OPEN(LRUSTD, LTO, IERR);
-    if (IERR != 0) break;
-    Stad_Elem(IW, RW, LRUSTD, LTO, LPU, IERR);
-    if (IERR != 0) break;
-
-    // Arrays of the later readers and the writer, sized by what the element
-    // reader stored; an array it booked already is found again and zeroed.
-    {
-      IntView rec = mstru(IW, IERR);
-      const ModelCounts counts = modelCounts(rec, LPU, IERR);
-      PTSTRU(rec, ctl::MXADPR, kMXADPR, LPU, IERR);
-      for (const ModelArray* a : kDriverLaterArrays) book(IW, *a, counts, IERR);
-      for (const ModelArray* a : kDriverLaterArrays) ARZERO(IW, *a, LPU, IERR);
-    }
-    if (IERR != 0) break;
-
-    // Member releases.
-    STAD_OPEN(LRUSTD, LTO, IERR);
-    if (IERR != 0) break;
-    STAD_HING(IW, RW, LRUSTD, LTO, LPU, IERR);
-    if (IERR != 0) break;
-
-    // Materials.
-    STAD_OPEN(LRUSTD, LTO, IERR);
-    if (IERR != 0) break;
-    STAD_MAT(IW, RW, LRUSTD, LTO, LPU, IERR);
-    if (IERR != 0) break;
-
-    // Local axes: the systems of the members, on the table booked above.
-    STAD_OPEN(LRUSTD, LTO, IERR);
-    if (IERR != 0) break;
-    STAD_LOCO(IW, RW, LRUSTD, LTO, LPU, IERR);
-    if (IERR != 0) break;
-
-    bool decodeLoads = askYes("Do you want to decode Loads       ?  ");
-
-    // ---- Loads and load combinations ---------------------------------------
-    STAD_OPEN(LRUSTD, LTO, IERR);
-    if (IERR != 0) break;
-    Stad_Load(IW, RW, decodeLoads, LRUSTD, LTO, LPU, IERR);
-    if (IERR != 0) break;
-    STAD_OPEN(LRUSTD, LTO, IERR);
-    if (IERR != 0) break;
-    Stad_LComb(IW, RW, decodeLoads, LRUSTD, LTO, LPU, IERR);
-    if (IERR != 0) break;
-    // ---- end of loads ------------------------------------------------------
-
-    // The Y/Z swap: the arrays are looked up before the question, so a
-    // model that lacks one fails either way.
-    {
-      SwapArrays swap;
-      swapLookup(IW, RW, LPU, IERR, swap);
-      if (IERR != 0) break;
-      if (askYes("Do you want to Swap Y-and Z axes  ?  ")) swapApply(swap);
-    }
-
-    if (MODE == 2) {
-      markConverted(IW, IERR);
-      break;
-    }
-
-    // The output prefix, one character code per word: asked for in a
-    // stand-alone run, the host's in mode 3.
-    if (MODE == 1) {
-      int ipos = 0;
-      modelBook(IW, arr::ICRPRE, {}, ipos, LPU, IERR);
-      if (IERR != 0) break;
-      ARZERO(IW, arr::ICRPRE, LPU, IERR);
-      name.blank();
-      PROMPT(LTO, "Give QEX result file prefix       :  ");
-      FixedText<80> line;
-      readAnswer(LTI, line);
-      ipos = ARGTIP(IW, arr::ICRPRE, LPU, IERR);
-      if (IERR != 0) break;
-      CH2INT(line, IW.from(ipos, kPrefixWords), kPrefixWords, 1, LPU, IERR);
-      if (IERR != 0) break;
-    } else {
-      hostPrefix(IW, IW2, IERR);
-      if (IERR != 0) break;
-    }
-
-    PTSTRU(mstru(IW, IERR), ctl::LPUQEX, LPUQEX, LTO, IERR);
-    QEXWRI(IW, RW, TITLE, LPU, IERR);
-    if (IERR != 0) break;
-    // The file is complete only once written out: the stand-alone run
-    // closes it (or the load file behind it) here, a host's stays open.
-    if (!qexWrittenOut(LPUQEX, MODE == 1, "KELVORN", LPU)) {
-      if (MODE == 1) failedWriteUnit = LPUQEX;
-      IERR -= 1;
-      break;
-    }
-    markConverted(IW, IERR);
-  } while (false);
+  if (r.IERR == 0) modeWork(r);
+  int IERR = r.IERR;
 
   // What the writer of a failed stand-alone run left open is closed too.
   if (MODE == 1 && plat::isOpen(LPUQEX) && !qexWrittenOut(LPUQEX, true, "KELVORN", LPU)) {
@@ -485,9 +427,8 @@ int kelvornCall(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, 
   // A host call returns at once: the host owns the units and the console.
   if (MODE != 1) return IERR;
 
-  return endOfRun(IW, storeOpen, IERR);
+  return endOfRun(IW, r.storeOpen, IERR);
 }
-
 }  // namespace
 
 int KELVORN(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int MODE) {

@@ -81,7 +81,7 @@ constexpr Builder kQuad = {"Stad_Elem05", kTypeQuad, 4};
 void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int NNP, int LASTID,
            int IDINC, int NDINC, IntView MNPEX, IntView IDS, IntView IPTR, IntView NODES,
            IntView ITYP, int MXEL, int LPU, int& IERR, ElemLookup* L) {
-  auto fail = [&](std::string_view detail, std::initializer_list<FmtArg> values) {
+  auto routineError = [&](std::string_view detail, std::initializer_list<FmtArg> values) {
     writeRoutineError(LPU, b.name);
     writeFmt(LPU, R"(/ / "   Error during read of MEMBER INCIDENCES input: ")");
     writeFmt(LPU, detail, values);
@@ -98,7 +98,7 @@ void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int 
   // Stores element NEL, the I-th of the generation.
   auto store = [&](int id, std::int64_t i) {
     if (id == 0) {  // the writer would find a slot without an element
-      fail(R"("   Elem number 0 generated (a REPEAT?); IDs must not be 0")", {});
+      routineError(R"("   Elem number 0 generated (a REPEAT?); IDs must not be 0")", {});
       return false;
     }
     std::array<std::int64_t, 4> ext{};
@@ -110,7 +110,7 @@ void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int 
       if (pos[k] == 0) found = false;
     }
     if (!found) {
-      fail(R"("   Nonexistng nodes for elem number: " I10 / "   Nodes 1  2 : " 2I10)",
+      routineError(R"("   Nonexistng nodes for elem number: " I10 / "   Nodes 1  2 : " 2I10)",
            {id, static_cast<long long>(ext[0]), static_cast<long long>(ext[1])});
       return false;
     }
@@ -123,16 +123,16 @@ void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int 
     return true;
   };
   auto overLimit = [&] {
-    fail(R"("   Elements Exceeds Maximum of  : " I10)", {MXEL});
+    routineError(R"("   Elements Exceeds Maximum of  : " I10)", {MXEL});
   };
 
   // The generation count divides by the increment.
   if (IDINC == 0) {
-    fail(R"("   Id increment 0 for elem number: " I10)", {ID});
+    routineError(R"("   Id increment 0 for elem number: " I10)", {ID});
     return;
   }
   if (built(ID, NEL)) {
-    fail(R"("   Doubly defined elem number: " I10)", {ID});
+    routineError(R"("   Doubly defined elem number: " I10)", {ID});
     return;
   }
   if (++NEL > MXEL) return overLimit();
@@ -144,7 +144,7 @@ void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int 
     // Between ID and LASTID, so within the integer range.
     const int id = static_cast<int>(ID + i * IDINC);
     if (built(id, NEL - 1)) {
-      fail(R"("   Doubly defined elem number: " I10)", {id});
+      routineError(R"("   Doubly defined elem number: " I10)", {id});
       return;
     }
     if (!store(id, i)) return;
@@ -177,18 +177,18 @@ void Stad_Elem05(int& NEL, int ID, int N1, int N2, int N3, int N4, int NNP, int 
 void Stad_Elem03(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, IntView NODES,
                  IntView ITYP, int MXEL, RealView CMD, int LCMD, int IDOFF, int NDOFF, int IDREP,
                  int NDREP, int KIND, int LPU, int& IERR, ElemLookup* LOOKUP) {
-  auto fail = [&] {
+  auto routineError = [&] {
     writeRoutineError(LPU, "Stad_Elem03");
     IERR = -1;
   };
   // A command the incidence lines never store.
   auto unknown = [&] {
-    fail();
+    routineError();
     writeFmt(LPU, R"("   Incidence command of no known form")");
   };
   // Only incidence commands build; a REPEAT would replay a REPEAT here.
   if (LCMD < 2 || word(CMD, 1) != kStadCmdData) {
-    fail();
+    routineError();
     writeFmt(LPU, R"("   REPEAT Must Follow an Incidence Record")");
     return;
   }
@@ -213,7 +213,7 @@ void Stad_Elem03(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
   auto shifted = [&](int k, std::int64_t add, int& out) {
     const std::int64_t s = word(CMD, k) + add;
     if (!fitsInt(s)) {
-      fail();
+      routineError();
       writeOutOfRange(LPU, s);
       return false;
     }
@@ -239,13 +239,13 @@ void Stad_Elem03(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
     Stad_Elem05(NEL, id, v[0], v[1], v[2], v[3], NNP, last, inc, ninc, MNPEX, IDS, IPTR, NODES,
                 ITYP, MXEL, LPU, ierr, LOOKUP);
   }
-  if (ierr != 0) fail();
+  if (ierr != 0) routineError();
 }
 
 void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, IntView NODES,
                  IntView ITYP, int MXEL, int NCMD, IntView MPCMDS, RealView CMDS, int KIND, int LPU,
                  int& IERR, ElemLookup* LOOKUP) {
-  auto fail = [&] {
+  auto routineError = [&] {
     writeRoutineError(LPU, "Stad_Elem01");
     IERR = -1;
   };
@@ -255,7 +255,7 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
   auto product = [&](std::int64_t k, int inc, int& out) {
     const std::int64_t p = k * inc;
     if (!fitsInt(p)) {
-      fail();
+      routineError();
       writeOutOfRange(LPU, p);
       return false;
     }
@@ -266,7 +266,7 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
     int ierr = 0;
     Stad_Elem03(NEL, IDS, MNPEX, NNP, IPTR, NODES, ITYP, MXEL, command(m), length(m), idoff, ndoff,
                 idrep, ndrep, KIND, LPU, ierr, LOOKUP);
-    if (ierr != 0) fail();
+    if (ierr != 0) routineError();
     return ierr == 0;
   };
 
@@ -275,7 +275,7 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
   struct Reader {
     decltype(product)& times;
     decltype(run)& build;
-    decltype(fail)& failed;
+    decltype(routineError)& failed;
     RealView CMDS;
     int LPU;
     int idoff = 0, ndoff = 0;
@@ -294,44 +294,57 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
       failed();
       writeFmt(LPU, R"("   REPEAT Must Follow an Incidence Record")");
     }
-  } reader{product, run, fail, CMDS, LPU};
+  } reader{product, run, routineError, CMDS, LPU};
   stadGenerate(NCMD, MPCMDS, CMDS, reader);
 }
+
+namespace {
+
+void packError(int LPU, int& IERR) {
+  writeRoutineError(LPU, "Stad_ElmPack01");
+  IERR = -1;
+}
+
+// Stores the words of one command behind the NCMD stored; false, with the
+// line named, when the store is full.
+bool packStore(std::initializer_list<int> words, int& NCMD, int MXCMD, IntView MPCMDS, RealView CMDS,
+               int LPU, int& IERR) {
+  if (NCMD + 1 > MXCMD) {
+    packError(LPU, IERR);
+    writeFmt(LPU, R"("   More commands than the store holds: " I10)", {MXCMD});
+    stadNameLine(LPU);
+    stadStoreFull(LPU);
+    return false;
+  }
+  const std::int64_t at = stadCmdAdd(MPCMDS, CMDS, NCMD, static_cast<std::int64_t>(words.size()));
+  if (at == 0) {
+    packError(LPU, IERR);
+    writeFmt(LPU, R"("   More command words than the store holds: " I10)",
+             {static_cast<long long>(CMDS.size())});
+    stadNameLine(LPU);
+    stadStoreFull(LPU);
+    return false;
+  }
+  std::int64_t k = at;
+  for (int w : words) CMDS(k++) = w;
+  return true;
+}
+
+}  // namespace
 
 void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_view WORD2,
                     IntView ITYPES, TextArray WORDS, RealView RVALS, int NREC, IntView RECSTART,
                     IntView MPCMDS, RealView CMDS, int& IREPAL, int KIND, int LPU, int& IERR) {
   IREPAL = 0;
-  auto fail = [&] {
-    writeRoutineError(LPU, "Stad_ElmPack01");
-    IERR = -1;
-  };
+  auto routineError = [&] { packError(LPU, IERR); };
   // A record that cannot be taken: what is wrong, and the line.
   auto refuse = [&](std::string_view detail) {
-    fail();
+    routineError();
     writeFmt(LPU, R"(A)", {detail});
     stadNameLine(LPU);
   };
   auto store = [&](std::initializer_list<int> words) {
-    if (NCMD + 1 > MXCMD) {
-      fail();
-      writeFmt(LPU, R"("   More commands than the store holds: " I10)", {MXCMD});
-      stadNameLine(LPU);
-      stadStoreFull(LPU);
-      return false;
-    }
-    const std::int64_t at = stadCmdAdd(MPCMDS, CMDS, NCMD, static_cast<std::int64_t>(words.size()));
-    if (at == 0) {
-      fail();
-      writeFmt(LPU, R"("   More command words than the store holds: " I10)",
-               {static_cast<long long>(CMDS.size())});
-      stadNameLine(LPU);
-      stadStoreFull(LPU);
-      return false;
-    }
-    std::int64_t k = at;
-    for (int w : words) CMDS(k++) = w;
-    return true;
+    return packStore(words, NCMD, MXCMD, MPCMDS, CMDS, LPU, IERR);
   };
 
   for (int r = 1; r <= NREC; ++r) {
@@ -348,7 +361,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
       if (!ok || isWord(j)) return 0;
       const double x = RVALS(start + j - 1);
       if (!(truncated ? truncInt(x, v) : nearestInt(x, v))) {
-        fail();
+        routineError();
         writeFmt(LPU, R"("   Number outside the integer range: " 1PE13.5)", {x});
         stadNameLine(LPU);
         ok = false;
@@ -357,7 +370,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
     };
     auto countOk = [&](int count) {
       if (count >= 1) return true;
-      fail();
+      routineError();
       writeFmt(LPU, R"("   REPEAT count below 1: " I10)", {count});
       stadNameLine(LPU);
       return false;
@@ -366,7 +379,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
     // An element ID of 0, given or in a range, is refused with its line.
     auto nonZero = [&](int id, int last, int idinc) {
       if (!rangeHoldsZero(id, last, idinc)) return true;
-      fail();
+      routineError();
       writeFmt(LPU, R"("   Elem number 0 (given or in a range) on line: " I10)", {stadLineNumber()});
       return false;
     };
@@ -452,8 +465,7 @@ bool elemIncidences(const ElemScratch& S, IntView MNPEX, int NNP, StadTokens& to
   const RealView CMDS = S.CMDS;
   const int NMP = S.NMP;
   for (const int kind : {kElemMembers, kElemPlates}) {
-    STAD_OPEN(LRUSTD, LTO, ierr);
-    FIREWD();
+    stadPassStart(LRUSTD, LTO, ierr);
     if (ierr != 0) return false;
     const FixedText<16> key1(kind == kElemMembers ? "MEMBER" : "ELEMENT");
     int n1 = kind == kElemMembers ? 3 : 7;
@@ -500,78 +512,63 @@ bool elemIncidences(const ElemScratch& S, IntView MNPEX, int NNP, StadTokens& to
 
 }  // namespace
 
-void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
-  if (LRUSTD < 1) return;
-  int ierr = 0;
-  // Every failure of this routine or below it ends here; nothing is undone.
+namespace {
+
+// Every failure of Stad_Elem or below it ends with this line; nothing is
+// undone.
+void elemError(int LPU, int& IERR) {
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Elem" /)");
+  IERR -= 1;
+}
+
+}  // namespace
+
+namespace {
+
+// Books the scratch areas and the command store of the incidence pass for
+// a model of NNP joints.  False after a failure, IERR lowered (with
+// Stad_Elem's error line unless the room check wrote its own).
+bool elemScratch(IntView IA, RealView RA, int NNP, int LPU, int& ierr, int& IERR, ElemScratch& S) {
   auto errorExit = [&] {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Elem" /)");
-    IERR -= 1;
+    elemError(LPU, IERR);
+    return false;
   };
-
-  // Set-up.
-  int pSTRU = 0, pNPEX = 0;
-  ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
-  ARPOIN(IA, arr::MNPEX, pNPEX, LPU, ierr);
-  if (ierr != 0) return errorExit();
-  const int NNP = GTSTRU(IA.from(pSTRU), ctl::NNP, LPU, ierr);
-  if (ierr != 0) return errorExit();
-  const IntView MNPEX = IA.from(pNPEX, NNP);
-
   int pSCRA = 0, pMPC = 0, pCMD = 0, NMP = 0, NCMDW = 0;
   const int promised = 14 * kElemLimit + 10 * NNP;
   if (!stadRoom(IA, std::int64_t{kScratchWords} + promised + kStadMinCmdWords, "Stad_Elem", LPU)) {
     IERR -= 1;
-    return;
+    return false;
   }
-  ARBOOK(IA, arr::MSCRA, pSCRA, kScratchWords, "SCRA", "IN", LPU, ierr);
+  const Model model(IA, LPU, ierr);
+  pSCRA = model.book(arr::MSCRA, kScratchWords);
   if (ierr != 0) return errorExit();
   STAD_CMDSIZ(IA, promised, NMP, NCMDW);
-  ARBOOK(IA, arr::MPCMDS, pMPC, NMP + 1, "SCRA", "IN", LPU, ierr);
-  ARBOOK(IA, arr::CMDS, pCMD, NCMDW, "SCRA", "RE", LPU, ierr);
-  ARZERO(IA, arr::MSCRA, LPU, ierr);
+  pMPC = model.book(arr::MPCMDS, NMP + 1);
+  pCMD = model.book(arr::CMDS, NCMDW);
+  model.zero(arr::MSCRA);
   if (ierr != 0) return errorExit();
-  const IntView IDS = IA.from(pSCRA + kAreaIds - 1, kElemLimit);
-  const IntView IPTR = IA.from(pSCRA + kAreaPtr - 1, kElemLimit + 1);
-  const IntView NODES = IA.from(pSCRA + kAreaNodes - 1, 4 * kElemLimit);
-  const IntView ITYP = IA.from(pSCRA + kAreaTypes - 1, kElemLimit);
-  const IntView MPCMDS = IA.from(pMPC, NMP + 1);
-  const RealView CMDS = RA.from(pCMD, NCMDW);
-  IPTR(1) = 1;
+  S.IDS = IA.from(pSCRA + kAreaIds - 1, kElemLimit);
+  S.IPTR = IA.from(pSCRA + kAreaPtr - 1, kElemLimit + 1);
+  S.NODES = IA.from(pSCRA + kAreaNodes - 1, 4 * kElemLimit);
+  S.ITYP = IA.from(pSCRA + kAreaTypes - 1, kElemLimit);
+  S.MPCMDS = IA.from(pMPC, NMP + 1);
+  S.CMDS = RA.from(pCMD, NCMDW);
+  S.NMP = NMP;
+  S.IPTR(1) = 1;
+  return true;
+}
 
-  StadTokens tok(kTokens);
-  std::vector<std::int32_t> recstart(kRecords + 1, 0);
-  const IntView RECSTART(recstart.data(), kRecords + 1);
-  StadUnits units;
-  units(1) = "METER";
-  units(2) = "KN";
-  units(3) = "KG";
-  units(4) = "S";
+}  // namespace
 
-  ElemLookup lookup;
-  lookup.nodes.reserve(NNP);
-  lookup.nodes.build(MNPEX, NNP);
-  lookup.elements.reserve(kElemLimit);
+namespace {
 
-  // The passes over the file and the store.  The group and property
-  // passes of later readers go in this sequence, after the node table.
-  int NEL = 0, NBEAM = 0, lines = 0;
-  if (!elemIncidences({IDS, IPTR, NODES, ITYP, MPCMDS, CMDS, NMP}, MNPEX, NNP, tok, RECSTART, units,
-                      lookup, LRUSTD, LTO, LPU, ierr, NEL, NBEAM, lines))
-    return errorExit();
-  if (NEL == 0) {
-    writeFmt(LPU, R"(/ "  *** No Element data found ***" /)");
-    IERR -= 1;
-    return;
-  }
-  if (LTO > 0) {
-    writeFmt(LTO,
-             R"(/ "   " I5 " *MEMBER INCIDENCES* lines read." / 8X "        " I5 " Beam  Elements.  " )"
-             R"(/ 8X "        " I5 " Plate Elements.  " / 8X " Totally" I5 " Elements Detected. " /)",
-             {lines, NBEAM, NEL - NBEAM, NEL});
-  }
-
-  // The element arrays, zeroed for the readers that fill them.
+// The element arrays from the scratch areas of NEL built elements, zeroed
+// first for the readers that fill them, and the node-to-element table with
+// MXELNP elements at most per joint.  False after a failure (its lines
+// written, ierr set or MXELNP 0).
+bool elemArrays(IntView IA, const ElemScratch& S, IntView MNPEX, int NNP, int NEL, int LPU, int& ierr,
+                int& MXELNP) {
+  const IntView IDS = S.IDS, IPTR = S.IPTR, NODES = S.NODES, ITYP = S.ITYP;
   const int NWMNPC = IPTR(NEL + 1) - 1;
   const int NLC = NEL, NTRANS = 0, NECC = 0;
   ModelCounts counts;
@@ -598,7 +595,7 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
   book(arr::MELTRANS);
   book(arr::MEXLOC);
   book(arr::MEXTRA);
-  if (ierr != 0) return errorExit();
+  if (ierr != 0) return false;
   const IntView MELEX = IA.from(pELEX, NEL);
   const IntView MPMNPC = IA.from(pMPMNPC, NEL + 1);
   const IntView MNPC = IA.from(pMNPC, NWMNPC);
@@ -610,26 +607,83 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
   book(arr::MEXECC);
   book(arr::ECC);
   const int pNELNP = book(arr::MNELNP);
-  if (ierr != 0) return errorExit();
+  if (ierr != 0) return false;
   const IntView MNELNP = IA.from(pNELNP, NNP);
-  const int MXELNP = GTMXNP(MNPC, MPMNPC, NEL, NNP, MNELNP, -LPU);
-  if (MXELNP == 0) return errorExit();
+  MXELNP = GTMXNP(MNPC, MPMNPC, NEL, NNP, MNELNP, -LPU);
+  if (MXELNP == 0) return false;
   const std::int64_t nelnp = static_cast<std::int64_t>(MXELNP) * NNP;
   if (!fitsInt(nelnp)) {
     writeFmt(LPU, R"(/ "   Node-to-element table larger than the integer range: " I20)",
              {static_cast<long long>(nelnp)});
-    return errorExit();
+    return false;
   }
   counts.MXELNP = MXELNP;
   const int pELNP = book(arr::MELNP);
-  if (ierr != 0) return errorExit();
+  if (ierr != 0) return false;
   // Joints without elements are no error here (the negated unit).
   MKELNP(MNPC, MPMNPC, NEL, NNP, MXELNP, MNELNP, IA.from(pELNP, nelnp), MELEX, MNPEX, -LPU, ierr);
-  if (ierr != 0) return errorExit();
+  if (ierr != 0) return false;
 
-  ARFREE(IA, arr::CMDS, "NOCLEAN", LPU, ierr);
-  ARFREE(IA, arr::MPCMDS, "NOCLEAN", LPU, ierr);
-  ARFREE(IA, arr::MSCRA, "NOCLEAN", LPU, ierr);
+  return true;
+}
+
+}  // namespace
+
+void stadElemRead(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  if (LRUSTD < 1) return;
+  int ierr = 0;
+  auto errorExit = [&] { elemError(LPU, IERR); };
+
+  // Set-up.
+  int pSTRU = 0, pNPEX = 0;
+  ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
+  ARPOIN(IA, arr::MNPEX, pNPEX, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const int NNP = GTSTRU(IA.from(pSTRU), ctl::NNP, LPU, ierr);
+  if (ierr != 0) return errorExit();
+  const IntView MNPEX = IA.from(pNPEX, NNP);
+
+  ElemScratch S{};
+  if (!elemScratch(IA, RA, NNP, LPU, ierr, IERR, S)) return;
+  const IntView IPTR = S.IPTR;
+
+  StadTokens tok(kTokens);
+  std::vector<std::int32_t> recstart(kRecords + 1, 0);
+  const IntView RECSTART(recstart.data(), kRecords + 1);
+  StadUnits units = stadDefaultUnits();
+
+  ElemLookup lookup;
+  lookup.nodes.reserve(NNP);
+  lookup.nodes.build(MNPEX, NNP);
+  lookup.elements.reserve(kElemLimit);
+
+  // The pass over the file into the scratch areas.
+  int NEL = 0, NBEAM = 0, lines = 0;
+  if (!elemIncidences(S, MNPEX, NNP, tok, RECSTART, units, lookup, LRUSTD, LTO, LPU, ierr, NEL, NBEAM,
+                      lines))
+    return errorExit();
+  if (NEL == 0) {
+    writeFmt(LPU, R"(/ "  *** No Element data found ***" /)");
+    IERR -= 1;
+    return;
+  }
+  if (LTO > 0) {
+    writeFmt(LTO,
+             R"(/ "   " I5 " *MEMBER INCIDENCES* lines read." / 8X "        " I5 " Beam  Elements.  " )"
+             R"(/ 8X "        " I5 " Plate Elements.  " / 8X " Totally" I5 " Elements Detected. " /)",
+             {lines, NBEAM, NEL - NBEAM, NEL});
+  }
+
+  // The element arrays, zeroed for the readers that fill them.
+  const int NWMNPC = IPTR(NEL + 1) - 1;
+  const int NLC = NEL, NTRANS = 0, NECC = 0;
+  int MXELNP = 0;
+  if (!elemArrays(IA, S, MNPEX, NNP, NEL, LPU, ierr, MXELNP)) return errorExit();
+
+  const Model model(IA, LPU, ierr);
+  model.release(arr::CMDS);
+  model.release(arr::MPCMDS);
+  model.release(arr::MSCRA);
   if (ierr != 0) return errorExit();
   ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
   if (ierr != 0) return errorExit();
@@ -642,14 +696,30 @@ void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR)
   PTSTRU(MSTRU, ctl::MXELNP, MXELNP, LPU, ierr);
   PTSTRU(MSTRU, ctl::NECC, NECC, LPU, ierr);
   if (ierr != 0) return errorExit();
+}
 
-  // Member groups, before the property passes that may name them; the
-  // scratch arrays above are released, so the group reader's MSCRA is its own.
+// The scratch arrays of the incidence pass are released by now, so the
+// group reader's MSCRA is its own.
+void stadElemGroups(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  if (LRUSTD < 1) return;
+  int ierr = 0;
   STAD_GROUP(IA, RA, LRUSTD, LTO, LPU, ierr);
-  if (ierr != 0) return errorExit();
-  // The property passes give every element its geometry.
+  if (ierr != 0) elemError(LPU, IERR);
+}
+
+void stadElemProperties(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  if (LRUSTD < 1) return;
+  int ierr = 0;
   stadPropertyPasses(IA, RA, LRUSTD, LTO, LPU, ierr);
-  if (ierr != 0) return errorExit();
+  if (ierr != 0) elemError(LPU, IERR);
+}
+
+void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
+  int ierr = 0;
+  stadElemRead(IA, RA, LRUSTD, LTO, LPU, ierr);
+  if (ierr == 0) stadElemGroups(IA, RA, LRUSTD, LTO, LPU, ierr);
+  if (ierr == 0) stadElemProperties(IA, RA, LRUSTD, LTO, LPU, ierr);
+  if (ierr != 0) IERR -= 1;
 }
 
 }  // namespace kelvorn

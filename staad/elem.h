@@ -59,7 +59,20 @@ struct ElemLookup {
 // lowers IERR by 1; a file without elements writes "*** No Element data
 // found ***" instead.  The terminal LTO gets the summary of lines and
 // elements.
+// Stad_Elem is its three steps in this order, ending at the first that
+// fails; the driver runs them as steps of its own.
 void Stad_Elem(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR);
+
+// The steps of Stad_Elem.  Each does nothing when LRUSTD < 1 and ends a
+// failure with Stad_Elem's error line, lowering IERR by 1.
+//   stadElemRead        the incidences and the element arrays above
+//   stadElemGroups      the member groups (STAD_GROUP), before the
+//                       property passes that may name them
+//   stadElemProperties  the property passes, which give every element its
+//                       geometry (stadPropertyPasses)
+void stadElemRead(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR);
+void stadElemGroups(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR);
+void stadElemProperties(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR);
 
 // Parses the records of one logical line (split by STAD_RDPACK) into stored
 // commands behind the NCMD held in MPCMDS / CMDS (capacity MXCMD commands,
