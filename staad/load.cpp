@@ -25,9 +25,9 @@
 #include "staad/floorload.h"
 #include "support/idindex.h"
 #include "staad/loaditem.h"
-#include "staad/loadnames.h"
 #include "staad/scan.h"
 #include "store/ar.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/chars.h"
 #include "support/convert.h"
@@ -151,11 +151,12 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
     writeFmt(LPU, layout, args);
   };
 
-  int pSTRU = 0;
-  ARPOIN(IW, "MSTRU", pSTRU, LPU, ierr);
-  if (ierr != 0) return errorExit();
-  const int NNP = GTSTRU(IW.from(pSTRU), "NNP", LPU, ierr);
-  const int NEL = GTSTRU(IW.from(pSTRU), "NEL", LPU, ierr);
+  // The model's reals are reached through the store's door, as its ints.
+  (void)RW;
+  const Model model(IW, LPU, ierr);
+  if (model.control().size() == 0 || ierr != 0) return errorExit();
+  const int NNP = model.get(ctl::NNP);
+  const int NEL = model.get(ctl::NEL);
   if (ierr != 0) return errorExit();
 
   // Cases the free words have room for, with a reserve for what follows.
@@ -200,54 +201,36 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
   }
 
   // ---- The load arrays ----------------------------------------------------
-  PTSTRU(IW.from(pSTRU), ctl::NLDCS, NLDCS, LPU, ierr);
+  model.put(ctl::NLDCS, NLDCS);
   if (ierr != 0) return errorExit();
-  for (const LoadArray& a : kLoadArrays) {
-    int p = 0;
-    ARBOOK(IW, a.name, p, static_cast<int>(a.perCase(NNP, NEL) * NLDCS), kLoadArrayStore, a.dtype,
-           LPU, ierr);
-  }
+  for (const ModelArray* a : kLoadArrays) model.book(*a);
   if (ierr != 0) return errorExit();
-  for (const LoadArray& a : kLoadArrays) ARZERO(IW, a.name, LPU, ierr);
+  for (const ModelArray* a : kLoadArrays) model.zero(*a);
   if (ierr != 0) return errorExit();
   if (!DECODE) return;
 
-  int pIDS = 0;
-  ARBOOK(IW, kLoadIdArea, pIDS, NNP + NEL, kLoadIdAreaStore, "IN", LPU, ierr);
+  model.book(arr::MSCRA_LOADIDS, static_cast<std::int64_t>(NNP) + NEL);
   if (ierr != 0) return errorExit();
 
   // The model arrays the item lines need, and the load arrays.
-  const int NWMNPC = GTSTRU(IW.from(pSTRU), "NWMNPC", LPU, ierr);
-  const int NECC = GTSTRU(IW.from(pSTRU), "NECC", LPU, ierr);
-  const int NLC = GTSTRU(IW.from(pSTRU), "NLC", LPU, ierr);
-  if (ierr != 0) return errorExit();
-  auto ints = [&](std::string_view name, std::int64_t len) {
-    const int p = ARGTIP(IW, name, LPU, ierr);
-    return p >= 1 ? IW.from(p, len) : IntView();
-  };
-  auto reals = [&](std::string_view name, std::int64_t len) {
-    const int p = ARGTIP(IW, name, LPU, ierr);
-    return p >= 1 ? RW.from(p, len) : RealView();
-  };
-  const std::int64_t cases = NLDCS;
-  const IntView MNPEX = ints("MNPEX", NNP);
-  const RealView TCOORD = reals("TCOORD", 3 * static_cast<std::int64_t>(NNP));
-  const IntView MELEX = ints("MELEX", NEL);
-  const IntView MPMNPC = ints("MPMNPC", NEL + 1);
-  const IntView MNPC = ints("MNPC", NWMNPC);
-  const IntView MELECC = ints("MELECC", NWMNPC);
-  const IntView MELLOC = ints("MELLOC", NEL);
-  const RealView ECC = reals("ECC", 9 * static_cast<std::int64_t>(NECC));
-  const RealView ZLOC = reals("ZLOC", 3 * static_cast<std::int64_t>(NLC));
-  (void)ints("MELTYP", NEL + 1);  // fetched as the program always has; not used
-  const IntView MEXLOA = ints(arr::MEXLOA, cases);
-  const IntView ICLOTY = ints(arr::ICLOTY, kTitleWords * cases);
-  const IntView MLOTYP = ints(arr::MLOTYP, NEL * cases);
-  const RealView CONLOA = reals(arr::CONLOA, 6 * static_cast<std::int64_t>(NNP) * cases);
-  const RealView DISLOA = reals(arr::DISLOA, 6 * static_cast<std::int64_t>(NEL) * cases);
-  const RealView SURLOA = reals(arr::SURLOA, 6 * static_cast<std::int64_t>(NEL) * cases);
-  const RealView VOLMLO = reals(arr::VOLMLO, 3 * cases);
-  IntView IDS = IW.from(pIDS, NNP + NEL);
+  const IntView MNPEX = model.ints(arr::MNPEX);
+  const RealView TCOORD = model.reals(arr::TCOORD);
+  const IntView MELEX = model.ints(arr::MELEX);
+  const IntView MPMNPC = model.ints(arr::MPMNPC);
+  const IntView MNPC = model.ints(arr::MNPC);
+  const IntView MELECC = model.ints(arr::MELECC);
+  const IntView MELLOC = model.ints(arr::MELLOC);
+  const RealView ECC = model.reals(arr::ECC);
+  const RealView ZLOC = model.reals(arr::ZLOC);
+  (void)model.ints(arr::MELTYP);  // fetched as the program always has; not used
+  const IntView MEXLOA = model.ints(arr::MEXLOA);
+  const IntView ICLOTY = model.ints(arr::ICLOTY);
+  const IntView MLOTYP = model.ints(arr::MLOTYP);
+  const RealView CONLOA = model.reals(arr::CONLOA);
+  const RealView DISLOA = model.reals(arr::DISLOA);
+  const RealView SURLOA = model.reals(arr::SURLOA);
+  const RealView VOLMLO = model.reals(arr::VOLMLO);
+  IntView IDS = model.ints(arr::MSCRA_LOADIDS);
   if (ierr != 0) return errorExit();
 
   IdIndex joints, elements, caseIndex;
@@ -446,11 +429,11 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
     // The list holds what the line expands to, repeats included.
     const std::int64_t need = stadIdCount(k - 1, ITYPES, RVALS, WORDS);
     if (need > IDS.size()) {
-      ARFREE(IW, kLoadIdArea, "NOCLEAN", LPU, ierr);
+      model.release(arr::MSCRA_LOADIDS);
       if (ierr != 0 || !own(stadRoom(IW, need, "Stad_Load", LPU))) return false;
-      ARBOOK(IW, kLoadIdArea, pIDS, static_cast<int>(need), kLoadIdAreaStore, "IN", LPU, ierr);
+      model.book(arr::MSCRA_LOADIDS, need);
       if (ierr != 0) return false;
-      IDS = IW.from(pIDS, need);
+      IDS = model.ints(arr::MSCRA_LOADIDS);
     }
     int nids = 0;
     Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, IDS, LPU, ierr);
@@ -596,7 +579,7 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
     if (cc == 0) continue;
     writeFmt(LPU, R"("Case:" I5 3X 1P E12.3)", {MEXLOA(cc), floorSum[static_cast<std::size_t>(cc - 1)]});
   }
-  ARFREE(IW, kLoadIdArea, "NOCLEAN", LPU, ierr);
+  model.release(arr::MSCRA_LOADIDS);
   if (ierr != 0) return errorExit();
 }
 
