@@ -5,12 +5,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "support/format.h"
 #include "support/platform.h"
 
 namespace kelvorn {
+
+namespace {
+
+// The routine's "*** ERROR IN" header.
+void routineError(int LPU, std::string_view routine) {
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN " A " ***")", {routine});
+}
+
+}  // namespace
 
 void STAD_FLWGT(int NNP, RealView TCOORD, int N, IntView HITS, RealView WEIGHTS, int LPU,
                 int& STATUS) {
@@ -34,7 +44,7 @@ void STAD_FLDIST(const double BOX[6], double PRESSURE, int DIR, int NNP, RealVie
     for (int c = 0; c < 3; ++c) inside = inside && BOX[c] <= p(c + 1) && p(c + 1) <= BOX[c + 3];
     if (!inside) continue;
     if (n == kFloorHitLimit) {
-      writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_FLDIST ***")");
+      routineError(LPU, "STAD_FLDIST");
       writeFmt(LPU, R"("   More nodes in a floor-load box than the limit of" I10)", {kFloorHitLimit});
       stadNameLine(LPU);
       STATUS = -1;
@@ -97,7 +107,7 @@ void Stad_FloorLoad(int C, int CASENO, int NNP, const double XR[2], const double
   STAD_FLDIST(box, pressure, DIR, NNP, TCOORD, CONLOA.from(rows * (C - 1) + 1, rows), plane,
               APPLIED, LPU, status);
   if (status != 0) {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_FloorLoad ***")");
+    routineError(LPU, "Stad_FloorLoad");
     IERR = -1;
   }
 }

@@ -7,6 +7,7 @@
 #include "staad/load.h"
 #include "staad/scan.h"
 #include "store/ar.h"
+#include "store/model.h"
 #include "support/convert.h"
 #include "support/fi.h"
 #include "support/format.h"
@@ -25,39 +26,39 @@ void Stad_LComb(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int L
   (void)RW, (void)DECODE;
   if (LRUSTD < 1) return;
   int ierr = 0;
-  auto fail = [&] {
+  // The routine's "*** ERROR IN" header, and IERR lowered by 1.
+  auto routineError = [&] {
     writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_LComb" /)");
     IERR -= 1;
   };
   auto outOfRange = [&](double v) {
     writeFmt(LPU, R"(/ "   Number outside the integer range: " 1PE13.5)", {v});
     stadNameLine(LPU);
-    fail();
+    routineError();
   };
   // The STAAD file itself failed (not its text).
-  auto ioFail = [&](std::string_view what) {
+  auto fileError = [&](std::string_view what) {
     writeFmt(LPU, R"(/ "   The STAAD file could not be " A " line" I7)", {what, stadLineNumber()});
-    fail();
+    routineError();
   };
   int pSTRU = 0;
-  ARPOIN(IW, "MSTRU", pSTRU, LPU, ierr);
-  if (ierr != 0) return fail();
-  STAD_OPEN(LRUSTD, LTO, ierr);
-  FIREWD();
-  if (ierr != 0) return fail();
+  ARPOIN(IW, arr::MSTRU, pSTRU, LPU, ierr);
+  if (ierr != 0) return routineError();
+  stadPassStart(LRUSTD, LTO, ierr);
+  if (ierr != 0) return routineError();
 
   StadTokens tok(kTokens);
   const IntView ITYPES = tok.ITYPES();
   const RealView RVALS = tok.RVALS();
   const TextArray WORDS = tok.WORDS();
-  StadUnits units;
+  StadUnits units = stadDefaultUnits();  // only passed over: combinations hold no units
   FixedText<80> header;
   int number = 0;
   int n1 = 3;
   STAD_SEARCH("LOAD", n1, "COMB", 3, units, "Forward", LRUSTD, LPU, ierr, LPU);
-  if (ierr != 0) return fail();
+  if (ierr != 0) return routineError();
   if (n1 == 0) return;
-  if (stadBackspace(LRUSTD) != 0) return ioFail("stepped back from");
+  if (stadBackspace(LRUSTD) != 0) return fileError("stepped back from");
   // Each ";" record is read as a line of its own.  Factor records count
   // only within a block: between a combination header and the next other
   // command.
@@ -66,7 +67,7 @@ void Stad_LComb(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int L
   for (;;) {
     int n = 0;
     records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
-    if (ierr != 0) return fail();
+    if (ierr != 0) return routineError();
     if (n < 0) return;
     if (n == 0) continue;
     if (ITYPES(1) == kStadWord) {
@@ -74,9 +75,9 @@ void Stad_LComb(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int L
       if (!inBlock) continue;
       // The header as typed, cut at 80 characters.  It is read again past
       // the line reader, so the step back is not one the line count takes off.
-      if (plat::backspace(LRUSTD) != 0) return ioFail("stepped back from");
+      if (plat::backspace(LRUSTD) != 0) return fileError("stepped back from");
       header.blank();
-      if (plat::readLine(LRUSTD, header) != 0) return ioFail("read again at");
+      if (plat::readLine(LRUSTD, header) != 0) return fileError("read again at");
       number = 0;
       if (n >= 3 && !nearestInt(RVALS(3), number)) return outOfRange(RVALS(3));
       continue;

@@ -25,9 +25,9 @@
 #include "staad/floorload.h"
 #include "support/idindex.h"
 #include "staad/loaditem.h"
-#include "staad/loadnames.h"
 #include "staad/scan.h"
 #include "store/ar.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/chars.h"
 #include "support/convert.h"
@@ -117,156 +117,108 @@ bool repeatPair(const LoadBlocks& b, int CR, int CC, double F, bool REPLACE, int
 // Runs of lines that load nothing.
 enum class Run { None, NoCommand, NoCase };
 
-}  // namespace
+// What one line leaves the decoding loop to do.
+enum class Step { Next, End, Fail };
 
-void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LPU, int& IERR) {
-  std::vector<double> floorSum(kMaxLoadCases, 0.0);
-  StadUnits UNITS;
-  UNITS(1) = "METER";
-  UNITS(2) = "KN";
-  UNITS(3) = "KG";
-  UNITS(4) = "S";
-  if (LRUSTD < 1) return;
+// The model arrays the item lines need, and the load arrays of every case.
+struct LoadViews {
+  IntView MNPEX, MELEX, MPMNPC, MNPC, MELECC, MELLOC;
+  RealView TCOORD, ECC, ZLOC;
+  IntView MEXLOA, ICLOTY, MLOTYP;
+  RealView CONLOA, DISLOA, SURLOA, VOLMLO;
+};
 
-  int ierr = 0;
-  // A check of this routine's own that failed has written the header with
-  // its detail already.
-  bool headed = false;
-  auto errorExit = [&] {
+// The views, each as long as its rule gives; a failure lowers M's counter.
+LoadViews loadViews(const Model& M) {
+  LoadViews v;
+  v.MNPEX = M.ints(arr::MNPEX);
+  v.TCOORD = M.reals(arr::TCOORD);
+  v.MELEX = M.ints(arr::MELEX);
+  v.MPMNPC = M.ints(arr::MPMNPC);
+  v.MNPC = M.ints(arr::MNPC);
+  v.MELECC = M.ints(arr::MELECC);
+  v.MELLOC = M.ints(arr::MELLOC);
+  v.ECC = M.reals(arr::ECC);
+  v.ZLOC = M.reals(arr::ZLOC);
+  (void)M.ints(arr::MELTYP);  // fetched as the program always has; not used
+  v.MEXLOA = M.ints(arr::MEXLOA);
+  v.ICLOTY = M.ints(arr::ICLOTY);
+  v.MLOTYP = M.ints(arr::MLOTYP);
+  v.CONLOA = M.reals(arr::CONLOA);
+  v.DISLOA = M.reals(arr::DISLOA);
+  v.SURLOA = M.reals(arr::SURLOA);
+  v.VOLMLO = M.reals(arr::VOLMLO);
+  return v;
+}
+
+// The load reader: the counting pass, the load arrays, the decoding pass
+// and the summaries.  Every step returns false after a failure whose
+// detail it has written; the entry point then adds the routine's header.
+class LoadReader {
+ public:
+  LoadReader(IntView iw, int lrustd, int lto, int lpu)
+      : IW(iw), LRUSTD(lrustd), LTO(lto), LPU(lpu), model(iw, lpu, ierr), tok(kTokens) {}
+  LoadReader(const LoadReader&) = delete;
+  LoadReader& operator=(const LoadReader&) = delete;
+
+  bool read(bool DECODE);
+  // The routine's "*** ERROR IN" header (unless a check of its own wrote
+  // it with its detail already), and IERR lowered by 1.
+  void routineError(int& IERR) const {
     if (!headed) writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Load" /)");
     IERR -= 1;
-  };
+  }
+
+ private:
+  bool passStart(int& n1);
+  bool countCases(int& count);
+  bool bookArrays();
+  bool decode();
+  bool summaries();
+  Step handle();
+  Step command(std::string_view w1, std::string_view w2);
+  void ignore(Run kind);
+  bool openCase();
+  bool selfWeight();
+  bool floorLine();
+  bool repeatLine();
+  bool itemLine();
+  int itemKind() const;
+
   // The STAAD file itself failed (not its text).
-  auto steppedBackFailed = [&] {
+  bool steppedBackFailed() const {
     writeFmt(LPU, R"(/ "   The STAAD file could not be stepped back from line" I7)", {stadLineNumber()});
-    errorExit();
-  };
-  auto own = [&](bool ok) {
+    return false;
+  }
+  // A check of this routine's own: when it fails, it has written the header.
+  bool own(bool ok) {
     headed = headed || !ok;
     return ok;
-  };
+  }
   // Both the terminal (when there is one) and the log.
-  auto toBoth = [&](std::string_view layout, std::initializer_list<FmtArg> args) {
+  void toBoth(std::string_view layout, std::initializer_list<FmtArg> args) const {
     if (LTO >= 1) writeFmt(LTO, layout, args);
     writeFmt(LPU, layout, args);
-  };
-
-  int pSTRU = 0;
-  ARPOIN(IW, "MSTRU", pSTRU, LPU, ierr);
-  if (ierr != 0) return errorExit();
-  const int NNP = GTSTRU(IW.from(pSTRU), "NNP", LPU, ierr);
-  const int NEL = GTSTRU(IW.from(pSTRU), "NEL", LPU, ierr);
-  if (ierr != 0) return errorExit();
-
-  // Cases the free words have room for, with a reserve for what follows.
-  const std::int64_t C = (static_cast<std::int64_t>(ARSPAC(IW)) - 3 * (static_cast<std::int64_t>(NNP) + NEL) - kLoadReserve) /
-                         loadWordsPerCase(NNP, NEL);
-
-  StadTokens tok(kTokens);
-  const IntView ITYPES = tok.ITYPES();
-  const RealView RVALS = tok.RVALS();
-  const TextArray WORDS = tok.WORDS();
-
-  // ---- Counting pass -------------------------------------------------------
-  int count = 0;
-  if (DECODE) {
-    STAD_OPEN(LRUSTD, LTO, ierr);
-    FIREWD();
-    if (ierr != 0) return errorExit();
-    int n1 = 3;
-    STAD_SEARCH("LOADING", n1, "", 0, UNITS, "Forward", LRUSTD, LPU, ierr, LPU);
-    if (ierr != 0) return errorExit();
-    if (n1 > 0) {
-      if (stadBackspace(LRUSTD) != 0) return steppedBackFailed();
-      StadRecords records(kTokens);
-      for (;;) {
-        int n = 0;
-        records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
-        if (ierr != 0) return errorExit();
-        if (n < 0) break;
-        if (n >= 2 && ITYPES(1) == kStadWord && begins(sv(WORDS(1)), "LOA") &&
-            ITYPES(2) == kStadInt)
-          ++count;
-      }
-    }
-  }
-  // Every case of the file up to the limit, or the run fails for room: a
-  // case is never dropped for want of words.
-  const int NLDCS = DECODE ? std::min(count, kMaxLoadCases) : 0;
-  if (NLDCS > 0 && NLDCS > C) {
-    const std::int64_t needed = 3 * (static_cast<std::int64_t>(NNP) + NEL) + kLoadReserve +
-                                NLDCS * loadWordsPerCase(NNP, NEL);
-    if (!own(stadRoom(IW, needed, "Stad_Load", LPU))) return errorExit();
   }
 
-  // ---- The load arrays ----------------------------------------------------
-  PTSTRU(IW.from(pSTRU), ctl::NLDCS, NLDCS, LPU, ierr);
-  if (ierr != 0) return errorExit();
-  for (const LoadArray& a : kLoadArrays) {
-    int p = 0;
-    ARBOOK(IW, a.name, p, static_cast<int>(a.perCase(NNP, NEL) * NLDCS), kLoadArrayStore, a.dtype,
-           LPU, ierr);
-  }
-  if (ierr != 0) return errorExit();
-  for (const LoadArray& a : kLoadArrays) ARZERO(IW, a.name, LPU, ierr);
-  if (ierr != 0) return errorExit();
-  if (!DECODE) return;
-
-  int pIDS = 0;
-  ARBOOK(IW, kLoadIdArea, pIDS, NNP + NEL, kLoadIdAreaStore, "IN", LPU, ierr);
-  if (ierr != 0) return errorExit();
-
-  // The model arrays the item lines need, and the load arrays.
-  const int NWMNPC = GTSTRU(IW.from(pSTRU), "NWMNPC", LPU, ierr);
-  const int NECC = GTSTRU(IW.from(pSTRU), "NECC", LPU, ierr);
-  const int NLC = GTSTRU(IW.from(pSTRU), "NLC", LPU, ierr);
-  if (ierr != 0) return errorExit();
-  auto ints = [&](std::string_view name, std::int64_t len) {
-    const int p = ARGTIP(IW, name, LPU, ierr);
-    return p >= 1 ? IW.from(p, len) : IntView();
-  };
-  auto reals = [&](std::string_view name, std::int64_t len) {
-    const int p = ARGTIP(IW, name, LPU, ierr);
-    return p >= 1 ? RW.from(p, len) : RealView();
-  };
-  const std::int64_t cases = NLDCS;
-  const IntView MNPEX = ints("MNPEX", NNP);
-  const RealView TCOORD = reals("TCOORD", 3 * static_cast<std::int64_t>(NNP));
-  const IntView MELEX = ints("MELEX", NEL);
-  const IntView MPMNPC = ints("MPMNPC", NEL + 1);
-  const IntView MNPC = ints("MNPC", NWMNPC);
-  const IntView MELECC = ints("MELECC", NWMNPC);
-  const IntView MELLOC = ints("MELLOC", NEL);
-  const RealView ECC = reals("ECC", 9 * static_cast<std::int64_t>(NECC));
-  const RealView ZLOC = reals("ZLOC", 3 * static_cast<std::int64_t>(NLC));
-  (void)ints("MELTYP", NEL + 1);  // fetched as the program always has; not used
-  const IntView MEXLOA = ints(arr::MEXLOA, cases);
-  const IntView ICLOTY = ints(arr::ICLOTY, kTitleWords * cases);
-  const IntView MLOTYP = ints(arr::MLOTYP, NEL * cases);
-  const RealView CONLOA = reals(arr::CONLOA, 6 * static_cast<std::int64_t>(NNP) * cases);
-  const RealView DISLOA = reals(arr::DISLOA, 6 * static_cast<std::int64_t>(NEL) * cases);
-  const RealView SURLOA = reals(arr::SURLOA, 6 * static_cast<std::int64_t>(NEL) * cases);
-  const RealView VOLMLO = reals(arr::VOLMLO, 3 * cases);
-  IntView IDS = IW.from(pIDS, NNP + NEL);
-  if (ierr != 0) return errorExit();
-
+  IntView IW;
+  int LRUSTD, LTO, LPU;
+  int ierr = 0;
+  bool headed = false;
+  Model model;
+  StadTokens tok;
+  IntView ITYPES = tok.ITYPES();
+  RealView RVALS = tok.RVALS();
+  TextArray WORDS = tok.WORDS();
+  StadUnits UNITS = stadDefaultUnits();
+  int NNP = 0, NEL = 0, NLDCS = 0;
+  LoadViews v;
+  IntView IDS;
   IdIndex joints, elements, caseIndex;
-  joints.reserve(NNP);
-  joints.build(MNPEX, NNP);
-  elements.reserve(NEL);
-  elements.build(MELEX, NEL);
-  caseIndex.reserve(kMaxLoadCases);
+  std::vector<FixedText<kTitleLen>> titles = std::vector<FixedText<kTitleLen>>(kMaxLoadCases);
+  std::vector<double> floorSum = std::vector<double>(kMaxLoadCases, 0.0);
 
-  std::vector<FixedText<kTitleLen>> titles(kMaxLoadCases);
-
-  // ---- Decoding pass -------------------------------------------------------
-  STAD_OPEN(LRUSTD, LTO, ierr);
-  FIREWD();
-  if (ierr != 0) return errorExit();
-  int n1 = 3;
-  STAD_SEARCH("LOADING", n1, "", 0, UNITS, "Forward", LRUSTD, LPU, ierr, LPU);
-  if (ierr != 0) return errorExit();
-
+  // The decoding state.
   int opened = 0;     // the cases opened so far
   int c = 0;          // the current case, 0 while none is open
   int caseNo = 0;     // its number
@@ -278,315 +230,401 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
   bool ignoredLine = false;
   int n = 0;
   int line = 0;
+};
 
-  auto ignore = [&](Run kind) {
-    ignoredLine = true;
-    if (run == kind) return;
-    run = kind;
-    if (kind == Run::NoCommand)
-      toBoth(R"(" *** Warning:  data lines from line" I7 " on skipped: no load command above them")",
-             {line});
-    else
-      toBoth(R"(" *** Warning:  load lines from line" I7 " on ignored: no load case open")", {line});
-  };
+bool LoadReader::read(bool DECODE) {
+  if (model.control().size() == 0 || ierr != 0) return false;
+  NNP = model.get(ctl::NNP);
+  NEL = model.get(ctl::NEL);
+  if (ierr != 0) return false;
 
-  // Opens a new case; false when there is no room for it (decoding ends).
-  auto openCase = [&] {
-    int number = 0;
-    nearestInt(RVALS(2), number);  // an integer item always fits
-    c = ++opened;
-    if (c > NLDCS) {
-      writeFmt(LPU, R"(" *** Warning:  no room for load case" I10 ": room for" I5 " cases; decoding ends here")",
-               {number, NLDCS});
-      return false;
-    }
-    caseNo = number;
-    MEXLOA(c) = number;
-    if (number == 0)
-      writeFmt(LPU, R"(" *** Warning:  load case number 0 on line" I7 ": its loads will not be written")",
-               {line});
-    else if (caseIndex.find(number) != 0)
-      writeFmt(LPU, R"(" *** Warning:  load case" I10 " given again on line" I7 ": the loads of this case will not be written")",
-               {number, line});
-    caseIndex.add(number, c);
+  // Cases the free words have room for, with a reserve for what follows.
+  const std::int64_t C = (static_cast<std::int64_t>(ARSPAC(IW)) - 3 * (static_cast<std::int64_t>(NNP) + NEL) - kLoadReserve) /
+                         loadWordsPerCase(NNP, NEL);
+  int count = 0;
+  if (DECODE && !countCases(count)) return false;
+  // Every case of the file up to the limit, or the run fails for room: a
+  // case is never dropped for want of words.
+  NLDCS = DECODE ? std::min(count, kMaxLoadCases) : 0;
+  if (NLDCS > 0 && NLDCS > C) {
+    const std::int64_t needed = 3 * (static_cast<std::int64_t>(NNP) + NEL) + kLoadReserve +
+                                NLDCS * loadWordsPerCase(NNP, NEL);
+    if (!own(stadRoom(IW, needed, "Stad_Load", LPU))) return false;
+  }
+  if (!bookArrays()) return false;
+  if (!DECODE) return true;
+  return decode() && summaries();
+}
 
-    FixedText<kTitleLen> title;
-    int pos = 1;
-    for (int k = 3; k <= n; ++k) {
-      const std::string piece = ITYPES(k) == kStadWord ? std::string(sv(WORDS(k)))
-                                                       : numberPiece(RVALS(k));
-      const std::string_view text = trimRight(piece);
-      const int L = static_cast<int>(text.size());
-      if (L > 0 && pos + L < kTitleLen) {
-        std::copy(text.begin(), text.end(), title.span().begin() + (pos - 1));
-        pos += L + 1;
-      }
-    }
-    if (n >= 3) caseList = true;
-    titles[static_cast<std::size_t>(c - 1)] = title.view();
-    if (LTO >= 1) writeFmt(LTO, R"("Now Decoding Case:" I5 3X A)", {number, shown(title.view())});
-    return true;
-  };
+// The file from the top, read on to the first LOADING line (N1 > 0 when
+// there is one).
+bool LoadReader::passStart(int& n1) {
+  stadPassStart(LRUSTD, LTO, ierr);
+  if (ierr != 0) return false;
+  n1 = 3;
+  STAD_SEARCH("LOADING", n1, "", 0, UNITS, "Forward", LRUSTD, LPU, ierr, LPU);
+  return ierr == 0;
+}
 
-  auto selfWeight = [&] {
-    const char d = n >= 2 && ITYPES(2) == kStadWord ? WORDS(2)[0] : ' ';
-    const int dir = d == 'X' ? 1 : d == 'Y' ? 2 : d == 'Z' ? 3 : 0;
-    if (dir == 0) {
-      writeFmt(LPU, R"(/ "   No direction X, Y or Z on the SELFWEIGHT line of load case: " I10)",
-               {caseNo});
-      stadNameLine(LPU);
-      return false;
-    }
-    const double factor = n >= 3 ? RVALS(3) : 0.0;
-    double& g = VOLMLO(3 * static_cast<std::int64_t>(c - 1) + dir);
-    if (!own(stadFinite(g + factor * kGravity, "Stad_Load", LPU, ierr))) return false;
-    g += factor * kGravity;
-    return true;
-  };
-
-  auto floorLine = [&] {
-    auto val = [&](int k) { return k <= n ? RVALS(k) : 0.0; };
-    // A range the line does not give covers every node in that coordinate.
-    constexpr double kAll = std::numeric_limits<double>::infinity();
-    double pressure = 0.0;
-    double range[3][2] = {{-kAll, kAll}, {-kAll, kAll}, {-kAll, kAll}};
-    int dir = 0;
-    bool hasLoad = false;
-    for (int k = 1; k <= n; ++k) {
-      if (ITYPES(k) != kStadWord) continue;
-      const std::string_view w = sv(WORDS(k));
-      if (begins(w, "FLOA")) {
-        pressure = val(k + 1);
-        hasLoad = true;
-      } else if (w.substr(1, 3) == "RAN" && (w[0] == 'X' || w[0] == 'Y' || w[0] == 'Z')) {
-        const int r = w[0] - 'X';
-        range[r][0] = val(k + 1);
-        range[r][1] = val(k + 2);
-      } else if ((w[0] == 'G' || w[0] == 'P') && w[1] >= 'X' && w[1] <= 'Z') {
-        dir = w[1] - 'X' + 1;
-      }
-    }
-    if (!hasLoad) {
-      writeFmt(LPU, R"(/ "   No FLOAD on the floor-load line of load case: " I10)", {caseNo});
-      stadNameLine(LPU);
-      return false;
-    }
-    if (dir == 0) {
-      writeFmt(LPU, R"(/ "   No direction GX, GY, GZ, PX, PY or PZ on the floor-load line of load case: " I10)",
-               {caseNo});
-      stadNameLine(LPU);
-      return false;
-    }
-    double applied = 0.0;
-    Stad_FloorLoad(c, caseNo, NNP, range[0], range[1], range[2], pressure, dir, CONLOA, TCOORD,
-                   applied, UNITS, LPU, ierr);
+// ---- Counting pass ---------------------------------------------------------
+bool LoadReader::countCases(int& count) {
+  int n1 = 0;
+  if (!passStart(n1)) return false;
+  if (n1 == 0) return true;
+  if (stadBackspace(LRUSTD) != 0) return steppedBackFailed();
+  StadRecords records(kTokens);
+  for (;;) {
+    int items = 0;
+    records.next(items, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
     if (ierr != 0) return false;
-    double& sum = floorSum[static_cast<std::size_t>(c - 1)];
-    if (!own(stadFinite(sum + applied, "Stad_Load", LPU, ierr))) return false;
-    sum += applied;
-    writeFmt(plat::console(), R"(/ A F12.3)", {" Floor Load :", pressure});
-    writeFmt(plat::console(), R"(/ A E12.3)", {" Applied    :", applied});
-    if (applied == 0.0) toBoth(R"(" *** Warning:  floor-load line" I7 " applies no load")", {line});
-    return true;
-  };
+    if (items < 0) return true;
+    if (items >= 2 && ITYPES(1) == kStadWord && begins(sv(WORDS(1)), "LOA") && ITYPES(2) == kStadInt)
+      ++count;
+  }
+}
 
-  auto repeatLine = [&] {
-    const LoadBlocks blocks{CONLOA, DISLOA, SURLOA, VOLMLO, MLOTYP, NNP, NEL};
-    bool replace = true;  // until a pair finds its case
-    for (int j = 1; 2 * j - 1 <= n; ++j) {
-      int r0 = 0;
-      if (!nearestInt(RVALS(2 * j - 1), r0)) {
-        writeFmt(LPU, R"(/ "   Number outside the integer range on line" I7 ": " 1PE13.5)",
-                 {line, RVALS(2 * j - 1)});
-        return false;
-      }
-      const double f = 2 * j <= n ? RVALS(2 * j) : 0.0;
-      int r = c >= 2 ? caseIndex.find(r0) : 0;
-      if (r >= c) r = 0;  // only cases opened before this one count
-      if (r == 0) {
-        toBoth(R"(" *** Warning for Repeat load case " I6 / "     Reference loadcase " I6 " is missing or unknown")",
-               {caseNo, r0});
-        continue;
-      }
-      if (!own(repeatPair(blocks, r, c, f, replace, LPU, ierr))) return false;
-      replace = false;
-    }
-    return true;
-  };
+// ---- The load arrays ------------------------------------------------------
+bool LoadReader::bookArrays() {
+  model.put(ctl::NLDCS, NLDCS);
+  if (ierr != 0) return false;
+  for (const ModelArray* a : kLoadArrays) model.book(*a);
+  if (ierr != 0) return false;
+  for (const ModelArray* a : kLoadArrays) model.zero(*a);
+  return ierr == 0;
+}
 
-  // An item line of the joint, member or element mode.
-  auto itemLine = [&] {
-    int k = 0;
-    for (int i = 1; i <= n && k == 0; ++i) {
-      if (ITYPES(i) != kStadWord) continue;
-      const std::string_view w = sv(WORDS(i));
-      const std::string_view two = w.substr(0, 2), three = w.substr(0, 3);
-      switch (mode) {
-        case Mode::Joint:
-          if (two == "FX" || two == "FY" || two == "FZ" || two == "MX" || two == "MY" || two == "MZ") k = i;
-          break;
-        case Mode::Element:
-          if (two == "PR" || two == "TR") k = i;
-          break;
-        default:
-          if (three == "UNI" || three == "UMO" || three == "CON" || three == "CMO" ||
-              three == "LIN" || three == "TRA")
-            k = i;
-          break;
-      }
-    }
-    if (k == 0) {
-      const char* kinds = mode == Mode::Joint     ? "FX, FY, FZ, MX, MY or MZ on the joint-load"
-                          : mode == Mode::Element ? "PR or TR on the element-load"
-                                                  : "UNI, UMO, CON, CMO, LIN or TRA on the member-load";
-      writeFmt(LPU, R"(/ "   No load kind " A " line of load case: " I10)", {kinds, caseNo});
-      stadNameLine(LPU);
-      return false;
-    }
-    // The list holds what the line expands to, repeats included.
-    const std::int64_t need = stadIdCount(k - 1, ITYPES, RVALS, WORDS);
-    if (need > IDS.size()) {
-      ARFREE(IW, kLoadIdArea, "NOCLEAN", LPU, ierr);
-      if (ierr != 0 || !own(stadRoom(IW, need, "Stad_Load", LPU))) return false;
-      ARBOOK(IW, kLoadIdArea, pIDS, static_cast<int>(need), kLoadIdAreaStore, "IN", LPU, ierr);
-      if (ierr != 0) return false;
-      IDS = IW.from(pIDS, need);
-    }
-    int nids = 0;
-    Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, IDS, LPU, ierr);
-    if (ierr != 0) stadNameLine(LPU);
-    if (ierr != 0 || nids == 0) return false;
-    const int m = n - k + 1;
-    if (mode == Mode::Joint) {
-      Stad_NodeLoad(c, caseNo, IDS, nids, MNPEX, NNP, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
-                    UNITS, CONLOA, LPU, ierr, &joints);
-    } else if (mode == Mode::Element) {
-      Stad_ElemLoad(c, caseNo, IDS, nids, MELEX, NEL, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
-                    UNITS, MNPC, MPMNPC, TCOORD, MELECC, ECC, MELLOC, ZLOC, SURLOA, MLOTYP, LPU,
-                    ierr, &elements);
-    } else {
-      Stad_MembLoad(c, caseNo, IDS, nids, MELEX, NEL, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
-                    UNITS, MNPC, MPMNPC, TCOORD, MELECC, ECC, MELLOC, ZLOC, DISLOA, NNP, CONLOA,
-                    LPU, ierr, &elements);
-    }
-    return ierr == 0;
-  };
+// ---- Decoding pass ---------------------------------------------------------
+bool LoadReader::decode() {
+  model.book(arr::MSCRA_LOADIDS, static_cast<std::int64_t>(NNP) + NEL);
+  if (ierr != 0) return false;
+  v = loadViews(model);
+  IDS = model.ints(arr::MSCRA_LOADIDS);
+  if (ierr != 0) return false;
+  joints.reserve(NNP);
+  joints.build(v.MNPEX, NNP);
+  elements.reserve(NEL);
+  elements.build(v.MELEX, NEL);
+  caseIndex.reserve(kMaxLoadCases);
 
-  // One line: Next, End (summary) or Fail (error exit).
-  enum class Step { Next, End, Fail };
-  auto handle = [&]() -> Step {
-    StadWord key1, key2;
-    if (ITYPES(1) == kStadWord) {
-      key1 = sv(WORDS(1));
-      mode = Mode::None;
-      combLines = false;
-      if (floor) {
-        if (begins(key1.view(), "FLOA") || key1.view().substr(1, 4) == "RANG") {
-          if (c == 0) return ignore(Run::NoCase), Step::Next;
-          return floorLine() ? Step::Next : Step::Fail;
-        }
-        floor = false;
-      }
-    } else if (mode == Mode::None && !floor) {
-      if (!combLines) ignore(Run::NoCommand);
-      return Step::Next;
-    }
-    if (n >= 2 && ITYPES(2) == kStadWord) key2 = sv(WORDS(2));
-    const std::string_view w1 = key1.view(), w2 = key2.view();
-    auto setMode = [&](Mode m) {
-      mode = m;
-      floor = false;
-      return Step::Next;
-    };
+  int n1 = 0;
+  if (!passStart(n1)) return false;
+  if (n1 == 0) return true;
+  if (stadBackspace(LRUSTD) != 0) return steppedBackFailed();
+  // Each ";" record is read as a line of its own.
+  StadRecords records(kTokens);
+  for (;;) {
+    records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
+    if (ierr != 0) return false;
+    if (n < 0) return true;
+    if (n == 0) continue;
+    line = stadLineNumber();
+    ignoredLine = false;
+    const Step step = handle();
+    if (!ignoredLine) run = Run::None;
+    if (step == Step::Fail) return false;
+    if (step == Step::End) return true;
+  }
+}
 
-    if (begins(w1, "LOA")) {
-      if (n >= 2 && ITYPES(2) == kStadInt) return openCase() ? Step::Next : Step::End;
-      if (n < 2 || ITYPES(2) != kStadWord) {
-        // A case number that is not an integer opens no case, and the
-        // loads under it belong to none.
-        c = 0;
-        toBoth(R"(" *** Warning:  LOADING line" I7 " opens no case: its case number is not an integer")",
-               {line});
-        return Step::Next;
-      }
-      combLines = begins(w2, "COM");
-      return Step::Next;
-    }
-    if (begins(w1, "MEM") && begins(w2, "LOA")) return setMode(Mode::Member);
-    if (begins(w1, "ELE") && begins(w2, "LOA")) return setMode(Mode::Element);
-    if (begins(w1, "JOI") && begins(w2, "LOA")) return setMode(Mode::Joint);
-    if (begins(w1, "REP") && begins(w2, "LOA")) return setMode(Mode::Repeat);
-    if (begins(w1, "FLO") && begins(w2, "LOA")) {
-      setMode(Mode::None);
-      floor = true;
-      writeFmt(plat::console(), R"(/ / / A)", {"New Floor Load "});
-      return Step::Next;
-    }
-    if (begins(w1, "UNIT")) {
-      Stad_Units(n, WORDS, UNITS, LPU, ierr);
-      return ierr == 0 ? Step::Next : Step::Fail;
-    }
-    if (begins(w1, "SELF")) {
-      if (c == 0) return ignore(Run::NoCase), Step::Next;
-      return selfWeight() ? Step::Next : Step::Fail;
-    }
+void LoadReader::ignore(Run kind) {
+  ignoredLine = true;
+  if (run == kind) return;
+  run = kind;
+  if (kind == Run::NoCommand)
+    toBoth(R"(" *** Warning:  data lines from line" I7 " on skipped: no load command above them")",
+           {line});
+  else
+    toBoth(R"(" *** Warning:  load lines from line" I7 " on ignored: no load case open")", {line});
+}
 
-    switch (mode) {
-      case Mode::Joint:
-      case Mode::Member:
-      case Mode::Element:
-        if (c == 0) return ignore(Run::NoCase), Step::Next;
-        return itemLine() ? Step::Next : Step::Fail;
-      case Mode::Repeat:
-        if (c == 0) return ignore(Run::NoCase), Step::Next;
-        return repeatLine() ? Step::Next : Step::Fail;
-      case Mode::None:
-        break;
-    }
+// One line: the floor mode's lines, then the commands, then the mode's
+// data lines.
+Step LoadReader::handle() {
+  StadWord key1, key2;
+  if (ITYPES(1) == kStadWord) {
+    key1 = sv(WORDS(1));
+    mode = Mode::None;
+    combLines = false;
     if (floor) {
-      if (c == 0) return ignore(Run::NoCase), Step::Next;
-      return floorLine() ? Step::Next : Step::Fail;
+      if (begins(key1.view(), "FLOA") || key1.view().substr(1, 4) == "RANG") {
+        if (c == 0) return ignore(Run::NoCase), Step::Next;
+        return floorLine() ? Step::Next : Step::Fail;
+      }
+      floor = false;
     }
-    std::string a(trimRight(w1));
-    if (a.empty()) a = "Ghost";
-    else if (a.size() < 10) a.resize(10, ' ');
-    toBoth(R"(" *** Warning:  " A " Load NOT implemented")", {a});
+  } else if (mode == Mode::None && !floor) {
+    if (!combLines) ignore(Run::NoCommand);
+    return Step::Next;
+  }
+  if (n >= 2 && ITYPES(2) == kStadWord) key2 = sv(WORDS(2));
+  return command(key1.view(), key2.view());
+}
+
+// The headers W1 W2 (both blank on a data line), else the mode's line.
+Step LoadReader::command(std::string_view w1, std::string_view w2) {
+  auto setMode = [&](Mode m) {
+    mode = m;
+    floor = false;
     return Step::Next;
   };
-
-  if (n1 > 0) {
-    if (stadBackspace(LRUSTD) != 0) return steppedBackFailed();
-    // Each ";" record is read as a line of its own.
-    StadRecords records(kTokens);
-    for (;;) {
-      records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
-      if (ierr != 0) return errorExit();
-      if (n < 0) break;
-      if (n == 0) continue;
-      line = stadLineNumber();
-      ignoredLine = false;
-      const Step step = handle();
-      if (!ignoredLine) run = Run::None;
-      if (step == Step::Fail) return errorExit();
-      if (step == Step::End) break;
+  if (begins(w1, "LOA")) {
+    if (n >= 2 && ITYPES(2) == kStadInt) return openCase() ? Step::Next : Step::End;
+    if (n < 2 || ITYPES(2) != kStadWord) {
+      // A case number that is not an integer opens no case, and the
+      // loads under it belong to none.
+      c = 0;
+      toBoth(R"(" *** Warning:  LOADING line" I7 " opens no case: its case number is not an integer")",
+             {line});
+      return Step::Next;
     }
+    combLines = begins(w2, "COM");
+    return Step::Next;
+  }
+  if (begins(w1, "MEM") && begins(w2, "LOA")) return setMode(Mode::Member);
+  if (begins(w1, "ELE") && begins(w2, "LOA")) return setMode(Mode::Element);
+  if (begins(w1, "JOI") && begins(w2, "LOA")) return setMode(Mode::Joint);
+  if (begins(w1, "REP") && begins(w2, "LOA")) return setMode(Mode::Repeat);
+  if (begins(w1, "FLO") && begins(w2, "LOA")) {
+    setMode(Mode::None);
+    floor = true;
+    writeFmt(plat::console(), R"(/ / / A)", {"New Floor Load "});
+    return Step::Next;
+  }
+  if (begins(w1, "UNIT")) {
+    Stad_Units(n, WORDS, UNITS, LPU, ierr);
+    return ierr == 0 ? Step::Next : Step::Fail;
+  }
+  if (begins(w1, "SELF")) {
+    if (c == 0) return ignore(Run::NoCase), Step::Next;
+    return selfWeight() ? Step::Next : Step::Fail;
   }
 
-  // ---- Summaries -----------------------------------------------------------
+  switch (mode) {
+    case Mode::Joint:
+    case Mode::Member:
+    case Mode::Element:
+      if (c == 0) return ignore(Run::NoCase), Step::Next;
+      return itemLine() ? Step::Next : Step::Fail;
+    case Mode::Repeat:
+      if (c == 0) return ignore(Run::NoCase), Step::Next;
+      return repeatLine() ? Step::Next : Step::Fail;
+    case Mode::None:
+      break;
+  }
+  if (floor) {
+    if (c == 0) return ignore(Run::NoCase), Step::Next;
+    return floorLine() ? Step::Next : Step::Fail;
+  }
+  std::string a(trimRight(w1));
+  if (a.empty()) a = "Ghost";
+  else if (a.size() < 10) a.resize(10, ' ');
+  toBoth(R"(" *** Warning:  " A " Load NOT implemented")", {a});
+  return Step::Next;
+}
+
+// Opens a new case; false when there is no room for it (decoding ends).
+bool LoadReader::openCase() {
+  int number = 0;
+  nearestInt(RVALS(2), number);  // an integer item always fits
+  c = ++opened;
+  if (c > NLDCS) {
+    writeFmt(LPU, R"(" *** Warning:  no room for load case" I10 ": room for" I5 " cases; decoding ends here")",
+             {number, NLDCS});
+    return false;
+  }
+  caseNo = number;
+  v.MEXLOA(c) = number;
+  if (number == 0)
+    writeFmt(LPU, R"(" *** Warning:  load case number 0 on line" I7 ": its loads will not be written")",
+             {line});
+  else if (caseIndex.find(number) != 0)
+    writeFmt(LPU, R"(" *** Warning:  load case" I10 " given again on line" I7 ": the loads of this case will not be written")",
+             {number, line});
+  caseIndex.add(number, c);
+
+  FixedText<kTitleLen> title;
+  int pos = 1;
+  for (int k = 3; k <= n; ++k) {
+    const std::string piece = ITYPES(k) == kStadWord ? std::string(sv(WORDS(k)))
+                                                     : numberPiece(RVALS(k));
+    const std::string_view text = trimRight(piece);
+    const int L = static_cast<int>(text.size());
+    if (L > 0 && pos + L < kTitleLen) {
+      std::copy(text.begin(), text.end(), title.span().begin() + (pos - 1));
+      pos += L + 1;
+    }
+  }
+  if (n >= 3) caseList = true;
+  titles[static_cast<std::size_t>(c - 1)] = title.view();
+  if (LTO >= 1) writeFmt(LTO, R"("Now Decoding Case:" I5 3X A)", {number, shown(title.view())});
+  return true;
+}
+
+bool LoadReader::selfWeight() {
+  const char d = n >= 2 && ITYPES(2) == kStadWord ? WORDS(2)[0] : ' ';
+  const int dir = d == 'X' ? 1 : d == 'Y' ? 2 : d == 'Z' ? 3 : 0;
+  if (dir == 0) {
+    writeFmt(LPU, R"(/ "   No direction X, Y or Z on the SELFWEIGHT line of load case: " I10)",
+             {caseNo});
+    stadNameLine(LPU);
+    return false;
+  }
+  const double factor = n >= 3 ? RVALS(3) : 0.0;
+  double& g = v.VOLMLO(3 * static_cast<std::int64_t>(c - 1) + dir);
+  if (!own(stadFinite(g + factor * kGravity, "Stad_Load", LPU, ierr))) return false;
+  g += factor * kGravity;
+  return true;
+}
+
+bool LoadReader::floorLine() {
+  auto val = [&](int k) { return k <= n ? RVALS(k) : 0.0; };
+  // A range the line does not give covers every node in that coordinate.
+  constexpr double kAll = std::numeric_limits<double>::infinity();
+  double pressure = 0.0;
+  double range[3][2] = {{-kAll, kAll}, {-kAll, kAll}, {-kAll, kAll}};
+  int dir = 0;
+  bool hasLoad = false;
+  for (int k = 1; k <= n; ++k) {
+    if (ITYPES(k) != kStadWord) continue;
+    const std::string_view w = sv(WORDS(k));
+    if (begins(w, "FLOA")) {
+      pressure = val(k + 1);
+      hasLoad = true;
+    } else if (w.substr(1, 3) == "RAN" && (w[0] == 'X' || w[0] == 'Y' || w[0] == 'Z')) {
+      const int r = w[0] - 'X';
+      range[r][0] = val(k + 1);
+      range[r][1] = val(k + 2);
+    } else if ((w[0] == 'G' || w[0] == 'P') && w[1] >= 'X' && w[1] <= 'Z') {
+      dir = w[1] - 'X' + 1;
+    }
+  }
+  if (!hasLoad) {
+    writeFmt(LPU, R"(/ "   No FLOAD on the floor-load line of load case: " I10)", {caseNo});
+    stadNameLine(LPU);
+    return false;
+  }
+  if (dir == 0) {
+    writeFmt(LPU, R"(/ "   No direction GX, GY, GZ, PX, PY or PZ on the floor-load line of load case: " I10)",
+             {caseNo});
+    stadNameLine(LPU);
+    return false;
+  }
+  double applied = 0.0;
+  Stad_FloorLoad(c, caseNo, NNP, range[0], range[1], range[2], pressure, dir, v.CONLOA, v.TCOORD,
+                 applied, UNITS, LPU, ierr);
+  if (ierr != 0) return false;
+  double& sum = floorSum[static_cast<std::size_t>(c - 1)];
+  if (!own(stadFinite(sum + applied, "Stad_Load", LPU, ierr))) return false;
+  sum += applied;
+  writeFmt(plat::console(), R"(/ A F12.3)", {" Floor Load :", pressure});
+  writeFmt(plat::console(), R"(/ A E12.3)", {" Applied    :", applied});
+  if (applied == 0.0) toBoth(R"(" *** Warning:  floor-load line" I7 " applies no load")", {line});
+  return true;
+}
+
+bool LoadReader::repeatLine() {
+  const LoadBlocks blocks{v.CONLOA, v.DISLOA, v.SURLOA, v.VOLMLO, v.MLOTYP, NNP, NEL};
+  bool replace = true;  // until a pair finds its case
+  for (int j = 1; 2 * j - 1 <= n; ++j) {
+    int r0 = 0;
+    if (!nearestInt(RVALS(2 * j - 1), r0)) {
+      writeFmt(LPU, R"(/ "   Number outside the integer range on line" I7 ": " 1PE13.5)",
+               {line, RVALS(2 * j - 1)});
+      return false;
+    }
+    const double f = 2 * j <= n ? RVALS(2 * j) : 0.0;
+    int r = c >= 2 ? caseIndex.find(r0) : 0;
+    if (r >= c) r = 0;  // only cases opened before this one count
+    if (r == 0) {
+      toBoth(R"(" *** Warning for Repeat load case " I6 / "     Reference loadcase " I6 " is missing or unknown")",
+             {caseNo, r0});
+      continue;
+    }
+    if (!own(repeatPair(blocks, r, c, f, replace, LPU, ierr))) return false;
+    replace = false;
+  }
+  return true;
+}
+
+// The item of the line's load kind word in the current mode, 0 for none.
+int LoadReader::itemKind() const {
+  for (int i = 1; i <= n; ++i) {
+    if (ITYPES(i) != kStadWord) continue;
+    const std::string_view w = sv(WORDS(i));
+    const std::string_view two = w.substr(0, 2), three = w.substr(0, 3);
+    switch (mode) {
+      case Mode::Joint:
+        if (two == "FX" || two == "FY" || two == "FZ" || two == "MX" || two == "MY" || two == "MZ") return i;
+        break;
+      case Mode::Element:
+        if (two == "PR" || two == "TR") return i;
+        break;
+      default:
+        if (three == "UNI" || three == "UMO" || three == "CON" || three == "CMO" ||
+            three == "LIN" || three == "TRA")
+          return i;
+        break;
+    }
+  }
+  return 0;
+}
+
+// An item line of the joint, member or element mode.
+bool LoadReader::itemLine() {
+  const int k = itemKind();
+  if (k == 0) {
+    const char* kinds = mode == Mode::Joint     ? "FX, FY, FZ, MX, MY or MZ on the joint-load"
+                        : mode == Mode::Element ? "PR or TR on the element-load"
+                                                : "UNI, UMO, CON, CMO, LIN or TRA on the member-load";
+    writeFmt(LPU, R"(/ "   No load kind " A " line of load case: " I10)", {kinds, caseNo});
+    stadNameLine(LPU);
+    return false;
+  }
+  // The list holds what the line expands to, repeats included.
+  const std::int64_t need = stadIdCount(k - 1, ITYPES, RVALS, WORDS);
+  if (need > IDS.size()) {
+    model.release(arr::MSCRA_LOADIDS);
+    if (ierr != 0 || !own(stadRoom(IW, need, "Stad_Load", LPU))) return false;
+    model.book(arr::MSCRA_LOADIDS, need);
+    if (ierr != 0) return false;
+    IDS = model.ints(arr::MSCRA_LOADIDS);
+  }
+  int nids = 0;
+  Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, IDS, LPU, ierr);
+  if (ierr != 0) stadNameLine(LPU);
+  if (ierr != 0 || nids == 0) return false;
+  const int m = n - k + 1;
+  if (mode == Mode::Joint) {
+    Stad_NodeLoad(c, caseNo, IDS, nids, v.MNPEX, NNP, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
+                  UNITS, v.CONLOA, LPU, ierr, &joints);
+  } else if (mode == Mode::Element) {
+    Stad_ElemLoad(c, caseNo, IDS, nids, v.MELEX, NEL, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
+                  UNITS, v.MNPC, v.MPMNPC, v.TCOORD, v.MELECC, v.ECC, v.MELLOC, v.ZLOC, v.SURLOA,
+                  v.MLOTYP, LPU, ierr, &elements);
+  } else {
+    Stad_MembLoad(c, caseNo, IDS, nids, v.MELEX, NEL, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
+                  UNITS, v.MNPC, v.MPMNPC, v.TCOORD, v.MELECC, v.ECC, v.MELLOC, v.ZLOC, v.DISLOA,
+                  NNP, v.CONLOA, LPU, ierr, &elements);
+  }
+  return ierr == 0;
+}
+
+// ---- Summaries -------------------------------------------------------------
+bool LoadReader::summaries() {
   toBoth(R"(/ "     " I5 " Load_Case(s) Decoded    " /)", {NLDCS});
   std::vector<std::int32_t> rankBuf(static_cast<std::size_t>(std::max(NLDCS, 1)), 0);
   const IntView rank(rankBuf.data(), std::ssize(rankBuf));
-  kthPositions(MEXLOA, NLDCS, rank);
+  kthPositions(v.MEXLOA, NLDCS, rank);
   if (caseList) {
     for (int k = 1; k <= NLDCS; ++k) {
       const int cc = rank(k);
       if (cc == 0) continue;
       const FixedText<kTitleLen>& title = titles[static_cast<std::size_t>(cc - 1)];
-      toBoth(R"("Case:" I5 3X A)", {MEXLOA(cc), shown(title.view())});
+      toBoth(R"("Case:" I5 3X A)", {v.MEXLOA(cc), shown(title.view())});
       const FixedText<kTitleWords> padded(title.view());
-      CH2INT(padded, ICLOTY.from(kTitleWords * static_cast<std::int64_t>(cc - 1) + 1, kTitleWords),
+      CH2INT(padded, v.ICLOTY.from(kTitleWords * static_cast<std::int64_t>(cc - 1) + 1, kTitleWords),
              kTitleWords, 1, LPU, ierr);
-      if (ierr != 0) return errorExit();
+      if (ierr != 0) return false;
     }
     if (LTO >= 1) writeFmt(LTO, "/ /");
   }
@@ -594,10 +632,20 @@ void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LP
   for (int k = 1; k <= NLDCS; ++k) {
     const int cc = rank(k);
     if (cc == 0) continue;
-    writeFmt(LPU, R"("Case:" I5 3X 1P E12.3)", {MEXLOA(cc), floorSum[static_cast<std::size_t>(cc - 1)]});
+    writeFmt(LPU, R"("Case:" I5 3X 1P E12.3)", {v.MEXLOA(cc), floorSum[static_cast<std::size_t>(cc - 1)]});
   }
-  ARFREE(IW, kLoadIdArea, "NOCLEAN", LPU, ierr);
-  if (ierr != 0) return errorExit();
+  model.release(arr::MSCRA_LOADIDS);
+  return ierr == 0;
+}
+
+}  // namespace
+
+void Stad_Load(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int LPU, int& IERR) {
+  // The model's reals are reached through the store's door, as its ints.
+  (void)RW;
+  if (LRUSTD < 1) return;
+  LoadReader reader(IW, LRUSTD, LTO, LPU);
+  if (!reader.read(DECODE)) reader.routineError(IERR);
 }
 
 }  // namespace kelvorn

@@ -2,8 +2,8 @@
 // the echo of the load combinations.
 //
 // Stad_Load counts the LOADING lines, books the seven load arrays of the
-// model for every case of the file up to the limit of 1,000 (staad/
-// loadnames.h; also when loads are not decoded, then for no case), and with
+// model for every case of the file up to the limit of 1,000 (store/
+// model.h; also when loads are not decoded, then for no case), and with
 // DECODE reads every LOADING block: case numbers and titles, JOINT /
 // MEMBER / ELEMENT / FLOOR LOAD lines, SELFWEIGHT, REPEAT LOAD and UNIT
 // lines, warning of every other command and of every data line that loads

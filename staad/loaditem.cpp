@@ -42,13 +42,19 @@ int find(int id, IntView IDS, int N, const IdIndex* INDEX) {
 // Start of case C's block in an array of PERCASE words per case.
 std::int64_t block(int C, std::int64_t perCase) { return perCase * (C - 1); }
 
-void itemError(int LPU, std::string_view routine, std::string_view block) {
+// The routine's "*** ERROR IN" header.
+void routineError(int LPU, std::string_view routine) {
   writeFmt(LPU, R"(/ 2X "*** ERROR IN " A " ***")", {routine});
+}
+
+// The header and the block whose line failed.
+void readError(int LPU, std::string_view routine, std::string_view block) {
+  routineError(LPU, routine);
   writeFmt(LPU, R"(/ / "   Error during read of *" A "*  input: ")", {block});
 }
 
 void tooFew(int LPU, std::string_view routine, std::string_view block, int CASENO, int& IERR) {
-  itemError(LPU, routine, block);
+  readError(LPU, routine, block);
   writeFmt(LPU, R"("   Too Few Parameters for Load: " I10)", {CASENO});
   stadNameLine(LPU);
   IERR -= 1;
@@ -56,7 +62,7 @@ void tooFew(int LPU, std::string_view routine, std::string_view block, int CASEN
 
 void notFound(int LPU, std::string_view routine, std::string_view block, std::string_view what,
               int id, int CASENO, int& IERR) {
-  itemError(LPU, routine, block);
+  readError(LPU, routine, block);
   writeFmt(LPU, R"(A I10 / "   For Load Case              : " I10)", {what, id, CASENO});
   stadNameLine(LPU);
   IERR -= 1;
@@ -230,7 +236,7 @@ bool membApply(const MembValues& v, double L, std::int64_t row, int n1, int n2,
   constexpr std::string_view kName = "Stad_MembLoad";
   auto ldconvFailed = [&] {
     stadNameLine(LPU);
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_MembLoad ***")");
+    routineError(LPU, kName);
     IERR = -1;
     return false;
   };

@@ -5,7 +5,7 @@
 // number CASENO (for messages), the line's expanded ID list IDS(1..NIDS) of
 // external IDs, and the line's items from the kind word on: M items of
 // ITYPES / RVALS / WORDS, item 1 the kind word.  The load arrays are passed
-// whole (layouts in staad/loadnames.h); each routine finds case C's block
+// whole (layouts in store/model.h); each routine finds case C's block
 // itself.  Loads are added to what the case holds; only the shell load
 // kind MLOTYP is overwritten.
 //

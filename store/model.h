@@ -91,6 +91,10 @@ inline constexpr int kMXADPR = 3;        // added-mass reals per element
 inline constexpr int kGroupNameCodes = 40;  // name codes per group
 inline constexpr int kMXMAPR = 58;       // reals per material row
 inline constexpr int kICHMATWords = 9010;  // the material name record
+// Load cases: the most the load reader keeps, and the words of one case
+// title in ICLOTY.
+inline constexpr int kMaxLoadCases = 1000;
+inline constexpr int kTitleWords = 80;
 
 // Words of the control record and of the output prefix.
 inline constexpr int kMstruWords = 610;
@@ -162,12 +166,15 @@ inline constexpr ModelArray TMAPA{"TMAPA", "RE", "STRU"};
 inline constexpr ModelArray ICHMAT{"ICHMAT", "IN", "SCRA", [](const C&) -> std::int64_t { return kICHMATWords; }};
 // Loads, booked by the load reader; the case is the slowest index.
 inline constexpr ModelArray MEXLOA{"MEXLOA", "IN", "STRU", [](const C& c) { return c.NLDCS; }};
-inline constexpr ModelArray ICLOTY{"ICLOTY", "IN", "STRU", [](const C& c) { return 80 * c.NLDCS; }};
+inline constexpr ModelArray ICLOTY{"ICLOTY", "IN", "STRU", [](const C& c) { return kTitleWords * c.NLDCS; }};
 inline constexpr ModelArray MLOTYP{"MLOTYP", "IN", "STRU", [](const C& c) { return c.NEL * c.NLDCS; }};
 inline constexpr ModelArray CONLOA{"CONLOA", "RE", "STRU", [](const C& c) { return 6 * c.NNP * c.NLDCS; }};
 inline constexpr ModelArray DISLOA{"DISLOA", "RE", "STRU", [](const C& c) { return 6 * c.NEL * c.NLDCS; }};
 inline constexpr ModelArray SURLOA{"SURLOA", "RE", "STRU", [](const C& c) { return 6 * c.NEL * c.NLDCS; }};
 inline constexpr ModelArray VOLMLO{"VOLMLO", "RE", "STRU", [](const C& c) { return 3 * c.NLDCS; }};
+// The load reader's ID list of one line, kept out of the model ("SKIP"):
+// NNP + NEL words, booked again longer for a line that expands beyond.
+inline constexpr ModelArray MSCRA_LOADIDS{"MSCRA", "IN", "SKIP"};
 // Member groups, booked by the group reader from the counts of its block:
 // MEGR (NwMEGR members, internal numbers), MPMEGR and MPMGRP (NELGRP + 1
 // pointers), ICEGR and ICGRUP (kGroupNameCodes x NELGRP name codes),
@@ -207,6 +214,23 @@ inline constexpr const ModelArray* kDriverLaterArrays[] = {
     &arr::MELECC, &arr::MELLOC, &arr::ZLOC,   &arr::RNTRAN, &arr::ECC,    &arr::TNMASS,
     &arr::ADMA,   &arr::X_ELMASS, &arr::MEXECC, &arr::MEXLOC, &arr::MEXTRA, &arr::MELFLD,
 };
+
+// The load arrays, in their booking order.
+inline constexpr const ModelArray* kLoadArrays[] = {&arr::MEXLOA, &arr::ICLOTY, &arr::MLOTYP,
+                                                    &arr::CONLOA, &arr::DISLOA, &arr::SURLOA,
+                                                    &arr::VOLMLO};
+
+// Words of the load arrays per case by their rules (an integer is one
+// word, a double two): 1 + 80 + NEL integers and 6 NNP + 12 NEL + 3 doubles.
+constexpr std::int64_t loadWordsPerCase(std::int64_t NNP, std::int64_t NEL) {
+  ModelCounts one;
+  one.NNP = NNP;
+  one.NEL = NEL;
+  one.NLDCS = 1;
+  std::int64_t words = 0;
+  for (const ModelArray* a : kLoadArrays) words += (a->dtype == "RE" ? 2 : 1) * a->len(one);
+  return words;
+}
 
 // The counts as the control record REC holds them.
 ModelCounts modelCounts(IntView REC, int LUN, int& IERR);

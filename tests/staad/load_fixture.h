@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "staad/load.h"
-#include "staad/loadnames.h"
+#include "store/model.h"
 #include "staad/scan.h"
 #include "store/ar.h"
 #include "store/str.h"
