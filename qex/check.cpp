@@ -126,7 +126,6 @@ void NUMOCC(IntView IDS, int N, int LEGAL, int LUN, int& STAT) {
 }
 
 void CHK_Doubly_Def(IntView IW, RealView /*RW*/, int LUN, int& ISTAT) {
-  auto header = [&] { writeFmt(LUN, R"(/ "  *** ERROR IN CHK_Doubly_Def ***")"); };
   int st = 0;
   int pSTRU = 0;
   std::array<int, kIdArrays.size()> p{};
@@ -137,7 +136,7 @@ void CHK_Doubly_Def(IntView IW, RealView /*RW*/, int LUN, int& ISTAT) {
     for (std::size_t a = 0; a < kIdArrays.size(); ++a) n[a] = GTSTRU(IW.from(pSTRU), kIdArrays[a].count, LUN, st);
   }
   if (st != 0) {
-    header();
+    writeFmt(LUN, R"(/ "  *** ERROR IN CHK_Doubly_Def ***")");
     ISTAT -= 1;
     return;
   }
@@ -155,7 +154,7 @@ void CHK_Doubly_Def(IntView IW, RealView /*RW*/, int LUN, int& ISTAT) {
     int stat = 0;
     NUMOCC(ids, range, 1, LUN, stat);
     if (stat != 0) {
-      header();
+      writeFmt(LUN, R"(/ "  *** ERROR IN CHK_Doubly_Def ***")");
       writeFmt(LUN, R"(/ / "   Conflict during genreration of IDs for: " A)", {kIdArrays[a].label});
       ISTAT -= 1;
       return;
