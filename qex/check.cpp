@@ -23,18 +23,18 @@ namespace {
 
 struct IdArray {
   std::string_view label;
-  std::string_view array;
-  std::string_view count;
+  const ModelArray& array;
+  CtlName count;
 };
 
 constexpr std::array<IdArray, 7> kIdArrays = {{
-    {"Nodes   ", "MNPEX", "NNP"},
-    {"Elements", "MELEX", "NEL"},
+    {"Nodes   ", arr::MNPEX, ctl::NNP},
+    {"Elements", arr::MELEX, ctl::NEL},
     {"Material", arr::MEXMAT, ctl::NMA},
-    {"Geometry", "MEXGEO", "NGE"},
-    {"Eccentr.", "MEXECC", "NECC"},
-    {"Unit vec", "MEXLOC", "NLC"},
-    {"NodTrans", "MEXTRA", "NTRANS"},
+    {"Geometry", arr::MEXGEO, ctl::NGE},
+    {"Eccentr.", arr::MEXECC, ctl::NECC},
+    {"Unit vec", arr::MEXLOC, ctl::NLC},
+    {"NodTrans", arr::MEXTRA, ctl::NTRANS},
 }};
 
 constexpr int kTypeBeam = 15;
@@ -126,18 +126,17 @@ void NUMOCC(IntView IDS, int N, int LEGAL, int LUN, int& STAT) {
 }
 
 void CHK_Doubly_Def(IntView IW, RealView /*RW*/, int LUN, int& ISTAT) {
-  auto header = [&] { writeFmt(LUN, R"(/ "  *** ERROR IN CHK_Doubly_Def ***")"); };
   int st = 0;
   int pSTRU = 0;
   std::array<int, kIdArrays.size()> p{};
-  ARPOIN(IW, "MSTRU", pSTRU, LUN, st);
+  ARPOIN(IW, arr::MSTRU, pSTRU, LUN, st);
   for (std::size_t a = 0; a < kIdArrays.size(); ++a) ARPOIN(IW, kIdArrays[a].array, p[a], LUN, st);
   std::array<int, kIdArrays.size()> n{};
   if (st == 0) {
     for (std::size_t a = 0; a < kIdArrays.size(); ++a) n[a] = GTSTRU(IW.from(pSTRU), kIdArrays[a].count, LUN, st);
   }
   if (st != 0) {
-    header();
+    writeFmt(LUN, R"(/ "  *** ERROR IN CHK_Doubly_Def ***")");
     ISTAT -= 1;
     return;
   }
@@ -155,7 +154,7 @@ void CHK_Doubly_Def(IntView IW, RealView /*RW*/, int LUN, int& ISTAT) {
     int stat = 0;
     NUMOCC(ids, range, 1, LUN, stat);
     if (stat != 0) {
-      header();
+      writeFmt(LUN, R"(/ "  *** ERROR IN CHK_Doubly_Def ***")");
       writeFmt(LUN, R"(/ / "   Conflict during genreration of IDs for: " A)", {kIdArrays[a].label});
       ISTAT -= 1;
       return;
@@ -195,32 +194,33 @@ void COOELM(int IEL, RealView XYZ, IntView MNPC, IntView MPMNPC, IntView MELECC,
 void CHK_ZeroLen(IntView IW, RealView RW, int LUN, int& ISTAT) {
   int st = 0;
   int pELEX = 0, pELTYP = 0, pELECC = 0, pECC = 0, pCOORD = 0, pMPMNPC = 0, pMNPC = 0, pSTRU = 0;
-  ARPOIN(IW, "MELEX", pELEX, LUN, st);
-  ARPOIN(IW, "MELTYP", pELTYP, LUN, st);
-  ARPOIN(IW, "MELECC", pELECC, LUN, st);
-  ARPOIN(IW, "ECC", pECC, LUN, st);
-  ARPOIN(IW, "TCOORD", pCOORD, LUN, st);
-  ARPOIN(IW, "MPMNPC", pMPMNPC, LUN, st);
-  ARPOIN(IW, "MNPC", pMNPC, LUN, st);
-  ARPOIN(IW, "MSTRU", pSTRU, LUN, st);
-  int NEL = 0, NNP = 0, NWMNPC = 0, NECC = 0;
+  ARPOIN(IW, arr::MELEX, pELEX, LUN, st);
+  ARPOIN(IW, arr::MELTYP, pELTYP, LUN, st);
+  ARPOIN(IW, arr::MELECC, pELECC, LUN, st);
+  ARPOIN(IW, arr::ECC, pECC, LUN, st);
+  ARPOIN(IW, arr::TCOORD, pCOORD, LUN, st);
+  ARPOIN(IW, arr::MPMNPC, pMPMNPC, LUN, st);
+  ARPOIN(IW, arr::MNPC, pMNPC, LUN, st);
+  ARPOIN(IW, arr::MSTRU, pSTRU, LUN, st);
+  ModelCounts C;
   if (st == 0) {
     const IntView MSTRU = IW.from(pSTRU);
-    NEL = GTSTRU(MSTRU, "NEL", LUN, st);
-    NNP = GTSTRU(MSTRU, "NNP", LUN, st);
-    NWMNPC = GTSTRU(MSTRU, "NWMNPC", LUN, st);
-    NECC = GTSTRU(MSTRU, "NECC", LUN, st);
+    C.NEL = GTSTRU(MSTRU, ctl::NEL, LUN, st);
+    C.NNP = GTSTRU(MSTRU, ctl::NNP, LUN, st);
+    C.NWMNPC = GTSTRU(MSTRU, ctl::NWMNPC, LUN, st);
+    C.NECC = GTSTRU(MSTRU, ctl::NECC, LUN, st);
   }
   if (st != 0) {
     ISTAT -= 1;
     return;
   }
-  const IntView MELTYP = IW.from(pELTYP, NEL);
-  const IntView MPMNPC = IW.from(pMPMNPC, NEL + 1);
-  const IntView MNPC = IW.from(pMNPC, NWMNPC);
-  const IntView MELECC = IW.from(pELECC, NWMNPC);
-  const RealView TCOORD = RW.from(pCOORD, 3 * static_cast<std::int64_t>(NNP));
-  const RealView ECC = RW.from(pECC, static_cast<std::int64_t>(kEccWords) * NECC);
+  const int NEL = static_cast<int>(C.NEL);
+  const IntView MELTYP = IW.from(pELTYP, arr::MELTYP.len(C));
+  const IntView MPMNPC = IW.from(pMPMNPC, arr::MPMNPC.len(C));
+  const IntView MNPC = IW.from(pMNPC, arr::MNPC.len(C));
+  const IntView MELECC = IW.from(pELECC, arr::MELECC.len(C));
+  const RealView TCOORD = RW.from(pCOORD, arr::TCOORD.len(C));
+  const RealView ECC = RW.from(pECC, arr::ECC.len(C));
   std::array<double, 3 * kMaxNodes> xyz{};
   const RealView XYZ(xyz.data(), static_cast<std::int64_t>(xyz.size()));
   for (int i = 1; i <= NEL; ++i) {

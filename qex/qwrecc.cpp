@@ -22,9 +22,7 @@ void QWRECC(int NECC, IntView MEXECC, RealView ECC, int LD, IntView ORDER, int L
   for (int k = 1; k <= NECC; ++k) {
     const int i = ORDER(k);
     if (i == 0) {  // an ID 0 or a repeated ID
-      writeFmt(LPUQEX, R"(/ "  *** ERROR IN QWRECC ***")");
-      ISTAT = -1;
-      return;
+      return routineError(LPUQEX, "QWRECC", ISTAT);
     }
     const std::int64_t r = static_cast<std::int64_t>(LD) * (i - 1);
     const double ex = ECC(r + 1), ey = ECC(r + 2), ez = ECC(r + 3);

@@ -309,9 +309,7 @@ void QWRELM(int NEL, IntView MELTYP, IntView MELMAT, IntView MELGEO, IntView MEL
       const int pos = ORDER(k);
       const int e = pos == 0 ? 0 : firstWithId.find(IDLIST(pos));
       if (e == 0) {  // an element ID 0, or one repeated within the section
-        writeFmt(LPUQEX, R"(/ "  *** ERROR IN QWRELM ***")");
-        ISTAT = -1;
-        return;
+        return routineError(LPUQEX, "QWRELM", ISTAT);
       }
       writeRecord(LPUQEX, sec, m, e, wide);
     }

@@ -268,11 +268,6 @@ void QWRGEO(int NGE, int MXGEPR, IntView MEXGEO, IntView MGETYP, RealView TCRGEO
   firstWithId.reserve(NGE);
   firstWithId.build(MEXGEO, NGE);
 
-  auto errorExit = [&] {
-    writeFmt(LPUQEX, R"(/ "  *** ERROR IN QWRGEO ***")");
-    ISTAT = -1;
-  };
-
   for (std::size_t s = 0; s < kSections.size(); ++s) {
     const int n = count[s];
     if (n == 0) continue;
@@ -296,11 +291,11 @@ void QWRGEO(int NGE, int MXGEPR, IntView MEXGEO, IntView MGETYP, RealView TCRGEO
       const int pos = ORDER(k);
       if (pos == 0) {
         if (sec.order == Order::SortSkipEmpty) continue;
-        return errorExit();
+        return routineError(LPUQEX, "QWRGEO", ISTAT);
       }
       const int id = IDLIST(pos);
       const int i = firstWithId.find(id);
-      if (i == 0) return errorExit();
+      if (i == 0) return routineError(LPUQEX, "QWRGEO", ISTAT);
       writeRecord(LPUQEX, sec.kind, id, rows, i, MGETYP(i), iGeoForm);
     }
   }

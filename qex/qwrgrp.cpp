@@ -53,9 +53,7 @@ void QWrGrup(int NELGRP, IntView MPMGRP, IntView MMGRUP, IntView MPMEGR, IntView
     int ierr = 0;
     INT2CH(text, code, ncodes, LPUQEX, ierr);
     if (ierr != 0) {
-      writeFmt(LPUQEX, R"(/ 2X "*** ERROR IN QWrGrup ***")");
-      ISTAT = -1;
-      return;
+      return routineError(LPUQEX, "QWrGrup", ISTAT);
     }
     const std::string_view name = trimRight(text.view());
 

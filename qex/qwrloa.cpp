@@ -31,10 +31,6 @@ constexpr const char* kHeadShelPres =
 constexpr const char* kHeadGravity =
     R"("'" / "'" "            Load Case  " " Acc_X       Acc_Y       Acc_Z          ")";
 
-void errorLine(int lun, std::string_view routine) {
-  writeFmt(lun, R"(/ 2X "*** ERROR IN " A " ***")", {routine});
-}
-
 // The internal case of each rank, from one ranking of MEXLOA.
 std::vector<std::int32_t> caseOrder(IntView MEXLOA, int NLDCS) {
   std::vector<std::int32_t> pos(static_cast<std::size_t>(NLDCS > 0 ? NLDCS : 0), 0);
@@ -83,9 +79,7 @@ void QWRNLO(int NNP, int NLDCS, IntView MNPEX, IntView MEXLOA, RealView CONLOA, 
     for (int j = 1; j <= NNP; ++j) {
       const int n = ORDER(j);
       if (n == 0) {
-        errorLine(LPUQEX, "QWRNLO");
-        ISTAT = -1;
-        return;
+        return routineError(LPUQEX, "QWRNLO", ISTAT);
       }
       const std::int64_t w = block + 6 * static_cast<std::int64_t>(n - 1) + 1;
       const double f = absSum(CONLOA, w, 3);
@@ -117,9 +111,7 @@ void QWRBLO(int NEL, int NLDCS, IntView MELEX, IntView MEXLOA, IntView MELTYP, R
     for (int j = 1; j <= n; ++j) {
       const int e = ORDER(j);
       if (e == 0) {
-        errorLine(LPUQEX, "QWRBLO");
-        ISTAT = -1;
-        return;
+        return routineError(LPUQEX, "QWRBLO", ISTAT);
       }
       if (MELTYP(e) != 15) continue;
       const std::int64_t w = block + 6 * static_cast<std::int64_t>(e - 1) + 1;
@@ -142,15 +134,11 @@ void QWRBLO(int NEL, int NLDCS, IntView MELEX, IntView MEXLOA, IntView MELTYP, R
 void QWRLOA(int NNP, int NEL, int NLDCS, IntView MNPEX, IntView MELEX, IntView MEXLOA,
             IntView MELTYP, RealView CONLOA, RealView DISLOA, RealView SURLOA, RealView VOLMLO,
             IntView MLOTYP, IntView ORDER, int LPUQEX, int& ISTAT) {
-  auto errorExit = [&] {
-    errorLine(LPUQEX, "QWRLOA");
-    ISTAT = -1;
-  };
   int status = 0;
   QWRNLO(NNP, NLDCS, MNPEX, MEXLOA, CONLOA, ORDER, LPUQEX, status);
-  if (status != 0) return errorExit();
+  if (status != 0) return routineError(LPUQEX, "QWRLOA", ISTAT);
   QWRBLO(NEL, NLDCS, MELEX, MEXLOA, MELTYP, DISLOA, ORDER, LPUQEX, status);
-  if (status != 0) return errorExit();
+  if (status != 0) return routineError(LPUQEX, "QWRLOA", ISTAT);
 
   // Shell loads, over the elements QWRBLO has put in order.
   const int n = elementsBeforeZero(MELEX, NEL);
@@ -163,7 +151,7 @@ void QWRLOA(int NNP, int NEL, int NLDCS, IntView MNPEX, IntView MELEX, IntView M
     const std::int64_t block = 6 * static_cast<std::int64_t>(NEL) * (c - 1);
     for (int j = 1; j <= n; ++j) {
       const int e = ORDER(j);
-      if (e == 0) return errorExit();
+      if (e == 0) return routineError(LPUQEX, "QWRLOA", ISTAT);
       const std::int64_t w = block + 6 * static_cast<std::int64_t>(e - 1) + 1;
       const double sum = absSum(SURLOA, w, 4);
       if (sum < kLoadSkip) continue;

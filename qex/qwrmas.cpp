@@ -18,11 +18,6 @@ constexpr double kMassZero = static_cast<double>(1.0E-10F);
 // one-value form.
 constexpr double kSameMass = 1.0E-9;
 
-void errorExit(int LPUQEX, int& ISTAT) {
-  writeFmt(LPUQEX, R"(/ "  *** ERROR IN QWRMAS ***")");
-  ISTAT = -1;
-}
-
 // ORDER(1..N) = positions of IDS(1..N) in write order.
 void sortIds(int N, IntView IDS, IntView ORDER) {
   if (N < 1) return;
@@ -41,7 +36,7 @@ void QWRMAS(int NNP, int NEL, IntView MNPEX, IntView MELEX, RealView TNMASS, Rea
   bool first = true;
   for (int k = 1; k <= NNP; ++k) {
     const int i = nodeOrder(k);
-    if (i == 0) return errorExit(LPUQEX, ISTAT);
+    if (i == 0) return routineError(LPUQEX, "QWRMAS", ISTAT);
     const RealView m = TNMASS.from(6 * static_cast<std::int64_t>(i - 1) + 1, 6);
     const double trans = m(1) + m(2) + m(3);
     const double rot = m(4) + m(5) + m(6);
@@ -65,7 +60,7 @@ void QWRMAS(int NNP, int NEL, IntView MNPEX, IntView MELEX, RealView TNMASS, Rea
   first = true;
   for (int k = 1; k <= NEL; ++k) {
     const int i = elemOrder(k);
-    if (i == 0) return errorExit(LPUQEX, ISTAT);
+    if (i == 0) return routineError(LPUQEX, "QWRMAS", ISTAT);
     double a[3] = {0.0, 0.0, 0.0};
     const std::int64_t r = static_cast<std::int64_t>(MXADPR) * (i - 1);
     for (int d = 0; d < nadd; ++d) a[d] = ADMA(r + d + 1);
@@ -81,7 +76,7 @@ void QWRMAS(int NNP, int NEL, IntView MNPEX, IntView MELEX, RealView TNMASS, Rea
   first = true;
   for (int k = 1; k <= NEL; ++k) {
     const int i = elemOrder(k);
-    if (i == 0) return errorExit(LPUQEX, ISTAT);
+    if (i == 0) return routineError(LPUQEX, "QWRMAS", ISTAT);
     const double x = X_ELMASS(i);
     if (!(x > kMassZero)) continue;
     if (first) {

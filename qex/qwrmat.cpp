@@ -142,10 +142,6 @@ bool writeRecord(int lun, Kind kind, int id, RealView row, int MXMAPR, int NMA, 
 
 void QWRMAT(int NMA, int MXMAPR, IntView MEXMAT, IntView MATYP, RealView TMAPA, IntView IDLIST,
             IntView ORDER, int LPUQEX, int& ISTAT) {
-  auto errorExit = [&] {
-    writeFmt(LPUQEX, R"(/ "  *** ERROR IN QWRMAT ***")");
-    ISTAT = -1;
-  };
   std::array<int, kSections.size()> count{};
   int listed = 0;
   for (int m = 1; m <= NMA; ++m) {
@@ -178,12 +174,12 @@ void QWRMAT(int NMA, int MXMAPR, IntView MEXMAT, IntView MATYP, RealView TMAPA, 
     }
     for (k = 1; k <= n; ++k) {
       const int pos = ORDER(k);
-      if (pos == 0) return errorExit();
+      if (pos == 0) return routineError(LPUQEX, "QWRMAT", ISTAT);
       const int id = IDLIST(pos);
       const int m = firstWithId.find(id);
-      if (m == 0) return errorExit();
+      if (m == 0) return routineError(LPUQEX, "QWRMAT", ISTAT);
       const RealView row = TMAPA.from(static_cast<std::int64_t>(MXMAPR) * (m - 1) + 1, MXMAPR);
-      if (!writeRecord(LPUQEX, sec.kind, id, row, MXMAPR, NMA, MEXMAT)) return errorExit();
+      if (!writeRecord(LPUQEX, sec.kind, id, row, MXMAPR, NMA, MEXMAT)) return routineError(LPUQEX, "QWRMAT", ISTAT);
     }
   }
 }

@@ -17,9 +17,7 @@ void QWRTRA(int NLC, IntView MEXLOC, RealView ZLOC, int NTRANS, IntView MEXTRA, 
   for (int k = 1; k <= NLC; ++k) {
     const int i = ORDER(k);
     if (i == 0) {  // an ID 0 or a repeated ID
-      writeFmt(LPUQEX, R"(/ "  *** ERROR IN QWRTRA ***")");
-      ISTAT = -1;
-      return;
+      return routineError(LPUQEX, "QWRTRA", ISTAT);
     }
     const std::int64_t r = 3 * static_cast<std::int64_t>(i - 1);
     writeFmt(LPUQEX, R"(" UNITVEC  " I10 3F15.5)", {MEXLOC(i), ZLOC(r + 1), ZLOC(r + 2), ZLOC(r + 3)});

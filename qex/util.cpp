@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "support/basics.h"
+#include "support/format.h"
 #include "support/vec.h"
 
 namespace kelvorn {
@@ -133,6 +134,11 @@ void SQZBLK(IntView IA, int N) {
     afterBlank = (c == kBlank);
   }
   for (int k = w + 1; k <= N; ++k) IA(k) = kBlank;
+}
+
+void routineError(int LUN, std::string_view ROUTINE, int& ISTAT) {
+  writeFmt(LUN, R"(/ 2X "*** ERROR IN " A " ***")", {ROUTINE});
+  ISTAT = -1;
 }
 
 void STRAPP(std::span<char> BUF, std::string_view S) {

@@ -1,8 +1,8 @@
 // Small routines that the QEX writer driver and every record writer share:
 // the write order of external IDs (IDSORT), counting and replacing entries of
 // an integer list, detaching all-zero eccentricities, squeezing blanks out of
-// a character-code array and appending to a blank-padded text.  None of them
-// can fail and none writes a message.
+// a character-code array and appending to a blank-padded text, and the
+// error report of a record writer.
 #pragma once
 
 #include <span>
@@ -39,6 +39,10 @@ void ECCZRO(RealView ECC, int LD, int NECC, IntView MELECC, int NWMNPC);
 // freed at the end become blanks.  Other codes, the end code 0 included, are
 // kept as they are.
 void SQZBLK(IntView IA, int N);
+
+// A record writer's failure: an empty line and "  *** ERROR IN " ROUTINE
+// " ***" to LUN, and the writer status ISTAT set to -1.
+void routineError(int LUN, std::string_view ROUTINE, int& ISTAT);
 
 // Appends S to the text in BUF: a blank BUF becomes S, otherwise BUF becomes
 // its text from the first to the last non-blank character followed by S.

@@ -198,6 +198,8 @@ inline constexpr ModelArray ICNSET{"ICNSET", "IN", "STRU"};
 inline constexpr ModelArray ICRPRE{"ICRPRE", "IN", "SKIP", [](const C&) -> std::int64_t { return kPrefixWords; }};
 // Scratch arrays; their bookers choose the lengths.
 inline constexpr ModelArray MSCRA{"MSCRA", "IN", "SCRA"};
+// MSCRA as the QEX writer books it for each record writer.
+inline constexpr ModelArray MSCRA_SKIP{"MSCRA", "IN", "SKIP"};
 // The ID list of one data line that expands beyond its reader's scratch list.
 inline constexpr ModelArray MLIST{"MLIST", "IN", "SCRA"};
 inline constexpr ModelArray TSCRA{"TSCRA", "RE", "SCRA"};
