@@ -191,6 +191,8 @@ inline constexpr ModelArray ICNSET{"ICNSET", "IN", "STRU"};
 inline constexpr ModelArray ICRPRE{"ICRPRE", "IN", "SKIP", [](const C&) -> std::int64_t { return kPrefixWords; }};
 // Scratch arrays; their bookers choose the lengths.
 inline constexpr ModelArray MSCRA{"MSCRA", "IN", "SCRA"};
+// The release reader keeps its ID list in the structure class.
+inline constexpr ModelArray MSCRA_STRU{"MSCRA", "IN", "STRU"};
 // The ID list of one data line that expands beyond its reader's scratch list.
 inline constexpr ModelArray MLIST{"MLIST", "IN", "SCRA"};
 inline constexpr ModelArray TSCRA{"TSCRA", "RE", "SCRA"};
