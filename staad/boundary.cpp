@@ -18,12 +18,69 @@ namespace kelvorn {
 namespace {
 
 
-void nodeError(int LPU) { writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_NODE" /)"); }
+// The joint reader's error header, IERR lowered; false, for the caller
+// to return.
+bool routineError(int LPU, int& IERR) {
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_NODE" /)");
+  IERR -= 1;
+  return false;
+}
 
 // A support line that cannot be taken: what is wrong, and the line.
-void supportError(int LPU, std::string_view detail) {
+void badSupportLine(int LPU, std::string_view detail) {
   writeFmt(LPU, R"(/ / "   Error during read of *Support*  input: " / A)", {detail});
   stadNameLine(LPU);
+}
+
+// The ID list of LEN words, in the store's scratch list.
+bool bookList(IntView IW, int LEN, IntView& LIST, int LPU, int& st) {
+  const int ip = Model(IW, LPU, st).book(arr::MSCRA, LEN);
+  if (st != 0) return false;
+  LIST = IW.from(ip, LEN);
+  return true;
+}
+
+// One support record, items FROM .. FROM + CNT - 1 of the line in TOK: the
+// joints it lists get the codes of its kind word.  False after a failure
+// (lines written, the caller adds the reader's own).
+bool readSupportRecord(IntView IW, StadTokens& tok, int FROM, int CNT, IntView& LIST,
+                       IntView NBOUN, IntView MNPEX, int NNP, const IdIndex& index, int LPU,
+                       int& st) {
+  const IntView ITYPES = tok.ITYPES();
+  const TextArray WORDS = tok.WORDS();
+  int k = 0;
+  for (int i = FROM; i < FROM + CNT && k == 0; ++i) {
+    if (ITYPES(i) != kStadWord) continue;
+    std::string_view w = sv(WORDS(i));
+    if (begins(w, "PIN") || begins(w, "FIX") || begins(w, "ENF")) k = i;
+  }
+  if (k == 0) {
+    badSupportLine(LPU, "   No PINNED, FIXED or ENFORCED on the support line");
+    return false;
+  }
+  // The list holds what the record expands to.
+  const std::int64_t need =
+      stadIdCount(k - FROM, tok.ITYPES(FROM), tok.RVALS(FROM), tok.WORDS(FROM));
+  if (need > LIST.size()) {
+    ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
+    if (st != 0) return false;
+    if (!stadRoom(IW, need, "Stad_Supports", LPU)) return false;
+    if (!bookList(IW, static_cast<int>(need), LIST, LPU, st)) return false;
+  }
+  int nids = 0;
+  Stad_ID_List(k - FROM, tok.ITYPES(FROM), tok.RVALS(FROM), tok.WORDS(FROM), nids, LIST, LPU,
+               st);
+  if (st != 0) {
+    stadNameLine(LPU);
+    return false;
+  }
+  if (nids == 0) {
+    badSupportLine(LPU, "   No joint ID before the support kind word");
+    return false;
+  }
+  Stad_Support(NBOUN, LIST, nids, MNPEX, NNP, FROM + CNT - k, tok.ITYPES(k), tok.RVALS(k),
+               tok.WORDS(k), LPU, st, index);
+  return st == 0;
 }
 
 }  // namespace
@@ -71,28 +128,15 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
                    IntView NBOUN, IntView MNPEX, int NNP, const IdIndex& index, int& nsup,
                    int& IERR) {
   // Every failure lowers IERR by exactly 1; most add the reader's own line.
-  auto fail = [&] {
-    nodeError(LPU);
-    IERR -= 1;
-    return false;
-  };
   int st = 0;
   IntView ITYPES = tok.ITYPES();
   RealView RVALS = tok.RVALS();
   TextArray WORDS = tok.WORDS();
   // The ID list: NNP words to start with, more when a line needs them.
   IntView LIST;
-  auto bookList = [&](int len) {
-    int ip = 0;
-    ARBOOK(IW, arr::MSCRA, ip, len, "SCRA", "IN", LPU, st);
-    if (st != 0) return false;
-    LIST = IW.from(ip, len);
-    return true;
-  };
-  if (!bookList(NNP)) return fail();
-  STAD_OPEN(LRUSTD, LTO, st);
-  if (st != 0) return fail();
-  FIREWD();
+  if (!bookList(IW, NNP, LIST, LPU, st)) return routineError(LPU, IERR);
+  stadPassStart(LRUSTD, LTO, st);
+  if (st != 0) return routineError(LPU, IERR);
   nsup = 0;
   // Search for a header, read it again as a logical line (the first line of
   // exactly one item), check it, then read its support lines.
@@ -105,12 +149,12 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
         int ns = 7;
         // The scanner's messages go to the log with the reader's own.
         STAD_SEARCH("SUPPORT", ns, "", 0, UNITS, "Forward", LRUSTD, LPU, st, LPU);
-        if (st != 0) return fail();
+        if (st != 0) return routineError(LPU, IERR);
         if (ns == 0) {
           step = Step::End;
         } else {
           // Counted, so that the lines named after it are the file's own.
-          if (stadBackspace(LRUSTD) != 0) return fail();
+          if (stadBackspace(LRUSTD) != 0) return routineError(LPU, IERR);
           step = Step::Header;
         }
         break;
@@ -118,7 +162,7 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
       case Step::Header:
         do {
           STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
-          if (st != 0) return fail();
+          if (st != 0) return routineError(LPU, IERR);
         } while (n >= 0 && n != 1);
         step = n < 0 ? Step::End : Step::Check;
         break;
@@ -128,7 +172,7 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
       case Step::Data: {
         do {
           STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
-          if (st != 0) return fail();
+          if (st != 0) return routineError(LPU, IERR);
         } while (n == 0);
         if (n < 0) {
           step = Step::End;
@@ -151,39 +195,9 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
           s = e;
           if (cnt == 0) continue;
           ++nsup;
-          int k = 0;
-          for (int i = from; i < from + cnt && k == 0; ++i) {
-            if (ITYPES(i) != kStadWord) continue;
-            std::string_view w = sv(WORDS(i));
-            if (begins(w, "PIN") || begins(w, "FIX") || begins(w, "ENF")) k = i;
+          if (!readSupportRecord(IW, tok, from, cnt, LIST, NBOUN, MNPEX, NNP, index, LPU, st)) {
+            return routineError(LPU, IERR);
           }
-          if (k == 0) {
-            supportError(LPU, "   No PINNED, FIXED or ENFORCED on the support line");
-            return fail();
-          }
-          // The list holds what the record expands to.
-          const std::int64_t need =
-              stadIdCount(k - from, tok.ITYPES(from), tok.RVALS(from), tok.WORDS(from));
-          if (need > LIST.size()) {
-            ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
-            if (st != 0) return fail();
-            if (!stadRoom(IW, need, "Stad_Supports", LPU)) return fail();
-            if (!bookList(static_cast<int>(need))) return fail();
-          }
-          int nids = 0;
-          Stad_ID_List(k - from, tok.ITYPES(from), tok.RVALS(from), tok.WORDS(from), nids, LIST,
-                       LPU, st);
-          if (st != 0) {
-            stadNameLine(LPU);
-            return fail();
-          }
-          if (nids == 0) {
-            supportError(LPU, "   No joint ID before the support kind word");
-            return fail();
-          }
-          Stad_Support(NBOUN, LIST, nids, MNPEX, NNP, from + cnt - k, tok.ITYPES(k), tok.RVALS(k),
-                       tok.WORDS(k), LPU, st, index);
-          if (st != 0) return fail();
         }
         break;
       }

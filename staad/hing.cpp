@@ -99,148 +99,203 @@ bool setCodes(IntView LIST, int nids, const IdIndex& index, IntView MPMNPC, IntV
   return true;
 }
 
+// The reader's store and its steps.  Every step that fails has lowered
+// IERR; the store's own calls count into st.
+class ReleaseReader {
+ public:
+  ReleaseReader(IntView IW, int LPU, int& IERR) : IW_(IW), LPU_(LPU), IERR_(IERR) {}
+
+  // Reads every block; returns at the first error, IERR lowered.
+  void read(int LRUSTD, int LTO);
+  // After an error: every end rigid again, the ID list given back.
+  void dropAll();
+
+ private:
+  // The header line of the routine's error, IERR lowered.
+  void routineError();
+  bool bookCodes();
+  bool bookList(int LEN);
+  // Makes room in the ID list for NEED IDs.
+  bool growList(std::int64_t NEED);
+  // One block's records up to the one that ends it.
+  bool readBlock(StadRecords& RECORDS, StadTokens& TOK, const IdIndex& INDEX, int LRUSTD);
+  // One release line of N items.
+  bool readLine(int N, StadTokens& TOK, const IdIndex& INDEX);
+
+  IntView IW_;
+  int LPU_;
+  int& IERR_;
+  int st_ = 0;
+  int NEL_ = 0;
+  int pMELEX_ = 0;
+  bool fixBooked_ = false;
+  bool scraHeld_ = false;
+  IntView MELFIX_, MPMNPC_, LIST_;
+};
+
+void ReleaseReader::routineError() {
+  writeFmt(LPU_, R"(/ 2X "*** ERROR IN STAD_HING" /)");
+  IERR_ -= 1;
+}
+
+// MELFIX with every end rigid.
+bool ReleaseReader::bookCodes() {
+  int pSTRU = 0, pMPMNPC = 0, pMNPC = 0;
+  ARPOIN(IW_, arr::MSTRU, pSTRU, LPU_, st_);
+  ARPOIN(IW_, arr::MPMNPC, pMPMNPC, LPU_, st_);
+  ARPOIN(IW_, arr::MELEX, pMELEX_, LPU_, st_);
+  ARPOIN(IW_, arr::MNPC, pMNPC, LPU_, st_);  // not needed: the codes follow MPMNPC
+  if (st_ != 0) return false;
+  NEL_ = GTSTRU(IW_.from(pSTRU), ctl::NEL, LPU_, st_);
+  if (st_ != 0 || NEL_ < 0) return false;
+  ModelCounts counts;
+  counts.NEL = NEL_;
+  int pFIX = 0;
+  modelBook(IW_, arr::MELFIX, counts, pFIX, LPU_, st_);
+  if (st_ != 0) return false;
+  fixBooked_ = true;
+  ISET(IW_.from(pFIX, 2 * NEL_), 1, 2 * NEL_, kRigid);
+  return true;
+}
+
+// The ID list: NEL words to start with, more when a line lists more
+// (repeats included).  A new booking of the list may move the store's
+// arrays, so the views are taken again after it.
+bool ReleaseReader::bookList(int LEN) {
+  const int pSCRA = Model(IW_, LPU_, st_).book(arr::MSCRA_STRU, LEN);
+  if (st_ != 0) return false;
+  scraHeld_ = true;
+  int pFIX = 0, pMPMNPC = 0;
+  ARPOIN(IW_, arr::MELFIX, pFIX, LPU_, st_);
+  ARPOIN(IW_, arr::MPMNPC, pMPMNPC, LPU_, st_);
+  if (st_ != 0) return false;
+  MELFIX_ = IW_.from(pFIX, 2 * NEL_);
+  MPMNPC_ = IW_.from(pMPMNPC, NEL_ + 1);
+  LIST_ = IW_.from(pSCRA, LEN);
+  return true;
+}
+
+bool ReleaseReader::growList(std::int64_t NEED) {
+  ARFREE(IW_, arr::MSCRA_STRU, "NOCLEAN", LPU_, st_);
+  if (st_ != 0) {
+    routineError();
+    return false;
+  }
+  scraHeld_ = false;
+  if (!stadRoom(IW_, NEED, "STAD_HING", LPU_)) {
+    IERR_ -= 1;
+    return false;
+  }
+  if (!bookList(static_cast<int>(NEED))) {
+    routineError();
+    return false;
+  }
+  return true;
+}
+
+bool ReleaseReader::readLine(int N, StadTokens& TOK, const IdIndex& INDEX) {
+  const IntView ITYPES = TOK.ITYPES();
+  const RealView RVALS = TOK.RVALS();
+  const TextArray WORDS = TOK.WORDS();
+  int k = 0;
+  Ends ends = Ends::None;
+  const int code = releaseCode(N, ITYPES, WORDS, k, ends);
+  if (k == 0) {
+    writeFmt(LPU_, R"(/ / "   Error during read of *MEMBER RELEASE*  input: " / )"
+                   R"("   No START, END or BOTH on the release line")");
+    stadNameLine(LPU_);
+    routineError();
+    return false;
+  }
+
+  // The list holds what the line expands to.
+  const std::int64_t need = stadIdCount(k - 1, ITYPES, RVALS, WORDS);
+  if (need > LIST_.size() && !growList(need)) return false;
+  int nids = 0;
+  Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, LIST_, LPU_, st_);
+  if (st_ != 0 || nids == 0) {
+    // A list begins with the record's first item, a number, so it is
+    // never empty without an error of its own.
+    stadNameLine(LPU_);
+    routineError();
+    return false;
+  }
+  if (!setCodes(LIST_, nids, INDEX, MPMNPC_, MELFIX_, ends, code, LPU_)) {
+    stadNameLine(LPU_);
+    IERR_ -= 1;
+    return false;
+  }
+  return true;
+}
+
+// The block's records, each read as a line of its own.  The end of the
+// file ends the block like any other line: the search after it is the
+// reader's second end of file.
+bool ReleaseReader::readBlock(StadRecords& RECORDS, StadTokens& TOK, const IdIndex& INDEX,
+                              int LRUSTD) {
+  const IntView ITYPES = TOK.ITYPES();
+  const TextArray WORDS = TOK.WORDS();
+  for (;;) {
+    int n = 0;
+    RECORDS.next(n, ITYPES, TOK.RVALS(), WORDS, LRUSTD, LPU_, st_);
+    if (st_ != 0) {
+      routineError();
+      return false;
+    }
+    if (n == 0) continue;
+    if (n < 0 || ITYPES(1) != kStadInt) {
+      if (n >= 2 && isHeader(ITYPES, WORDS)) continue;
+      RECORDS.drop();
+      return true;
+    }
+    if (!readLine(n, TOK, INDEX)) return false;
+  }
+}
+
+void ReleaseReader::read(int LRUSTD, int LTO) {
+  if (!bookCodes() || !bookList(NEL_)) return routineError();
+  IdIndex index;
+  index.reserve(NEL_);
+  index.build(IW_.from(pMELEX_, NEL_), NEL_);
+
+  StadTokens tok(kTokens);
+  StadRecords records(kTokens);
+  StadUnits units = stadDefaultUnits();
+  stadPassStart(LRUSTD, LTO, st_);
+  if (st_ != 0) return routineError();
+  for (;;) {
+    int n1 = 3;
+    STAD_SEARCH("MEMBER", n1, "RELEASE", 3, units, "Forward", LRUSTD, LPU_, st_, LPU_);
+    if (st_ != 0) return routineError();
+    if (n1 == 0) break;
+    if (!readBlock(records, tok, index, LRUSTD)) return;
+  }
+  ARFREE(IW_, arr::MSCRA_STRU, "NOCLEAN", LPU_, st_);
+  if (st_ != 0) return routineError();
+  scraHeld_ = false;
+}
+
+void ReleaseReader::dropAll() {
+  writeFmt(LPU_, R"(/ / "  ** Skipping MEMBER RELEASE due to problems **" / )"
+                 R"("  ** Continues without hinges                **")");
+  int e = 0;
+  if (fixBooked_) {
+    const int p = ARGTIP(IW_, arr::MELFIX, LPU_, e);
+    if (e == 0 && p > 0) ISET(IW_.from(p, 2 * NEL_), 1, 2 * NEL_, kRigid);
+  }
+  if (scraHeld_) ARFREE(IW_, arr::MSCRA_STRU, "NOCLEAN", LPU_, e);
+}
+
 }  // namespace
 
 void STAD_HING(IntView IW, RealView /*RW*/, int LRUSTD, int LTO, int LPU, int& IERR) {
-  int st = 0;
-  int NEL = 0;
-  bool fixBooked = false;
-  bool scraHeld = false;
-
-  auto fail = [&] {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_HING" /)");
-    IERR -= 1;
-  };
-
-  // Reads every block; returns at the first error, IERR lowered.
-  auto readReleases = [&] {
-    int pSTRU = 0, pMPMNPC = 0, pMELEX = 0, pMNPC = 0;
-    ARPOIN(IW, "MSTRU", pSTRU, LPU, st);
-    ARPOIN(IW, "MPMNPC", pMPMNPC, LPU, st);
-    ARPOIN(IW, "MELEX", pMELEX, LPU, st);
-    ARPOIN(IW, "MNPC", pMNPC, LPU, st);  // not needed: the codes follow MPMNPC
-    if (st != 0) return fail();
-    NEL = GTSTRU(IW.from(pSTRU), "NEL", LPU, st);
-    if (st != 0 || NEL < 0) return fail();
-    const int nfix = 2 * NEL;
-
-    int pFIX = 0;
-    ARBOOK(IW, arr::MELFIX, pFIX, nfix, "STRU", "IN", LPU, st);
-    if (st != 0) return fail();
-    fixBooked = true;
-    ISET(IW.from(pFIX, nfix), 1, nfix, kRigid);
-    // The ID list: NEL words to start with, more when a line lists more
-    // (repeats included).  A new booking of the list may move the store's
-    // arrays, so the views are taken again after it.
-    IntView MELFIX, MPMNPC, LIST;
-    auto bookList = [&](int len) {
-      int pSCRA = 0;
-      ARBOOK(IW, "MSCRA", pSCRA, len, "STRU", "IN", LPU, st);
-      if (st != 0) return false;
-      scraHeld = true;
-      ARPOIN(IW, arr::MELFIX, pFIX, LPU, st);
-      ARPOIN(IW, "MPMNPC", pMPMNPC, LPU, st);
-      if (st != 0) return false;
-      MELFIX = IW.from(pFIX, nfix);
-      MPMNPC = IW.from(pMPMNPC, NEL + 1);
-      LIST = IW.from(pSCRA, len);
-      return true;
-    };
-    if (!bookList(NEL)) return fail();
-
-    IdIndex index;
-    index.reserve(NEL);
-    index.build(IW.from(pMELEX, NEL), NEL);
-
-    StadTokens tok(kTokens);
-    StadRecords records(kTokens);
-    const IntView ITYPES = tok.ITYPES();
-    const RealView RVALS = tok.RVALS();
-    const TextArray WORDS = tok.WORDS();
-    StadUnits units;
-    units(1) = "METER";
-    units(2) = "KN";
-    units(3) = "KG";
-    units(4) = "S";
-
-    STAD_OPEN(LRUSTD, LTO, st);
-    if (st != 0) return fail();
-    FIREWD();
-    for (;;) {
-      int n1 = 3;
-      STAD_SEARCH("MEMBER", n1, "RELEASE", 3, units, "Forward", LRUSTD, LPU, st, LPU);
-      if (st != 0) return fail();
-      if (n1 == 0) break;
-
-      // The block's records, each read as a line of its own.  The end of
-      // the file ends the block like any other line: the search after it
-      // is the reader's second end of file.
-      for (;;) {
-        int n = 0;
-        records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
-        if (st != 0) return fail();
-        if (n == 0) continue;
-        if (n < 0 || ITYPES(1) != kStadInt) {
-          if (n >= 2 && isHeader(ITYPES, WORDS)) continue;
-          records.drop();
-          break;
-        }
-
-        int k = 0;
-        Ends ends = Ends::None;
-        const int code = releaseCode(n, ITYPES, WORDS, k, ends);
-        if (k == 0) {
-          writeFmt(LPU, R"(/ / "   Error during read of *MEMBER RELEASE*  input: " / )"
-                        R"("   No START, END or BOTH on the release line")");
-          stadNameLine(LPU);
-          return fail();
-        }
-
-        // The list holds what the line expands to.
-        const std::int64_t need = stadIdCount(k - 1, ITYPES, RVALS, WORDS);
-        if (need > LIST.size()) {
-          ARFREE(IW, "MSCRA", "NOCLEAN", LPU, st);
-          if (st != 0) return fail();
-          scraHeld = false;
-          if (!stadRoom(IW, need, "STAD_HING", LPU)) {
-            IERR -= 1;
-            return;
-          }
-          if (!bookList(static_cast<int>(need))) return fail();
-        }
-        int nids = 0;
-        Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, LIST, LPU, st);
-        if (st != 0 || nids == 0) {
-          // A list begins with the record's first item, a number, so it is
-          // never empty without an error of its own.
-          stadNameLine(LPU);
-          return fail();
-        }
-        if (!setCodes(LIST, nids, index, MPMNPC, MELFIX, ends, code, LPU)) {
-          stadNameLine(LPU);
-          IERR -= 1;
-          return;
-        }
-      }
-    }
-    ARFREE(IW, "MSCRA", "NOCLEAN", LPU, st);
-    if (st != 0) return fail();
-    scraHeld = false;
-  };
-
-  if (LRUSTD >= 1) readReleases();
+  ReleaseReader reader(IW, LPU, IERR);
+  if (LRUSTD >= 1) reader.read(LRUSTD, LTO);
 
   // Any error drops every release and the conversion goes on.
   if (IERR < 0) {
     IERR = 0;
-    writeFmt(LPU, R"(/ / "  ** Skipping MEMBER RELEASE due to problems **" / )"
-                  R"("  ** Continues without hinges                **")");
-    int e = 0;
-    if (fixBooked) {
-      const int p = ARGTIP(IW, arr::MELFIX, LPU, e);
-      if (e == 0 && p > 0) ISET(IW.from(p, 2 * NEL), 1, 2 * NEL, kRigid);
-    }
-    if (scraHeld) ARFREE(IW, "MSCRA", "NOCLEAN", LPU, e);
+    reader.dropAll();
   }
 }
 

@@ -295,10 +295,10 @@ bool LoadReader::bookArrays() {
 
 // ---- Decoding pass ---------------------------------------------------------
 bool LoadReader::decode() {
-  model.book(arr::MSCRA_LOADIDS, static_cast<std::int64_t>(NNP) + NEL);
+  model.book(arr::MSCRA_SKIP, static_cast<std::int64_t>(NNP) + NEL);
   if (ierr != 0) return false;
   v = loadViews(model);
-  IDS = model.ints(arr::MSCRA_LOADIDS);
+  IDS = model.ints(arr::MSCRA_SKIP);
   if (ierr != 0) return false;
   joints.reserve(NNP);
   joints.build(v.MNPEX, NNP);
@@ -583,11 +583,11 @@ bool LoadReader::itemLine() {
   // The list holds what the line expands to, repeats included.
   const std::int64_t need = stadIdCount(k - 1, ITYPES, RVALS, WORDS);
   if (need > IDS.size()) {
-    model.release(arr::MSCRA_LOADIDS);
+    model.release(arr::MSCRA_SKIP);
     if (ierr != 0 || !own(stadRoom(IW, need, "Stad_Load", LPU))) return false;
-    model.book(arr::MSCRA_LOADIDS, need);
+    model.book(arr::MSCRA_SKIP, need);
     if (ierr != 0) return false;
-    IDS = model.ints(arr::MSCRA_LOADIDS);
+    IDS = model.ints(arr::MSCRA_SKIP);
   }
   int nids = 0;
   Stad_ID_List(k - 1, ITYPES, RVALS, WORDS, nids, IDS, LPU, ierr);
@@ -634,7 +634,7 @@ bool LoadReader::summaries() {
     if (cc == 0) continue;
     writeFmt(LPU, R"("Case:" I5 3X 1P E12.3)", {v.MEXLOA(cc), floorSum[static_cast<std::size_t>(cc - 1)]});
   }
-  model.release(arr::MSCRA_LOADIDS);
+  model.release(arr::MSCRA_SKIP);
   return ierr == 0;
 }
 

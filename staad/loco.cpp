@@ -239,7 +239,7 @@ bool constantsPass(Loco& L, int LRUSTD, int LTO, int& IERR) {
   const TextArray WORDS = tok.WORDS();
   StadUnits UNITS;
   int st = 0;
-  STAD_OPEN(LRUSTD, LTO, st);
+  stadPassStart(LRUSTD, LTO, st);
   if (st != 0) return fail();
   for (;;) {
     int n1 = 3;

@@ -149,7 +149,7 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
     stadNameLine(LPU);
     return false;
   };
-  STAD_OPEN(LRUSTD, LTO, st);
+  stadPassStart(LRUSTD, LTO, st);
   if (st != 0) return fail();
   int n1 = 3;
   STAD_SEARCH("DEF", n1, "MAT", 3, UNITS, "Forward", LRUSTD, LTO, st, LPU);
@@ -307,7 +307,7 @@ bool matLines(IntView IW, IntView ICHMAT, const MatScratch& S, const MatGroups& 
     S.INEW(e) = 1;
   };
 
-  STAD_OPEN(LRUSTD, LTO, st);
+  stadPassStart(LRUSTD, LTO, st);
   if (st != 0) return fail();
   int n1 = 3;
   STAD_SEARCH("CON", n1, "", 0, UNITS, "Forward", LRUSTD, LTO, st, LPU);

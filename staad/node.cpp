@@ -30,16 +30,13 @@ void nodeError(int LPU) { writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_NODE" /)"); }
 }  // namespace
 
 void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) {
-  StadUnits UNITS;
-  UNITS(1) = "METER";
-  UNITS(2) = "KN";
-  UNITS(3) = "KG";
-  UNITS(4) = "S";
+  StadUnits UNITS = stadDefaultUnits();
   if (LRUSTD < 1) return;
 
   // Every failure lowers IERR by exactly 1; most add the reader's own line.
-  auto failed = [&] { IERR -= 1; };
-  auto fail = [&] {
+  // The lines of a failure written already: IERR lowered only.
+  auto lowered = [&] { IERR -= 1; };
+  auto routineError = [&] {
     nodeError(LPU);
     IERR -= 1;
   };
@@ -51,21 +48,21 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   // and the smallest command store.
   const std::int64_t needed =
       kStadMaxJoints + 6 * std::int64_t{kStadMaxJoints} + 1 + kScratchWords + kStadMinCmdWords;
-  if (!stadRoom(IW, needed, "STAD_NODE", LPU)) return failed();
+  if (!stadRoom(IW, needed, "STAD_NODE", LPU)) return lowered();
   ARBOOK(IW, arr::MSCRA, ipMscra, kStadMaxJoints, "SCRA", "IN", LPU, st);
   ARBOOK(IW, arr::TSCRA, ipTscra, 3 * kStadMaxJoints, "SCRA", "RE", LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   int nmp = 0, ncmdw = 0;
   STAD_CMDSIZ(IW, kScratchWords, nmp, ncmdw);
   if (nmp < 1) {
     stadRoom(IW, kScratchWords + kStadMinCmdWords, "STAD_NODE", LPU);
-    return failed();
+    return lowered();
   }
   ARBOOK(IW, arr::MPCMDS, ipMp, nmp + 1, "SCRA", "IN", LPU, st);
   ARBOOK(IW, arr::CMDS, ipCmds, ncmdw, "SCRA", "RE", LPU, st);
   ARZERO(IW, arr::MSCRA, LPU, st);
   ARZERO(IW, arr::TSCRA, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
 
   IntView MSCRA = IW.from(ipMscra, kStadMaxJoints);
   RealView TSCRA = RW.from(ipTscra, 3 * kStadMaxJoints);
@@ -98,7 +95,7 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   modelBook(IW, arr::MNPEX, counts, ipMnpex, LPU, st);
   modelBook(IW, arr::NBOUN, counts, ipNboun, LPU, st);
   modelBook(IW, arr::TCOORD, counts, ipTcoord, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   ICOPY(MSCRA, IW.from(ipMnpex, NNP), NNP);
   RealView TCOORD = RW.from(ipTcoord, 3 * NNP);
   for (int i = 1; i <= 3 * NNP; ++i) TCOORD(i) = lf * TSCRA(i);
@@ -107,14 +104,14 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   ARFREE(IW, arr::MPCMDS, "NOCLEAN", LPU, st);
   ARFREE(IW, arr::TSCRA, "NOCLEAN", LPU, st);
   ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   const int ipMstru = ARGTIP(IW, arr::MSTRU, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   PTSTRU(IW.from(ipMstru), ctl::NNP, NNP, LPU, st);
   ARZERO(IW, arr::NBOUN, LPU, st);
   ipNboun = ARGTIP(IW, arr::NBOUN, LPU, st);
   ipMnpex = ARGTIP(IW, arr::MNPEX, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   IntView NBOUN = IW.from(ipNboun, 6 * NNP);
   IntView MNPEX = IW.from(ipMnpex, NNP);
   index.build(MNPEX, NNP);
@@ -125,7 +122,7 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
     return;
 
   ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   if (LTO > 0) writeFmt(LTO, R"(/ "   " I5 " lines with boundary data read " /)", {nsup});
 }
 

@@ -42,42 +42,33 @@ std::uint64_t mix(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-}  // namespace
+// The N rows of W values of the table T, row by row.
+struct Rows {
+  RealView T;
+  int w;
+  double at(int row, int c) const { return T(static_cast<std::int64_t>(row - 1) * w + c); }
+  RealView row(int r) const { return T.from(static_cast<std::int64_t>(r - 1) * w + 1, w); }
+  bool equal(int i, int j, double TOL) const { return ALLEQL(row(i), row(j), w, TOL) == 1; }
+};
 
-void MKSKP3(RealView T, int W, int N, double TOL, IntView ISKIP, int LUN, int& IERR) {
-  // A NaN tolerance makes no row equal even to itself: refused as well.
-  if (!(TOL > 0.0)) {
-    writeFmt(LUN, R"(/ "  *** ERROR IN MKSKP3 ***")");
-    IERR = -1;
-    return;
-  }
-  for (int i = 1; i <= N; ++i) ISKIP(i) = 0;
-  // A negative width makes no two rows equal; a width of 0 makes all equal.
-  if (N < 2 || W < 0) return;
-  const int w = W;
-  auto at = [&](int row, int c) { return T(static_cast<std::int64_t>(row - 1) * w + c); };
-  auto rowOf = [&](int row) { return T.from(static_cast<std::int64_t>(row - 1) * w + 1, w); };
-  auto equal = [&](int i, int j) { return ALLEQL(rowOf(i), rowOf(j), w, TOL) == 1; };
-
-  // Groups of alike rows, by a hash of their compared bits: the first row
-  // met of a group is its head.  Only rows of finite values are grouped: an
-  // infinity or a NaN is not equal to itself.
-  const auto uw = static_cast<std::size_t>(w);
+// Groups of alike rows, by a hash of their compared bits: the first row met
+// of a group is its head.  Only rows of finite values are grouped: an
+// infinity or a NaN is not equal to itself.  HEAD(i): the first row of row
+// i's group (i itself for a head); HEADS in ascending order.
+void groupAlikeRows(const Rows& R, int N, std::vector<int>& head, std::vector<int>& heads) {
+  const auto uw = static_cast<std::size_t>(R.w);
   std::vector<std::uint64_t> keys(static_cast<std::size_t>(N) * uw);
   auto keyOf = [&](int row) { return keys.data() + static_cast<std::size_t>(row - 1) * uw; };
   auto alike = [&](int a, int b) { return std::equal(keyOf(a), keyOf(a) + uw, keyOf(b)); };
   const std::size_t slots = std::bit_ceil(2 * static_cast<std::size_t>(N));
   std::vector<int> slot(slots, 0);  // 0: free, else a head
-  // head[i]: the first row of row i's group (i itself for a head); heads
-  // come in ascending order.
-  std::vector<int> head(static_cast<std::size_t>(N) + 1, 0);
-  std::vector<int> heads;
+  head.assign(static_cast<std::size_t>(N) + 1, 0);
   for (int i = 1; i <= N; ++i) {
     std::uint64_t* key = keyOf(i);
     bool finite = true;
     std::uint64_t h = 0x9E3779B97F4A7C15u;
     for (std::size_t c = 0; c < uw; ++c) {
-      const double v = at(i, static_cast<int>(c) + 1);
+      const double v = R.at(i, static_cast<int>(c) + 1);
       if (!std::isfinite(v)) finite = false;
       key[c] = keyBits(v);
       h = mix(h ^ key[c]);
@@ -94,75 +85,106 @@ void MKSKP3(RealView T, int W, int N, double TOL, IntView ISKIP, int LUN, int& I
     head[static_cast<std::size_t>(i)] = i;
     heads.push_back(i);
   }
+}
 
-  // Marks of the group heads among themselves.
-  if (TOL >= 0.5 || w == 0) {
-    for (std::size_t b = 0; b < heads.size(); ++b) {
-      for (std::size_t a = 0; a < b; ++a) {
-        if (equal(heads[a], heads[b])) {
-          ISKIP(heads[b]) = heads[a];
-          break;
-        }
+// Marks of the group heads among themselves, every pair compared.
+void markHeadsPairwise(const Rows& R, double TOL, const std::vector<int>& heads, IntView ISKIP) {
+  for (std::size_t b = 0; b < heads.size(); ++b) {
+    for (std::size_t a = 0; a < b; ++a) {
+      if (R.equal(heads[a], heads[b], TOL)) {
+        ISKIP(heads[b]) = heads[a];
+        break;
       }
     }
-  } else {
-    // The column with the most distinct values among the heads.
-    int key = 1;
-    std::size_t most = 0;
-    std::vector<double> vals;
-    vals.reserve(heads.size());
-    for (int c = 1; c <= w; ++c) {
-      vals.clear();
-      for (int h : heads) {
-        const double v = asCompared(at(h, c)) + 0.0;
-        if (std::isfinite(v)) vals.push_back(v);
-      }
-      std::sort(vals.begin(), vals.end());
-      const std::size_t distinct =
-          static_cast<std::size_t>(std::unique(vals.begin(), vals.end()) - vals.begin());
-      if (distinct > most) {
-        most = distinct;
-        key = c;
-      }
-    }
-    // Heads with a finite key, sorted by it.  With a tolerance below 1 a
-    // non-finite value equals nothing, and 0 only 0.
-    struct Entry {
-      double v;
-      int row;
-    };
-    std::vector<Entry> sorted;
-    sorted.reserve(heads.size());
+  }
+}
+
+// The column with the most distinct values among the heads.
+int keyColumn(const Rows& R, const std::vector<int>& heads) {
+  int key = 1;
+  std::size_t most = 0;
+  std::vector<double> vals;
+  vals.reserve(heads.size());
+  for (int c = 1; c <= R.w; ++c) {
+    vals.clear();
     for (int h : heads) {
-      const double v = asCompared(at(h, key)) + 0.0;
-      if (std::isfinite(v)) sorted.push_back({v, h});
+      const double v = asCompared(R.at(h, c)) + 0.0;
+      if (std::isfinite(v)) vals.push_back(v);
     }
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Entry& a, const Entry& b) { return a.v < b.v || (a.v == b.v && a.row < b.row); });
-    // Row x equals row y in the key column when y/x lies strictly within
-    // (1 - TOL, 1 + TOL); the window is widened a little against rounding
-    // and every candidate is compared exactly.
-    constexpr double kSlack = 1e-9;
-    for (int g : heads) {
-      const double y = asCompared(at(g, key)) + 0.0;
-      if (!std::isfinite(y)) continue;
-      double lo = y, hi = y;
-      if (y > 0.0) {
-        lo = y / (1.0 + TOL) * (1.0 - kSlack);
-        hi = y / (1.0 - TOL) * (1.0 + kSlack);
-      } else if (y < 0.0) {
-        lo = y / (1.0 - TOL) * (1.0 + kSlack);
-        hi = y / (1.0 + TOL) * (1.0 - kSlack);
-      }
-      auto first = std::lower_bound(sorted.begin(), sorted.end(), lo,
-                                    [](const Entry& e, double v) { return e.v < v; });
-      int best = 0;
-      for (auto it = first; it != sorted.end() && it->v <= hi; ++it) {
-        if (it->row >= g || (best != 0 && it->row >= best)) continue;
-        if (equal(it->row, g)) best = it->row;
-      }
-      ISKIP(g) = best;
+    std::sort(vals.begin(), vals.end());
+    const std::size_t distinct =
+        static_cast<std::size_t>(std::unique(vals.begin(), vals.end()) - vals.begin());
+    if (distinct > most) {
+      most = distinct;
+      key = c;
     }
+  }
+  return key;
+}
+
+// Marks of the group heads among themselves, each compared only with the
+// heads whose value in the key column lies within the tolerance of its own.
+void markHeadsByWindow(const Rows& R, double TOL, const std::vector<int>& heads, IntView ISKIP) {
+  const int key = keyColumn(R, heads);
+  // Heads with a finite key, sorted by it.  With a tolerance below 1 a
+  // non-finite value equals nothing, and 0 only 0.
+  struct Entry {
+    double v;
+    int row;
+  };
+  std::vector<Entry> sorted;
+  sorted.reserve(heads.size());
+  for (int h : heads) {
+    const double v = asCompared(R.at(h, key)) + 0.0;
+    if (std::isfinite(v)) sorted.push_back({v, h});
+  }
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Entry& a, const Entry& b) { return a.v < b.v || (a.v == b.v && a.row < b.row); });
+  // Row x equals row y in the key column when y/x lies strictly within
+  // (1 - TOL, 1 + TOL); the window is widened a little against rounding
+  // and every candidate is compared exactly.
+  constexpr double kSlack = 1e-9;
+  for (int g : heads) {
+    const double y = asCompared(R.at(g, key)) + 0.0;
+    if (!std::isfinite(y)) continue;
+    double lo = y, hi = y;
+    if (y > 0.0) {
+      lo = y / (1.0 + TOL) * (1.0 - kSlack);
+      hi = y / (1.0 - TOL) * (1.0 + kSlack);
+    } else if (y < 0.0) {
+      lo = y / (1.0 - TOL) * (1.0 + kSlack);
+      hi = y / (1.0 + TOL) * (1.0 - kSlack);
+    }
+    auto first = std::lower_bound(sorted.begin(), sorted.end(), lo,
+                                  [](const Entry& e, double v) { return e.v < v; });
+    int best = 0;
+    for (auto it = first; it != sorted.end() && it->v <= hi; ++it) {
+      if (it->row >= g || (best != 0 && it->row >= best)) continue;
+      if (R.equal(it->row, g, TOL)) best = it->row;
+    }
+    ISKIP(g) = best;
+  }
+}
+
+}  // namespace
+
+void MKSKP3(RealView T, int W, int N, double TOL, IntView ISKIP, int LUN, int& IERR) {
+  // A NaN tolerance makes no row equal even to itself: refused as well.
+  if (!(TOL > 0.0)) {
+    writeFmt(LUN, R"(/ "  *** ERROR IN MKSKP3 ***")");
+    IERR = -1;
+    return;
+  }
+  for (int i = 1; i <= N; ++i) ISKIP(i) = 0;
+  // A negative width makes no two rows equal; a width of 0 makes all equal.
+  if (N < 2 || W < 0) return;
+  const Rows R{T, W};
+  std::vector<int> head, heads;
+  groupAlikeRows(R, N, head, heads);
+  if (TOL >= 0.5 || W == 0) {
+    markHeadsPairwise(R, TOL, heads, ISKIP);
+  } else {
+    markHeadsByWindow(R, TOL, heads, ISKIP);
   }
 
   // The other members of each group follow their head.

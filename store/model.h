@@ -172,9 +172,6 @@ inline constexpr ModelArray CONLOA{"CONLOA", "RE", "STRU", [](const C& c) { retu
 inline constexpr ModelArray DISLOA{"DISLOA", "RE", "STRU", [](const C& c) { return 6 * c.NEL * c.NLDCS; }};
 inline constexpr ModelArray SURLOA{"SURLOA", "RE", "STRU", [](const C& c) { return 6 * c.NEL * c.NLDCS; }};
 inline constexpr ModelArray VOLMLO{"VOLMLO", "RE", "STRU", [](const C& c) { return 3 * c.NLDCS; }};
-// The load reader's ID list of one line, kept out of the model ("SKIP"):
-// NNP + NEL words, booked again longer for a line that expands beyond.
-inline constexpr ModelArray MSCRA_LOADIDS{"MSCRA", "IN", "SKIP"};
 // Member groups, booked by the group reader from the counts of its block:
 // MEGR (NwMEGR members, internal numbers), MPMEGR and MPMGRP (NELGRP + 1
 // pointers), ICEGR and ICGRUP (kGroupNameCodes x NELGRP name codes),
@@ -198,8 +195,11 @@ inline constexpr ModelArray ICNSET{"ICNSET", "IN", "STRU"};
 inline constexpr ModelArray ICRPRE{"ICRPRE", "IN", "SKIP", [](const C&) -> std::int64_t { return kPrefixWords; }};
 // Scratch arrays; their bookers choose the lengths.
 inline constexpr ModelArray MSCRA{"MSCRA", "IN", "SCRA"};
-// MSCRA as the QEX writer books it for each record writer.
+// MSCRA as the QEX writer books it for each record writer, and the load
+// reader for the ID list of a line.
 inline constexpr ModelArray MSCRA_SKIP{"MSCRA", "IN", "SKIP"};
+// The release reader keeps its ID list in the structure class.
+inline constexpr ModelArray MSCRA_STRU{"MSCRA", "IN", "STRU"};
 // The ID list of one data line that expands beyond its reader's scratch list.
 inline constexpr ModelArray MLIST{"MLIST", "IN", "SCRA"};
 inline constexpr ModelArray TSCRA{"TSCRA", "RE", "SCRA"};
