@@ -94,7 +94,7 @@ struct Incidences {
   }
 
   int control(CtlName name) { return store.control(name); }
-  std::vector<int> array(std::string_view name, int len) {
+  std::vector<int> array(const ModelArray& name, int len) {
     const IntView a = store.ints(name);
     std::vector<int> v;
     for (int k = 1; k <= len; ++k) v.push_back(a(k));

@@ -131,16 +131,16 @@ class StaadStore {
   }
   IntView IW() const { return wa_.IW(); }
   RealView RW() const { return wa_.RW(); }
-  IntView ints(std::string_view name) {
+  IntView ints(const ModelArray& name) {
     int ierr = 0;
     int ip = ARGTIP(IW(), name, kLogUnit, ierr);
-    EXPECT_EQ(ierr, 0) << name;
+    EXPECT_EQ(ierr, 0) << name.name;
     return IW().from(ip);
   }
-  RealView reals(std::string_view name) {
+  RealView reals(const ModelArray& name) {
     int ierr = 0;
     int ip = ARGTIP(IW(), name, kLogUnit, ierr);
-    EXPECT_EQ(ierr, 0) << name;
+    EXPECT_EQ(ierr, 0) << name.name;
     return RW().from(ip);
   }
   int control(CtlName name) {
