@@ -64,7 +64,7 @@ struct LocalAxes {
     STAD_NODE(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
     STAD_OPEN(kStaadUnit, kConsoleUnit, e);
     Stad_Elem(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
-    ARBOOK(store.IW(), arr::ZLOC, p, 3 * store.control(ctl::NLC), "STRU", "RE", kLogUnit, e);
+    p = Model(store.IW(), kLogUnit, e).book(arr::ZLOC);
     // What the element reader or an earlier run may have left there.
     for (int k = 1; k <= 3 * store.control(ctl::NLC); ++k) store.RW()(p + k - 1) = 7.0;
     EXPECT_EQ(e, 0);

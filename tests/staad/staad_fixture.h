@@ -124,6 +124,9 @@ class StaadStore {
  public:
   explicit StaadStore(int nwiwa = 4000000) {
     EXPECT_TRUE(wa_.allocate(nwiwa));
+    // Zeroed, as a fresh process's memory is, so that no test sees what an
+    // earlier test left in recycled memory.
+    for (std::int64_t k = 1; k <= IW().size(); ++k) IW()(k) = 0;
     int ierr = 0;
     bool open = false;
     modelStoreOpen(IW(), nwiwa, kLogUnit, ierr, open);
