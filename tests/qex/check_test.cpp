@@ -10,6 +10,7 @@
 
 #include "store/ar.h"
 #include "store/dms.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/platform.h"
 #include "support/workarray.h"
@@ -24,43 +25,43 @@ constexpr int kLog = 17;
 IntView view(std::vector<int>& v) { return IntView(v.data(), static_cast<std::int64_t>(v.size())); }
 
 // A store with the control record and the arrays the checks read.
-class Model {
+class Store {
  public:
-  Model() {
+  Store() {
     EXPECT_TRUE(wa_.allocate(200000));
     int ierr = 0;
     DMSOPN_32(IW(), 200000, -203, 0, kLog, ierr);
     ARINIT(IW(), {}, 6, 200, 1, kLog, ierr);
     int p = 0;
-    ARBOOK(IW(), "MSTRU", p, 610, "STRU", "IN", kLog, ierr);
-    ARZERO(IW(), "MSTRU", kLog, ierr);
-    STROPN(IW().from(p), 610, 1, 1, kLog, ierr);
+    ARBOOK(IW(), arr::MSTRU, p, kMstruWords, arr::MSTRU.store, arr::MSTRU.dtype, kLog, ierr);
+    ARZERO(IW(), arr::MSTRU, kLog, ierr);
+    STROPN(IW().from(p), kMstruWords, 1, 1, kLog, ierr);
     EXPECT_EQ(ierr, 0);
   }
   IntView IW() const { return wa_.IW(); }
   RealView RW() const { return wa_.RW(); }
-  void ids(const char* name, const char* count, std::vector<int> v) {
+  void ids(const ModelArray& name, CtlName count, std::vector<int> v) {
     ints(name, v);
     int ierr = 0;
-    PTSTRU(IW().from(ARGTIP(IW(), "MSTRU", kLog, ierr)), count, static_cast<int>(v.size()), kLog, ierr);
+    PTSTRU(IW().from(ARGTIP(IW(), arr::MSTRU, kLog, ierr)), count, static_cast<int>(v.size()), kLog, ierr);
   }
-  void put(const char* name, int value) {
+  void put(CtlName name, int value) {
     int ierr = 0;
-    PTSTRU(IW().from(ARGTIP(IW(), "MSTRU", kLog, ierr)), name, value, kLog, ierr);
+    PTSTRU(IW().from(ARGTIP(IW(), arr::MSTRU, kLog, ierr)), name, value, kLog, ierr);
   }
-  void ints(const char* name, const std::vector<int>& v) {
+  void ints(const ModelArray& name, const std::vector<int>& v) {
     int ierr = 0, p = 0;
-    ARBOOK(IW(), name, p, static_cast<int>(v.size()), "STRU", "IN", kLog, ierr);
-    EXPECT_EQ(ierr, 0) << name;
+    ARBOOK(IW(), name, p, static_cast<int>(v.size()), name.store, name.dtype, kLog, ierr);
+    EXPECT_EQ(ierr, 0) << name.name;
     for (std::size_t k = 0; k < v.size(); ++k) IW()(p + static_cast<int>(k)) = v[k];
   }
-  void reals(const char* name, const std::vector<double>& v) {
+  void reals(const ModelArray& name, const std::vector<double>& v) {
     int ierr = 0, p = 0;
-    ARBOOK(IW(), name, p, static_cast<int>(v.size()), "STRU", "RE", kLog, ierr);
-    EXPECT_EQ(ierr, 0) << name;
+    ARBOOK(IW(), name, p, static_cast<int>(v.size()), name.store, name.dtype, kLog, ierr);
+    EXPECT_EQ(ierr, 0) << name.name;
     for (std::size_t k = 0; k < v.size(); ++k) RW()(p + static_cast<int>(k)) = v[k];
   }
-  std::vector<int> get(const char* name, int n) {
+  std::vector<int> get(const ModelArray& name, int n) {
     int ierr = 0;
     const int p = ARGTIP(IW(), name, kLog, ierr);
     std::vector<int> v;
@@ -73,16 +74,16 @@ class Model {
 };
 
 // Every ID array with the IDs given, the others empty.
-struct IdModel : Model {
+struct IdModel : Store {
   IdModel(std::vector<int> nodes, std::vector<int> elements, std::vector<int> mats = {1},
           std::vector<int> geos = {}) {
-    ids("MNPEX", "NNP", nodes);
-    ids("MELEX", "NEL", elements);
-    ids("MEXMAT", "NMA", mats);
-    ids("MEXGEO", "NGE", geos);
-    ids("MEXECC", "NECC", {});
-    ids("MEXLOC", "NLC", {0, 0});
-    ids("MEXTRA", "NTRANS", {});
+    ids(arr::MNPEX, ctl::NNP, nodes);
+    ids(arr::MELEX, ctl::NEL, elements);
+    ids(arr::MEXMAT, ctl::NMA, mats);
+    ids(arr::MEXGEO, ctl::NGE, geos);
+    ids(arr::MEXECC, ctl::NECC, {});
+    ids(arr::MEXLOC, ctl::NLC, {0, 0});
+    ids(arr::MEXTRA, ctl::NTRANS, {});
   }
   std::string check(int& status) {
     UnitCapture log(kLog);
@@ -128,14 +129,14 @@ TEST(CHK_Doubly_Def, FirstArrayWithARepeatedIdFails) {
 }
 
 TEST(CHK_Doubly_Def, MissingArrayFails) {
-  Model m;
-  m.ids("MNPEX", "NNP", {1});
+  Store m;
+  m.ids(arr::MNPEX, ctl::NNP, {1});
   int status = 0;
   UnitCapture log(kLog);
   CHK_Doubly_Def(m.IW(), m.RW(), kLog, status);
   const std::string text = log.text();
   EXPECT_EQ(status, -1);
-  EXPECT_NE(text.find("MELEX"), std::string::npos);
+  EXPECT_NE(text.find(arr::MELEX.name), std::string::npos);
   EXPECT_NE(text.find("  *** ERROR IN CHK_Doubly_Def ***"), std::string::npos);
 }
 
@@ -174,22 +175,22 @@ TEST(NEWIDB, BaseAboveTheLargestMagnitude) {
 
 // Members 1-4 over joints and eccentricities; plate 5 over two joints at one
 // place.
-struct LengthModel : Model {
+struct LengthModel : Store {
   LengthModel() {
-    put("NNP", 5);
-    put("NEL", 5);
-    put("NWMNPC", 12);
-    put("NECC", 2);
-    ints("MELEX", {1, 2, 3, 4, 5});
-    ints("MELTYP", {15, 15, 15, 24, 24, 0});
-    ints("MPMNPC", {1, 3, 5, 7, 9, 13});
+    put(ctl::NNP, 5);
+    put(ctl::NEL, 5);
+    put(ctl::NWMNPC, 12);
+    put(ctl::NECC, 2);
+    ints(arr::MELEX, {1, 2, 3, 4, 5});
+    ints(arr::MELTYP, {15, 15, 15, 24, 24, 0});
+    ints(arr::MPMNPC, {1, 3, 5, 7, 9, 13});
     // 1: joints 1 and 2 at one place; 2: 1e-6 long; 3: ends 2, 4 moved onto
     // one point; 4: a plate of type 24 is in slot 4 with two nodes (not
     // looked at); 5: a plate with coinciding nodes.
-    ints("MNPC", {1, 2, 1, 3, 2, 4, 1, 2, 1, 2, 3, 4});
-    ints("MELECC", {0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0});
-    reals("TCOORD", {0, 0, 0, 0, 0, 0, 1e-6, 0, 0, 1, 0, 0, 5, 5, 5});
-    reals("ECC", {0.5, 0, 0, 0, 0, 0, 0, 0, 0, -0.5, 0, 0, 9, 9, 9, 9, 9, 9});
+    ints(arr::MNPC, {1, 2, 1, 3, 2, 4, 1, 2, 1, 2, 3, 4});
+    ints(arr::MELECC, {0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0});
+    reals(arr::TCOORD, {0, 0, 0, 0, 0, 0, 1e-6, 0, 0, 1, 0, 0, 5, 5, 5});
+    reals(arr::ECC, {0.5, 0, 0, 0, 0, 0, 0, 0, 0, -0.5, 0, 0, 9, 9, 9, 9, 9, 9});
   }
 };
 
@@ -199,17 +200,17 @@ TEST(CHK_ZeroLen, MembersOfNoLengthSwitchedOff) {
   UnitCapture log(kLog);
   CHK_ZeroLen(m.IW(), m.RW(), kLog, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(m.get("MELTYP", 5), (std::vector<int>{-15, 15, -15, 24, 24}));
+  EXPECT_EQ(m.get(arr::MELTYP, 5), (std::vector<int>{-15, 15, -15, 24, 24}));
   EXPECT_EQ(log.text(), "");
 }
 
 TEST(COOELM, PointsMovedByTheirEccentricities) {
   LengthModel m;
   int ierr = 0;
-  auto pointer = [&](const char* name) { return ARGTIP(m.IW(), name, kLog, ierr); };
-  const IntView MNPC = m.IW().from(pointer("MNPC"), 12), MPMNPC = m.IW().from(pointer("MPMNPC"), 6),
-                MELECC = m.IW().from(pointer("MELECC"), 12);
-  const RealView TCOORD = m.RW().from(pointer("TCOORD"), 15), ECC = m.RW().from(pointer("ECC"), 18);
+  auto pointer = [&](const ModelArray& name) { return ARGTIP(m.IW(), name, kLog, ierr); };
+  const IntView MNPC = m.IW().from(pointer(arr::MNPC), 12), MPMNPC = m.IW().from(pointer(arr::MPMNPC), 6),
+                MELECC = m.IW().from(pointer(arr::MELECC), 12);
+  const RealView TCOORD = m.RW().from(pointer(arr::TCOORD), 15), ECC = m.RW().from(pointer(arr::ECC), 18);
   std::vector<double> xyz(12, 7.0);
   COOELM(3, RealView(xyz.data(), 12), MNPC, MPMNPC, MELECC, TCOORD, ECC, 9, 99, kLog, ierr);
   EXPECT_EQ(ierr, 0);

@@ -28,13 +28,13 @@ struct Model {
   int ierr = 0;
 
   explicit Model(bool withKinds, int words = 4'000'000) : store(words) {
-    control("LPUQEX", kQex);
-    control("NNP", 1);
-    control("NEL", 2);
+    control(ctl::LPUQEX, kQex);
+    control(ctl::NNP, 1);
+    control(ctl::NEL, 2);
     control(ctl::NLDCS, 1);
-    ints("MNPEX", {7});
-    ints("MELEX", {1, 2});
-    ints("MELTYP", {24, 25, 0});
+    ints(arr::MNPEX, {7});
+    ints(arr::MELEX, {1, 2});
+    ints(arr::MELTYP, {24, 25, 0});
     ints(arr::MEXLOA, {4});
     reals(arr::CONLOA, std::vector<double>(6, 0.0));
     reals(arr::DISLOA, std::vector<double>(12, 0.0));
@@ -43,15 +43,15 @@ struct Model {
     if (withKinds) ints(arr::MLOTYP, {0, 2});
     EXPECT_EQ(ierr, 0);
   }
-  void control(std::string_view name, int v) { PTSTRU(store.ints("MSTRU"), name, v, kLog, ierr); }
-  void ints(std::string_view name, const std::vector<int>& v) {
+  void control(CtlName name, int v) { PTSTRU(store.ints(arr::MSTRU), name, v, kLog, ierr); }
+  void ints(const ModelArray& name, const std::vector<int>& v) {
     int p = 0;
-    ARBOOK(store.IW(), name, p, static_cast<int>(v.size()), "STRU", "IN", kLog, ierr);
+    ARBOOK(store.IW(), name, p, static_cast<int>(v.size()), name.store, name.dtype, kLog, ierr);
     for (std::size_t k = 0; k < v.size(); ++k) store.IW()(p + static_cast<std::int64_t>(k)) = v[k];
   }
-  void reals(std::string_view name, const std::vector<double>& v) {
+  void reals(const ModelArray& name, const std::vector<double>& v) {
     int p = 0;
-    ARBOOK(store.IW(), name, p, static_cast<int>(v.size()), "STRU", "RE", kLog, ierr);
+    ARBOOK(store.IW(), name, p, static_cast<int>(v.size()), name.store, name.dtype, kLog, ierr);
     for (std::size_t k = 0; k < v.size(); ++k) store.RW()(p + static_cast<std::int64_t>(k)) = v[k];
   }
   void group() {
@@ -83,7 +83,7 @@ struct Model {
   }
   bool scratchHeld() {
     int e = 0;
-    return ARGTIP(store.IW(), "MSCRA", 0, e) != 0;
+    return ARGTIP(store.IW(), arr::MSCRA, 0, e) != 0;
   }
 };
 

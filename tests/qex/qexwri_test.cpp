@@ -79,28 +79,28 @@ class Writer : public ::testing::Test {
     put(ctl::NNP, 3);
     put(ctl::NECC, 2);
     put(ctl::NWMNPC, 4);
-    book(arr::MNPEX, 3, "IN", {1, 2, -3});
+    book(arr::MNPEX, 3, {1, 2, -3});
     bookReal(arr::TCOORD, {0, 0, 0, 4, 0, -1.25, 0, 3.5, 0});
-    book(arr::NBOUN, 18, "IN", {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0});
-    book(arr::MELECC, 4, "IN", {1, 2, 0, 1});
+    book(arr::NBOUN, 18, {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0});
+    book(arr::MELECC, 4, {1, 2, 0, 1});
     bookReal(arr::ECC, {0, 0, 1e-11, 9, 9, 9, 9, 9, 9, 0, 0, 0.5, 0, 0, 0, 0, 0, 0});
     // No elements: the element arrays as the readers leave them for NEL = 0.
-    book(arr::MELTYP, 1, "IN", {0});
-    book(arr::MPMNPC, 1, "IN", {1});
+    book(arr::MELTYP, 1, {0});
+    book(arr::MPMNPC, 1, {1});
     for (const ModelArray* a : {&arr::MELMAT, &arr::MELGEO, &arr::MELLOC, &arr::MNPC, &arr::MELEX,
                                 &arr::MEXGEO, &arr::MEXLOC, &arr::MEXTRA, &arr::MGETYP,
                                 &arr::MEXMAT, &arr::MATYP}) {
-      book(*a, 0, "IN", {});
+      book(*a, 0, {});
     }
-    book(arr::MEXECC, 2, "IN", {11, 12});
-    bookReal("TCRGEO", {});
-    bookReal("TMAPA", {});
+    book(arr::MEXECC, 2, {11, 12});
+    bookReal(arr::TCRGEO, {});
+    bookReal(arr::TMAPA, {});
     bookReal(arr::ZLOC, {});
     bookReal(arr::RNTRAN, {});
     bookReal(arr::TNMASS, std::vector<double>(18, 0.0));
     elementAttributes(0);
     // The load arrays as the load reader leaves them without cases.
-    for (const ModelArray* a : {&arr::MEXLOA, &arr::MLOTYP}) book(*a, 0, "IN", {});
+    for (const ModelArray* a : {&arr::MEXLOA, &arr::MLOTYP}) book(*a, 0, {});
     for (const ModelArray* a : {&arr::CONLOA, &arr::DISLOA, &arr::SURLOA, &arr::VOLMLO}) bookReal(*a, {});
     setPrefix("model");
     titles_[0] = kTitle1;
@@ -125,9 +125,9 @@ class Writer : public ::testing::Test {
       if (AREXIS(IW, *a)) ARFREE(IW, *a, "NOCLEAN", kLog, ierr);
     }
     ASSERT_EQ(ierr, 0);
-    book(arr::MELTRANS, nel, "IN", std::vector<int>(static_cast<std::size_t>(nel), 0));
-    book(arr::MELFIX, 2 * nel, "IN", std::vector<int>(2 * static_cast<std::size_t>(nel), 111111));
-    book(arr::MELFLD, nel, "IN", std::vector<int>(static_cast<std::size_t>(nel), 0));
+    book(arr::MELTRANS, nel, std::vector<int>(static_cast<std::size_t>(nel), 0));
+    book(arr::MELFIX, 2 * nel, std::vector<int>(2 * static_cast<std::size_t>(nel), 111111));
+    book(arr::MELFLD, nel, std::vector<int>(static_cast<std::size_t>(nel), 0));
     bookReal(arr::ADMA, std::vector<double>(3 * static_cast<std::size_t>(nel), 0.0));
     bookReal(arr::X_ELMASS, std::vector<double>(static_cast<std::size_t>(nel), 0.0));
   }
@@ -137,29 +137,31 @@ class Writer : public ::testing::Test {
     PTSTRU(IW.from(ARGTIP(IW, arr::MSTRU, kLog, ierr)), name, value, kLog, ierr);
     ASSERT_EQ(ierr, 0);
   }
-  int pointer(std::string_view name) {
+  int pointer(const ModelArray& name) {
     int ierr = 0;
     return ARGTIP(IW, name, kLog, ierr);
   }
-  void book(std::string_view name, int len, const char* dtype, const std::vector<int>& values) {
+  // The array NAME at LEN words (the test's own length), its store class
+  // and data type from the schema.
+  void book(const ModelArray& name, int len, const std::vector<int>& values) {
     int ierr = 0;
     int p = 0;
-    ARBOOK(IW, name, p, len, "STRU", dtype, kLog, ierr);
-    ASSERT_EQ(ierr, 0) << name;
+    ARBOOK(IW, name, p, len, name.store, name.dtype, kLog, ierr);
+    ASSERT_EQ(ierr, 0) << name.name;
     for (std::size_t k = 0; k < values.size(); ++k) IW(p + static_cast<int>(k)) = values[k];
   }
-  void bookReal(std::string_view name, const std::vector<double>& values) {
+  void bookReal(const ModelArray& name, const std::vector<double>& values) {
     int ierr = 0;
     int p = 0;
-    ARBOOK(IW, name, p, static_cast<int>(values.size()), "STRU", "RE", kLog, ierr);
-    ASSERT_EQ(ierr, 0) << name;
+    ARBOOK(IW, name, p, static_cast<int>(values.size()), name.store, name.dtype, kLog, ierr);
+    ASSERT_EQ(ierr, 0) << name.name;
     for (std::size_t k = 0; k < values.size(); ++k) RW(p + static_cast<int>(k)) = values[k];
   }
   // The prefix as the driver leaves it: one code per word, 0 behind it.
   void setPrefix(const std::string& prefix) {
     int ierr = 0;
     int p = 0;
-    ARBOOK(IW, arr::ICRPRE, p, 256, "SKIP", "IN", kLog, ierr);
+    ARBOOK(IW, arr::ICRPRE, p, kPrefixWords, arr::ICRPRE.store, arr::ICRPRE.dtype, kLog, ierr);
     ASSERT_EQ(ierr, 0);
     for (int k = 0; k < 256; ++k) {
       IW(p + k) = k < static_cast<int>(prefix.size()) ? static_cast<unsigned char>(prefix[k]) : 0;
@@ -335,14 +337,14 @@ TEST_F(Writer, ElementSectionAndItsErrorExit) {
     ASSERT_EQ(ierr, 0);
     put(ctl::NEL, 2);
     elementAttributes(2);
-    book(arr::MELTYP, 3, "IN", {15, 15, 0});
-    book(arr::MPMNPC, 3, "IN", {1, 3, 5});
-    book(arr::MELMAT, 2, "IN", {0, 0});
-    book(arr::MELGEO, 2, "IN", {0, 0});
-    book(arr::MELLOC, 2, "IN", {0, 0});
-    book(arr::MNPC, 4, "IN", {1, 2, 2, 3});
-    book(arr::MELEX, 2, "IN", c.ids);
-    book(arr::MEXECC, 2, "IN", {11, 12});
+    book(arr::MELTYP, 3, {15, 15, 0});
+    book(arr::MPMNPC, 3, {1, 3, 5});
+    book(arr::MELMAT, 2, {0, 0});
+    book(arr::MELGEO, 2, {0, 0});
+    book(arr::MELLOC, 2, {0, 0});
+    book(arr::MNPC, 4, {1, 2, 2, 3});
+    book(arr::MELEX, 2, c.ids);
+    book(arr::MEXECC, 2, {11, 12});
     EXPECT_EQ(run(), c.result);
     if (c.elements == "(none)") {
       EXPECT_FALSE(fs::exists("model_qex.fem"));
@@ -400,34 +402,35 @@ TEST_F(Writer, GeometrySectionsAndBladeElements) {
     SCOPED_TRACE(c.what);
     SetUp();
     int ierr = 0;
-    for (const char* name : {"MELTYP", "MPMNPC", "MELMAT", "MELGEO", "MELLOC", "MNPC", "MELEX", "MEXGEO",
-                             "MGETYP", "TCRGEO", "MELECC"}) {
-      ARFREE(IW, name, "NOCLEAN", kLog, ierr);
+    for (const ModelArray* name : {&arr::MELTYP, &arr::MPMNPC, &arr::MELMAT, &arr::MELGEO,
+                                   &arr::MELLOC, &arr::MNPC, &arr::MELEX, &arr::MEXGEO,
+                                   &arr::MGETYP, &arr::TCRGEO, &arr::MELECC}) {
+      ARFREE(IW, *name, "NOCLEAN", kLog, ierr);
     }
     ASSERT_EQ(ierr, 0);
     put(ctl::NEL, 1);
     elementAttributes(1);
-    book("MELTYP", 2, "IN", {15, 0});
-    book("MPMNPC", 2, "IN", {1, 3});
-    book("MELMAT", 1, "IN", {0});
-    book("MELGEO", 1, "IN", {3});
-    book("MELLOC", 1, "IN", {0});
-    book("MNPC", 2, "IN", {1, 2});
-    book("MELEX", 1, "IN", {5});
-    book("MELECC", 4, "IN", {0, 0, 0, 0});
+    book(arr::MELTYP, 2, {15, 0});
+    book(arr::MPMNPC, 2, {1, 3});
+    book(arr::MELMAT, 1, {0});
+    book(arr::MELGEO, 1, {3});
+    book(arr::MELLOC, 1, {0});
+    book(arr::MNPC, 2, {1, 2});
+    book(arr::MELEX, 1, {5});
+    book(arr::MELECC, 4, {0, 0, 0, 0});
     put(ctl::NGE, 3);
     put(ctl::MXGEPR, 20);
     put(ctl::iGeoForm, c.iGeoForm);
     put(ctl::nBlade, c.nBlade);
-    book("MEXGEO", 3, "IN", {91001, c.plateId, 3});
-    book("MGETYP", 3, "IN", {1, 10, 6});
+    book(arr::MEXGEO, 3, {91001, c.plateId, 3});
+    book(arr::MGETYP, 3, {1, 10, 6});
     std::vector<double> rows(60, 0.0);
     rows[1] = .3;
     rows[2] = .02;
     rows[20] = .01;
     const std::vector<double> w = {10, 1, .1, .2, .3, .4, .5, 0, 0, 1, 2, .5, 1, 3, .25, .125};
     std::copy(w.begin(), w.end(), rows.begin() + 40);
-    bookReal("TCRGEO", rows);
+    bookReal(arr::TCRGEO, rows);
     const int freeBefore = ARSPAC(IW);
     EXPECT_EQ(run(), c.result);
     if (c.result != 0) {
@@ -501,14 +504,14 @@ TEST_F(Writer, AttributeSectionsInTheirPlaces) {
     put(ctl::NEL, 2);
     put(ctl::NLC, 2);
     put(ctl::MXADPR, 3);
-    book(arr::MELTYP, 3, "IN", {15, 15, 0});
-    book(arr::MPMNPC, 3, "IN", {1, 3, 5});
-    book(arr::MELMAT, 2, "IN", {0, 0});
-    book(arr::MELGEO, 2, "IN", {0, 0});
-    book(arr::MELLOC, 2, "IN", {1, 2});
-    book(arr::MNPC, 4, "IN", {1, 2, 2, 3});
-    book(arr::MELEX, 2, "IN", {5, 7});
-    book(arr::MEXLOC, 2, "IN", {4, 1});
+    book(arr::MELTYP, 3, {15, 15, 0});
+    book(arr::MPMNPC, 3, {1, 3, 5});
+    book(arr::MELMAT, 2, {0, 0});
+    book(arr::MELGEO, 2, {0, 0});
+    book(arr::MELLOC, 2, {1, 2});
+    book(arr::MNPC, 4, {1, 2, 2, 3});
+    book(arr::MELEX, 2, {5, 7});
+    book(arr::MEXLOC, 2, {4, 1});
     bookReal(arr::ZLOC, {0, -0.6, 0.8, 1, 0, 0});
     bookReal(arr::TNMASS, {0, 0, 0, 0, 0, 0, 5, 5, 5, 0, 0, 0, 4, 5, 6, 0, 0, 0});
     elementAttributes(2);
@@ -550,11 +553,11 @@ TEST_F(Writer, LocalSystemAndEccentricityErrorExits) {
     ASSERT_EQ(ierr, 0);
     const int nlc = static_cast<int>(c.systems.size());
     put(ctl::NLC, nlc);
-    book(arr::MEXLOC, nlc, "IN", c.systems);
+    book(arr::MEXLOC, nlc, c.systems);
     std::vector<double> rows(3 * c.systems.size(), 0.0);
     for (std::size_t k = 0; k < c.systems.size(); ++k) rows[3 * k] = 1.0;
     bookReal(arr::ZLOC, rows);
-    book(arr::MEXECC, 2, "IN", c.eccentricities);
+    book(arr::MEXECC, 2, c.eccentricities);
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(file("model_qex.fem"), kHead + kNodes + c.written);
     EXPECT_EQ(log(), kErrorExit);
@@ -563,15 +566,15 @@ TEST_F(Writer, LocalSystemAndEccentricityErrorExits) {
 
 TEST_F(Writer, GeometryErrorExit) {
   int ierr = 0;
-  for (const char* name : {"MEXGEO", "MGETYP", "TCRGEO"}) ARFREE(IW, name, "NOCLEAN", kLog, ierr);
+  for (const ModelArray* name : {&arr::MEXGEO, &arr::MGETYP, &arr::TCRGEO}) ARFREE(IW, *name, "NOCLEAN", kLog, ierr);
   ASSERT_EQ(ierr, 0);
   put(ctl::NGE, 2);
   put(ctl::MXGEPR, 20);
   // An empty slot passes the ID check (a zero ends its range) but not the
   // general-beam writer.
-  book("MEXGEO", 2, "IN", {94001, 0});
-  book("MGETYP", 2, "IN", {4, 4});
-  bookReal("TCRGEO", std::vector<double>(40, 0.0));
+  book(arr::MEXGEO, 2, {94001, 0});
+  book(arr::MGETYP, 2, {4, 4});
+  bookReal(arr::TCRGEO, std::vector<double>(40, 0.0));
   EXPECT_EQ(run(), -1);
   EXPECT_EQ(file("model_qex.fem"),
             kHead + kNodes + e2e::crlf("'\n'            Geom ID     \n"
@@ -590,7 +593,7 @@ TEST_F(Writer, MissingArrayTakesTheErrorExit) {
   EXPECT_EQ(run(), -1);
   EXPECT_FALSE(fs::exists("model_qex.fem"));
   const std::string text = log();
-  EXPECT_NE(text.find("ICRPRE"), std::string::npos);
+  EXPECT_NE(text.find(arr::ICRPRE.name), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - kErrorExit.size()), kErrorExit);
 }
 
@@ -644,19 +647,19 @@ TEST_F(Writer, SeparateLoadFileHoldsLoadsGroupsAndNodeSets) {
   put(ctl::ILOFIL, 1);
   put(ctl::NEL, 2);
   elementAttributes(2);
-  book(arr::MELTYP, 3, "IN", {15, 15, 0});
-  book(arr::MPMNPC, 3, "IN", {1, 3, 5});
-  book(arr::MELMAT, 2, "IN", {0, 0});
-  book(arr::MELGEO, 2, "IN", {0, 0});
-  book(arr::MELLOC, 2, "IN", {0, 0});
-  book(arr::MNPC, 4, "IN", {1, 2, 2, 3});
-  book(arr::MELEX, 2, "IN", {7, 5});
-  book(arr::MELECC, 4, "IN", {0, 0, 0, 0});
+  book(arr::MELTYP, 3, {15, 15, 0});
+  book(arr::MPMNPC, 3, {1, 3, 5});
+  book(arr::MELMAT, 2, {0, 0});
+  book(arr::MELGEO, 2, {0, 0});
+  book(arr::MELLOC, 2, {0, 0});
+  book(arr::MNPC, 4, {1, 2, 2, 3});
+  book(arr::MELEX, 2, {7, 5});
+  book(arr::MELECC, 4, {0, 0, 0, 0});
   // One case, number 4: a force on node 2, a uniform load on member 5 and
   // gravity.
   put(ctl::NLDCS, 1);
-  book(arr::MEXLOA, 1, "IN", {4});
-  book(arr::MLOTYP, 2, "IN", {0, 0});
+  book(arr::MEXLOA, 1, {4});
+  book(arr::MLOTYP, 2, {0, 0});
   std::vector<double> con(18, 0.0);
   con[6 + 1] = -2.5;
   bookReal(arr::CONLOA, con);
@@ -670,21 +673,21 @@ TEST_F(Writer, SeparateLoadFileHoldsLoadsGroupsAndNodeSets) {
   put(ctl::MXICEGPR, 40);
   put(ctl::NwMMGRUP, 3);
   put(ctl::NwMEGR, 2);
-  book(arr::MPMGRP, 2, "IN", {1, 4});
-  book(arr::MMGRUP, 3, "IN", {1, 0, 0});
-  book(arr::MPMEGR, 2, "IN", {1, 3});
-  book(arr::MEGR, 2, "IN", {2, 1});
+  book(arr::MPMGRP, 2, {1, 4});
+  book(arr::MMGRUP, 3, {1, 0, 0});
+  book(arr::MPMEGR, 2, {1, 3});
+  book(arr::MEGR, 2, {2, 1});
   std::vector<int> name(40, 0);
   name[0] = 'C';
   name[1] = 'O';
   name[2] = 'L';
-  book(arr::ICEGR, 40, "IN", name);
+  book(arr::ICEGR, 40, name);
   // One node set of nodes 1 and -3, without a name.
   put(ctl::nNSet, 1);
-  book(arr::MEXNSET, 1, "IN", {8});
-  book(arr::MPMNSET, 2, "IN", {1, 3});
-  book(arr::MNSET, 2, "IN", {1, 3});
-  book(arr::ICNSET, 100, "IN", {});
+  book(arr::MEXNSET, 1, {8});
+  book(arr::MPMNSET, 2, {1, 3});
+  book(arr::MNSET, 2, {1, 3});
+  book(arr::ICNSET, 100, {});
   STROPN_32(IW.from(pointer(arr::ICNSET), 100), 100, 1, 1, kLog, ierr);
   ASSERT_EQ(ierr, 0);
 

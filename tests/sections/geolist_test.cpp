@@ -2,7 +2,7 @@
 // per parametric line, the reserve IDs of colliding sections, the capacity.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -231,29 +231,26 @@ TEST(StadGeoFind, CapacityAndIdRangeAreChecked) {
   EXPECT_EQ(m.nge, 0);
 }
 
-// 50,000 lookups over N entries; the time of the lookups alone.
-double lookupSeconds(int n) {
+// The lookups go through the index, not through the list: once the full
+// list is known to the index, every entry is found again by its ID (50,000
+// lookups in a scattered order) even with MEXGEO cleared, which a search
+// through the list would no longer match; nothing is appended.
+TEST(StadGeoFind, LookupsGoThroughTheIndex) {
   GeoList g;
   std::vector<Section> secs;
-  for (int k = 1; k <= n; ++k) {
+  for (int k = 1; k <= kGeoCapacity; ++k) {
     Section s{kGeoBox, 3000000 + k, {0.1, 0.01, 0.01, 0.01, 0.1}};
     secs.push_back(s);
-    EXPECT_EQ(g.add(s.id, s.type, s.row), k);
+    ASSERT_EQ(g.add(s.id, s.type, s.row), k);
   }
-  const auto start = std::chrono::steady_clock::now();
+  std::fill(g.mexgeo.begin(), g.mexgeo.end(), 0);
   for (int m = 0; m < 50000; ++m) {
-    const Section& s = secs[static_cast<std::size_t>((m * 7919) % n)];
-    EXPECT_EQ(g.add(s.id, s.type, s.row), s.id - 3000000);
+    const Section& s = secs[static_cast<std::size_t>((m * 7919) % kGeoCapacity)];
+    ASSERT_EQ(g.add(s.id, s.type, s.row), s.id - 3000000) << m;
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-TEST(StadGeoFind, LookupsDoNotSlowWithTheListLength) {
-  // A search through the list would make the full list about 100 times
-  // slower than the short one; a hashed one keeps them alike.
-  const double shortList = lookupSeconds(100);
-  const double fullList = lookupSeconds(kGeoCapacity);
-  EXPECT_LT(fullList, 10 * shortList + 0.05) << shortList << " s vs " << fullList << " s";
+  EXPECT_EQ(g.nge, kGeoCapacity);
+  EXPECT_EQ(g.ierr, 0);
+  EXPECT_EQ(g.id(1), 0);
 }
 
 }  // namespace

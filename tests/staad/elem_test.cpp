@@ -85,16 +85,17 @@ struct Incidences {
     int e = 0, p = 0;
     store.bookGeometryList();
     const int n = static_cast<int>(joints.size());
-    ARBOOK(store.IW(), arr::MNPEX, p, n, "STRU", "IN", kLogUnit, e);
+    const Model m(store.IW(), kLogUnit, e);
+    m.put(ctl::NNP, n);
+    p = m.book(arr::MNPEX);
     for (int k = 0; k < n; ++k) store.IW()(p + k) = joints[static_cast<std::size_t>(k)];
-    PTSTRU(store.ints(arr::MSTRU), ctl::NNP, n, kLogUnit, e);
     EXPECT_EQ(e, 0);
     STAD_OPEN(kStaadUnit, kConsoleUnit, e);
     Stad_Elem(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
   }
 
   int control(CtlName name) { return store.control(name); }
-  std::vector<int> array(std::string_view name, int len) {
+  std::vector<int> array(const ModelArray& name, int len) {
     const IntView a = store.ints(name);
     std::vector<int> v;
     for (int k = 1; k <= len; ++k) v.push_back(a(k));

@@ -42,9 +42,10 @@ struct Groups {
   Groups(const std::string& text, const std::vector<int>& elements, int free = 0) : files(text) {
     int e = 0, p = 0;
     const int n = static_cast<int>(elements.size());
-    ARBOOK(store.IW(), "MELEX", p, n, "STRU", "IN", kLogUnit, e);
+    const Model m(store.IW(), kLogUnit, e);
+    m.put(ctl::NEL, n);
+    p = m.book(arr::MELEX);
     for (int k = 0; k < n; ++k) store.IW()(p + k) = elements[static_cast<std::size_t>(k)];
-    PTSTRU(store.ints("MSTRU"), "NEL", n, kLogUnit, e);
     const int junkWords = ARSPAC(store.IW()) - 10;
     ARBOOK(store.IW(), "JUNK", p, junkWords, "SCRA", "IN", kLogUnit, e);
     for (int k = 0; k < junkWords; ++k) store.IW()(p + k) = 0x5A5A5A5A;
@@ -56,11 +57,11 @@ struct Groups {
   }
 
   int control(CtlName name) { return store.control(name); }
-  bool booked(std::string_view name) {
+  bool booked(const ModelArray& name) {
     int e = 0;
     return ARGTIP(store.IW(), name, 0, e) != 0;
   }
-  std::vector<int> array(std::string_view name, int len) {
+  std::vector<int> array(const ModelArray& name, int len) {
     const IntView v = store.ints(name);
     std::vector<int> out;
     for (int k = 1; k <= len; ++k) out.push_back(v(k));
@@ -72,7 +73,7 @@ struct Groups {
     const int ng = control(ctl::NELGRP);
     const IntView MPMEGR = store.ints(arr::MPMEGR);
     const IntView MEGR = store.ints(arr::MEGR);
-    const IntView MELEX = store.ints("MELEX");
+    const IntView MELEX = store.ints(arr::MELEX);
     const IntView ICEGR = store.ints(arr::ICEGR);
     for (int g = 1; g <= ng; ++g) {
       std::string s;
@@ -133,7 +134,7 @@ TEST(StadGroup, NameReachesMembers) {
   std::vector<int> list(9, 0);
   int n = 0, ierr = 0;
   STAD_GRPLST(g, 2, run.store.ints(arr::MEGR), run.store.ints(arr::MPMEGR), IntView(list.data(), 9), n,
-              run.store.ints("MELEX"), kLogUnit, ierr);
+              run.store.ints(arr::MELEX), kLogUnit, ierr);
   EXPECT_EQ(ierr, 0);
   ASSERT_EQ(n, 5);
   EXPECT_EQ(std::vector<int>(list.begin(), list.begin() + 5), (std::vector<int>{1, 2, 3, 4, 9}));
@@ -215,8 +216,9 @@ TEST(StadGroup, NoBlockBooksEmptyArrays) {
   EXPECT_EQ(run.control(ctl::NELGRP), 0);
   EXPECT_EQ(run.control(ctl::NwMEGR), 0);
   EXPECT_EQ(run.control(ctl::MXICEGPR), 40);
-  for (std::string_view name : {arr::MEGR, arr::MPMEGR, arr::ICEGR, arr::ICGRUP, arr::MPMGRP, arr::MMGRUP, arr::ICHGRP}) {
-    EXPECT_TRUE(run.booked(name)) << name;
+  for (const ModelArray* name : {&arr::MEGR, &arr::MPMEGR, &arr::ICEGR, &arr::ICGRUP, &arr::MPMGRP,
+                                 &arr::MMGRUP, &arr::ICHGRP}) {
+    EXPECT_TRUE(run.booked(*name)) << name->name;
   }
   EXPECT_EQ(run.array(arr::MPMEGR, 1), std::vector<int>{1});
   EXPECT_EQ(run.files.console(), "\n       0 *MEMBER GROUPS* decoded.       \n");

@@ -41,9 +41,12 @@ struct Releases {
     int e = 0, pex = 0, pmp = 0, pnc = 0;
     int nw = 0;
     for (const El& el : els) nw += el.nodes;
-    ARBOOK(store.IW(), "MELEX", pex, nel, "STRU", "IN", kLogUnit, e);
-    ARBOOK(store.IW(), "MPMNPC", pmp, nel + 1, "STRU", "IN", kLogUnit, e);
-    ARBOOK(store.IW(), "MNPC", pnc, nw, "STRU", "IN", kLogUnit, e);
+    const Model m(store.IW(), kLogUnit, e);
+    m.put(ctl::NEL, nel);
+    m.put(ctl::NWMNPC, nw);
+    pex = m.book(arr::MELEX);
+    pmp = m.book(arr::MPMNPC);
+    pnc = m.book(arr::MNPC);
     int at = 1;
     for (int i = 0; i < nel; ++i) {
       store.IW()(pex + i) = els[static_cast<std::size_t>(i)].id;
@@ -52,7 +55,6 @@ struct Releases {
     }
     store.IW()(pmp + nel) = at;
     for (int k = 0; k < nw; ++k) store.IW()(pnc + k) = k + 1;
-    PTSTRU(store.ints("MSTRU"), "NEL", nel, kLogUnit, e);
     EXPECT_EQ(e, 0);
     STAD_OPEN(kStaadUnit, kConsoleUnit, e);
     STAD_HING(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
@@ -66,7 +68,7 @@ struct Releases {
   }
   bool scratchHeld() {
     int e = 0;
-    return ARGTIP(store.IW(), "MSCRA", 0, e) != 0;
+    return ARGTIP(store.IW(), arr::MSCRA, 0, e) != 0;
   }
 };
 

@@ -12,6 +12,7 @@
 #include "store/model.h"
 #include "staad/scan.h"
 #include "store/ar.h"
+#include "store/model.h"
 #include "store/str.h"
 #include "support/chars.h"
 #include "support/platform.h"
@@ -92,25 +93,26 @@ class LoadRun {
  private:
   void book() {
     const IntView IW = store.IW();
-    const RealView RW = store.RW();
     int e = 0;
     const int nnp = NNP(), nel = NEL();
     int nw = 0;
     for (const Elem& el : elems_) nw += static_cast<int>(el.joints.size());
-    auto bookI = [&](const char* name, int len) {
-      int p = 0;
-      ARBOOK(IW, name, p, len, "STRU", "IN", kLogUnit, e);
-      ARZERO(IW, name, kLogUnit, e);
-      return IW.from(p, len);
+    // The counts first, so that every array is booked at its schema length.
+    const Model m(IW, kLogUnit, e);
+    m.put(ctl::NNP, nnp);
+    m.put(ctl::NEL, nel);
+    m.put(ctl::NWMNPC, nw);
+    m.put(ctl::NLC, nel);
+    auto book = [&](const ModelArray& a) {
+      m.book(a);
+      m.zero(a);
     };
-    auto bookR = [&](const char* name, int len) {
-      int p = 0;
-      ARBOOK(IW, name, p, len, "STRU", "RE", kLogUnit, e);
-      ARZERO(IW, name, kLogUnit, e);
-      return RW.from(p, len);
-    };
-    IntView mnpex = bookI("MNPEX", nnp);
-    RealView tcoord = bookR("TCOORD", 3 * nnp);
+    for (const ModelArray* a : {&arr::MNPEX, &arr::TCOORD, &arr::MELEX, &arr::MELTYP, &arr::MPMNPC,
+                                &arr::MNPC, &arr::MELECC, &arr::MELLOC, &arr::ECC, &arr::ZLOC}) {
+      book(*a);
+    }
+    const IntView mnpex = m.ints(arr::MNPEX);
+    const RealView tcoord = m.reals(arr::TCOORD);
     for (int n = 0; n < nnp; ++n) {
       const Joint& j = joints_[static_cast<std::size_t>(n)];
       mnpex(n + 1) = j.id;
@@ -118,14 +120,8 @@ class LoadRun {
       tcoord(3 * n + 2) = j.y;
       tcoord(3 * n + 3) = j.z;
     }
-    IntView melex = bookI("MELEX", nel);
-    IntView meltyp = bookI("MELTYP", nel + 1);
-    IntView mpmnpc = bookI("MPMNPC", nel + 1);
-    IntView mnpc = bookI("MNPC", nw);
-    bookI("MELECC", nw);
-    bookI("MELLOC", nel);
-    bookR("ECC", 0);
-    bookR("ZLOC", 3 * nel);
+    const IntView melex = m.ints(arr::MELEX), meltyp = m.ints(arr::MELTYP),
+                  mpmnpc = m.ints(arr::MPMNPC), mnpc = m.ints(arr::MNPC);
     mpmnpc(1) = 1;
     for (int i = 0; i < nel; ++i) {
       const Elem& el = elems_[static_cast<std::size_t>(i)];
@@ -135,11 +131,6 @@ class LoadRun {
       for (int id : el.joints) mnpc(p++) = LOCINT(id, mnpex, nnp);
       mpmnpc(i + 2) = p;
     }
-    const IntView mstru = store.ints("MSTRU");
-    PTSTRU(mstru, "NNP", nnp, kLogUnit, e);
-    PTSTRU(mstru, "NEL", nel, kLogUnit, e);
-    PTSTRU(mstru, "NWMNPC", nw, kLogUnit, e);
-    PTSTRU(mstru, "NLC", nel, kLogUnit, e);
     EXPECT_EQ(e, 0);
   }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -65,7 +64,7 @@ struct LocalAxes {
     STAD_NODE(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
     STAD_OPEN(kStaadUnit, kConsoleUnit, e);
     Stad_Elem(store.IW(), store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, e);
-    ARBOOK(store.IW(), arr::ZLOC, p, 3 * store.control(ctl::NLC), "STRU", "RE", kLogUnit, e);
+    p = Model(store.IW(), kLogUnit, e).book(arr::ZLOC);
     // What the element reader or an earlier run may have left there.
     for (int k = 1; k <= 3 * store.control(ctl::NLC); ++k) store.RW()(p + k - 1) = 7.0;
     EXPECT_EQ(e, 0);
@@ -449,15 +448,23 @@ TEST(LocalAxes, FiftyThousandElements) {
   for (int k = 1; k <= kColumns; ++k) {
     lines += "BETA " + std::to_string(k % 360) + ".5 MEMB " + std::to_string(k) + "\n";
   }
-  const auto start = std::chrono::steady_clock::now();
   LocalAxes run(model, constants(lines), 16'000'000);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(run.ierr, 0) << run.files.log().substr(0, 2000);
   // System 1 (unused at the end), the 90-degree system, and one per angle.
   EXPECT_EQ(run.store.control(ctl::NLC), 2 + 360);
-  EXPECT_EQ(run.store.ints(arr::MELLOC)(kColumns + 1), 0);
-  EXPECT_LT(seconds, 60.0);
+  const IntView MELLOC = run.store.ints(arr::MELLOC);
+  // Columns share a system exactly when their angles are equal (k mod 360),
+  // and every beam keeps the one of BETA 90 ALL.
+  for (int k = 1; k <= kColumns; ++k) {
+    ASSERT_NE(MELLOC(k), 0) << k;
+    if (k + 360 <= kColumns) {
+      ASSERT_EQ(MELLOC(k), MELLOC(k + 360)) << k;
+    }
+    if (k < kColumns) {
+      ASSERT_NE(MELLOC(k), MELLOC(k + 1)) << k;
+    }
+  }
+  for (int k = kColumns + 1; k < 2 * kColumns; ++k) ASSERT_EQ(MELLOC(k), 0) << k;
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ struct Materials {
   }
   std::vector<int> melmat() {
     std::vector<int> v;
-    for (int k = 1; k <= 4; ++k) v.push_back(store.ints("MELMAT")(k));
+    for (int k = 1; k <= 4; ++k) v.push_back(store.ints(arr::MELMAT)(k));
     return v;
   }
   std::vector<Material> materials() {
@@ -64,8 +64,8 @@ struct Materials {
     const int nma = store.control(ctl::NMA);
     EXPECT_EQ(store.control(ctl::MXMAPR), 58);
     for (int m = 1; m <= nma; ++m) {
-      Material mat{store.ints("MEXMAT")(m), store.ints("MATYP")(m), {}};
-      const RealView row = store.reals("TMAPA").from(58 * (m - 1) + 1, 58);
+      Material mat{store.ints(arr::MEXMAT)(m), store.ints(arr::MATYP)(m), {}};
+      const RealView row = store.reals(arr::TMAPA).from(58 * (m - 1) + 1, 58);
       for (int k = 1; k <= 5; ++k) mat.values.push_back(row(k));
       for (int k = 6; k <= 58; ++k) EXPECT_EQ(row(k), 0.0);
       out.push_back(mat);
@@ -413,9 +413,9 @@ TEST(Materials, NameRecordStaysScratchReleased) {
   Materials run(kSteelConcrete + "CONSTANTS\nMATERIAL STEEL ALL\n");
   EXPECT_EQ(run.ierr, 0);
   int ierr = 0;
-  EXPECT_EQ(GTSTRU_16(run.store.ints("ICHMAT"), "steel", kLogUnit, ierr), 2);
-  EXPECT_EQ(ARGTIP(run.store.IW(), "TSCRA", 0, ierr), 0);
-  EXPECT_EQ(ARGTIP(run.store.IW(), "MSCRA", 0, ierr), 0);
+  EXPECT_EQ(GTSTRU_16(run.store.ints(arr::ICHMAT), "steel", kLogUnit, ierr), 2);
+  EXPECT_EQ(ARGTIP(run.store.IW(), arr::TSCRA, 0, ierr), 0);
+  EXPECT_EQ(ARGTIP(run.store.IW(), arr::MSCRA, 0, ierr), 0);
 }
 
 }  // namespace

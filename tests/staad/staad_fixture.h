@@ -124,6 +124,9 @@ class StaadStore {
  public:
   explicit StaadStore(int nwiwa = 4000000) {
     EXPECT_TRUE(wa_.allocate(nwiwa));
+    // Zeroed, as a fresh process's memory is, so that no test sees what an
+    // earlier test left in recycled memory.
+    for (std::int64_t k = 1; k <= IW().size(); ++k) IW()(k) = 0;
     int ierr = 0;
     bool open = false;
     modelStoreOpen(IW(), nwiwa, kLogUnit, ierr, open);
@@ -131,16 +134,16 @@ class StaadStore {
   }
   IntView IW() const { return wa_.IW(); }
   RealView RW() const { return wa_.RW(); }
-  IntView ints(std::string_view name) {
+  IntView ints(const ModelArray& name) {
     int ierr = 0;
     int ip = ARGTIP(IW(), name, kLogUnit, ierr);
-    EXPECT_EQ(ierr, 0) << name;
+    EXPECT_EQ(ierr, 0) << name.name;
     return IW().from(ip);
   }
-  RealView reals(std::string_view name) {
+  RealView reals(const ModelArray& name) {
     int ierr = 0;
     int ip = ARGTIP(IW(), name, kLogUnit, ierr);
-    EXPECT_EQ(ierr, 0) << name;
+    EXPECT_EQ(ierr, 0) << name.name;
     return RW().from(ip);
   }
   int control(CtlName name) {

@@ -81,18 +81,7 @@ struct Tables {
 
   explicit Tables(const std::string& staad) : files(staad) {
     IntView IW = store.IW();
-    IntView rec = store.ints("MSTRU");
-    PTSTRU(rec, ctl::MXUsrTab, 10000, kLogUnit, ierr);
-    PTSTRU(rec, ctl::MxMUSRGE, 13, kLogUnit, ierr);
-    PTSTRU(rec, ctl::MXGEOS, 10000, kLogUnit, ierr);
-    PTSTRU(rec, ctl::MXGEPR, 20, kLogUnit, ierr);
-    int ip = 0;
-    ARBOOK(IW, arr::MUSRGE, ip, 130000, "STRU", "IN", kLogUnit, ierr);
-    ARBOOK(IW, arr::MEXGEO, ip, 10000, "STRU", "IN", kLogUnit, ierr);
-    ARBOOK(IW, arr::MGETYP, ip, 10000, "STRU", "IN", kLogUnit, ierr);
-    ARBOOK(IW, arr::TCRGEO, ip, 200000, "STRU", "RE", kLogUnit, ierr);
-    for (std::string_view a : {arr::MUSRGE, arr::MEXGEO, arr::MGETYP, arr::TCRGEO})
-      ARZERO(IW, a, kLogUnit, ierr);
+    store.bookGeometryList();
     EXPECT_EQ(ierr, 0);
     STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
     const std::uint64_t before = opensSoFar();
