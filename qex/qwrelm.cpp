@@ -80,7 +80,7 @@ constexpr int kCountedOnly = kSections.size();  // codes 133, 134, 9999
 // and never written, -1 for codes the writer does not know.
 int sectionOf(int code) {
   for (int s = 0; s < static_cast<int>(kSections.size()); ++s) {
-    if (code == kSections[s].code1 || code == kSections[s].code2) return s;
+    if (code == kSections[static_cast<std::size_t>(s)].code1 || code == kSections[static_cast<std::size_t>(s)].code2) return s;
   }
   if (code == 133 || code == 134 || code == 9999) return kCountedOnly;
   return -1;
@@ -189,8 +189,8 @@ void writeRecord(int lun, const Section& sec, const Model& m, int e, bool wide) 
       const int step = sec.kind == Kind::Quad28 ? 2 : 1;
       std::array<int, 4> n{}, ec{};
       for (int c = 0; c < 4; ++c) {
-        n[c] = m.node(e, 1 + step * c);
-        ec[c] = m.ecc(e, 1 + step * c);
+        n[static_cast<std::size_t>(c)] = m.node(e, 1 + step * c);
+        ec[static_cast<std::size_t>(c)] = m.ecc(e, 1 + step * c);
       }
       const int mat = m.material(e), geo = m.geometry(e);
       const bool withEcc = anySet(ec);
@@ -245,8 +245,8 @@ void writeRecord(int lun, const Section& sec, const Model& m, int e, bool wide) 
       std::array<FmtArg, 4> line = {0, 0, 0, 0};
       for (int k = 1; k <= nn; k += 4) {
         int used = 0;
-        for (int j = k; j <= nn && j < k + 4; ++j) line[used++] = FmtArg(m.node(e, j));
-        writeFmt(lun, "30X 4I9", std::span<const FmtArg>(line.data(), used));
+        for (int j = k; j <= nn && j < k + 4; ++j) line[static_cast<std::size_t>(used++)] = FmtArg(m.node(e, j));
+        writeFmt(lun, "30X 4I9", std::span<const FmtArg>(line.data(), static_cast<std::size_t>(used)));
       }
       writeFmt(lun, R"("'" "            Mater. ID ")");
       writeFmt(lun, "10X I9", {m.material(e)});
@@ -271,7 +271,7 @@ void QWRELM(int NEL, IntView MELTYP, IntView MELMAT, IntView MELGEO, IntView MEL
   for (int e = 1; e <= NEL; ++e) {
     const int s = sectionOf(MELTYP(e));
     if (s < 0) continue;
-    ++count[s];
+    ++count[static_cast<std::size_t>(s)];
     if (s != kZeroLength) ++listed;
   }
   if (listed != NEL) writeFmt(LPUQEX, R"(/ "#  WARNING from QWRELM: Elements missing !" /)");
@@ -285,9 +285,9 @@ void QWRELM(int NEL, IntView MELTYP, IntView MELMAT, IntView MELGEO, IntView MEL
   firstWithId.build(MELEX, NEL);
 
   for (int s = 0; s < static_cast<int>(kSections.size()); ++s) {
-    const int n = count[s];
+    const int n = count[static_cast<std::size_t>(s)];
     if (n == 0) continue;
-    const Section& sec = kSections[s];
+    const Section& sec = kSections[static_cast<std::size_t>(s)];
     if (sec.before != nullptr) writeFmt(LPUQEX, sec.before);
     // The zero-length warning is the second of its header's three lines.
     if (s != kZeroLength) writeFmt(LPUQEX, R"("'")");

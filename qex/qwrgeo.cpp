@@ -70,7 +70,7 @@ constexpr int kNotWritten = static_cast<int>(kSections.size());
 // writer does not know.
 int sectionOf(int code) {
   for (int s = 0; s < static_cast<int>(kSections.size()); ++s) {
-    if (code == kSections[s].code1 || code == kSections[s].code2) return s;
+    if (code == kSections[static_cast<std::size_t>(s)].code1 || code == kSections[static_cast<std::size_t>(s)].code2) return s;
   }
   return code == kCountedOnly ? kNotWritten : -1;
 }

@@ -46,7 +46,7 @@ constexpr std::array<Section, 11> kSections = {{
 
 int sectionOf(int type) {
   for (int s = 0; s < static_cast<int>(kSections.size()); ++s) {
-    if (kSections[s].type == type) return s;
+    if (kSections[static_cast<std::size_t>(s)].type == type) return s;
   }
   return -1;
 }
@@ -97,9 +97,9 @@ bool writeRecord(int lun, Kind kind, int id, RealView row, int MXMAPR, int NMA, 
     case Kind::Mref: {
       std::array<int, 6> ref{};
       for (int k = 0; k < 6; ++k) {
-        if (!nearest(k + 1, ref[k])) return false;
+        if (!nearest(k + 1, ref[static_cast<std::size_t>(k)])) return false;
         // A number beyond the materials is written as it stands.
-        if (ref[k] > 0 && ref[k] <= NMA) ref[k] = MEXMAT(ref[k]);
+        if (ref[static_cast<std::size_t>(k)] > 0 && ref[static_cast<std::size_t>(k)] <= NMA) ref[static_cast<std::size_t>(k)] = MEXMAT(ref[static_cast<std::size_t>(k)]);
       }
       writeFmt(lun, R"(" MREF     " I9 6I9)", {id, ref[0], ref[1], ref[2], ref[3], ref[4], ref[5]});
       return true;

@@ -105,9 +105,9 @@ void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int 
     std::array<int, 4> pos{};
     bool found = true;
     for (int k = 0; k < b.nodeCount; ++k) {
-      ext[k] = N[k] + i * NDINC;
-      pos[k] = nodePos(ext[k]);
-      if (pos[k] == 0) found = false;
+      ext[static_cast<std::size_t>(k)] = N[static_cast<std::size_t>(k)] + i * NDINC;
+      pos[static_cast<std::size_t>(k)] = nodePos(ext[static_cast<std::size_t>(k)]);
+      if (pos[static_cast<std::size_t>(k)] == 0) found = false;
     }
     if (!found) {
       routineError(R"("   Nonexistng nodes for elem number: " I10 / "   Nodes 1  2 : " 2I10)",
@@ -117,7 +117,7 @@ void build(const Builder& b, int& NEL, int ID, const std::array<int, 4>& N, int 
     ITYP(NEL) = b.type;
     IDS(NEL) = id;
     const int p = IPTR(NEL);
-    for (int k = 0; k < b.nodeCount; ++k) NODES(p + k) = pos[k];
+    for (int k = 0; k < b.nodeCount; ++k) NODES(p + k) = pos[static_cast<std::size_t>(k)];
     IPTR(NEL + 1) = p + b.nodeCount;
     if (L != nullptr) L->elements.add(id, NEL);
     return true;
@@ -223,7 +223,7 @@ void Stad_Elem03(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
   int id = 0, last = 0;
   if (!shifted(first, idAdd, id) || !shifted(first + nodes + 1, idAdd, last)) return;
   for (int k = 0; k < nodes; ++k) {
-    if (!shifted(first + 1 + k, ndAdd, v[k])) return;
+    if (!shifted(first + 1 + k, ndAdd, v[static_cast<std::size_t>(k)])) return;
   }
   const int inc = word(CMD, first + nodes + 2);
   const int ninc = word(CMD, first + nodes + 3);
@@ -433,7 +433,7 @@ void Stad_ElmPack01(int& NCMD, int MXCMD, std::string_view WORD1, std::string_vi
     }
     const int id = item(1);
     std::array<int, 4> nd{};
-    for (int k = 0; k < nodes; ++k) nd[k] = item(2 + k);
+    for (int k = 0; k < nodes; ++k) nd[static_cast<std::size_t>(k)] = item(2 + k);
     const int last = to > 0 && n >= to + 1 ? item(to + 1) : id;
     const int idinc = to > 0 && n >= to + 2 ? item(to + 2) : 1;
     const int ndinc = to > 0 && n >= to + 3 ? item(to + 3) : 1;

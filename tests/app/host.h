@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,7 +111,9 @@ struct Host {
   std::string log() {
     plat::flush(kLPU);
     std::ifstream in(dir / "host.log", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
   }
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -81,7 +82,9 @@ TEST(HostModes, WithATerminalTheQuestionsAreAsked) {
   ASSERT_EQ(h.call(2), 0);
   plat::close(42);
   std::ifstream in(h.dir / "console.txt", std::ios::binary);
-  const std::string console((std::istreambuf_iterator<char>(in)), {});
+  std::ostringstream consoleText;
+  consoleText << in.rdbuf();
+  const std::string console = consoleText.str();
   EXPECT_NE(console.find(" Do you want to decode Loads       ?  "), std::string::npos);
   EXPECT_NE(console.find(" Do you want to Swap Y-and Z axes  ?  "), std::string::npos);
   EXPECT_EQ(console.find("Give QEX result file prefix"), std::string::npos);
@@ -138,7 +141,9 @@ TEST(HostModes, AShortHostPrefixEndsWhereTheArrayEnds) {
   EXPECT_TRUE(fs::exists(h.dir / "abc_qex.fem"));
   const std::string qex = [&] {
     std::ifstream in(h.dir / "abc_qex.fem", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+    std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
   }();
   EXPECT_NE(qex.find(" NODE              1        1.00000       -3.00000        2.00000"), std::string::npos);
 }
@@ -205,7 +210,9 @@ const std::string kStopLines =
 
 std::string fileText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 // The reader's stop inside a host's call returns to the host: the same

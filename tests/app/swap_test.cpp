@@ -133,9 +133,9 @@ std::vector<double> turned(int LD, int rows, int NX) {
     std::vector<double> row;
     for (int k = 1; k <= LD; ++k) row.push_back(b + k);
     for (int t = 0; t < (NX > 5 ? 2 : 1); ++t) {
-      const double y = row[1 + 3 * t], z = row[2 + 3 * t];
-      row[1 + 3 * t] = -z;
-      row[2 + 3 * t] = y;
+      const double y = row[static_cast<std::size_t>(1 + 3 * t)], z = row[static_cast<std::size_t>(2 + 3 * t)];
+      row[static_cast<std::size_t>(1 + 3 * t)] = -z;
+      row[static_cast<std::size_t>(2 + 3 * t)] = y;
     }
     v.insert(v.end(), row.begin(), row.end());
   }

@@ -45,7 +45,8 @@ std::vector<std::string> corpusFiles() {
 
 std::string testName(const std::string& file) {
   std::string n;
-  for (unsigned char c : file.substr(0, file.size() - 4)) n += std::isalnum(c) ? static_cast<char>(c) : '_';
+  for (char c : file.substr(0, file.size() - 4))
+    n += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
   return n;
 }
 
@@ -93,7 +94,9 @@ std::string casesDecoded(const std::string& console) {
 
 std::string fileText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 // The records of the QEX file in DIR under the headers that begin with HEAD

@@ -31,7 +31,7 @@ std::vector<std::string> inputs() {
 
 std::string testName(const std::string& path) {
   std::string n;
-  for (unsigned char c : path) n += std::isalnum(c) ? static_cast<char>(c) : '_';
+  for (char c : path) n += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
   return n;
 }
 

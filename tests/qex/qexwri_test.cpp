@@ -164,7 +164,7 @@ class Writer : public ::testing::Test {
     ARBOOK(IW, arr::ICRPRE, p, kPrefixWords, arr::ICRPRE.store, arr::ICRPRE.dtype, kLog, ierr);
     ASSERT_EQ(ierr, 0);
     for (int k = 0; k < 256; ++k) {
-      IW(p + k) = k < static_cast<int>(prefix.size()) ? static_cast<unsigned char>(prefix[k]) : 0;
+      IW(p + k) = k < static_cast<int>(prefix.size()) ? static_cast<unsigned char>(prefix[static_cast<std::size_t>(k)]) : 0;
     }
   }
 

@@ -319,8 +319,8 @@ TEST(QWRGEO, WingProfilesShapedThenStraight) {
   for (int k = 10; k <= 19; ++k) {
     shaped.resize(20, 0.0);
     straight.resize(20, 0.0);
-    shaped[k - 1] = k;
-    straight[k - 1] = 100 + k;
+    shaped[static_cast<std::size_t>(k - 1)] = k;
+    straight[static_cast<std::size_t>(k - 1)] = 100 + k;
   }
   const Written w = writeGeometries({{6, 2, straight}, {6, 1, shaped}});
   EXPECT_EQ(w.status, 0);
@@ -361,7 +361,7 @@ TEST(QWRGEO, WingTailStartOutsideTheRow) {
   };
   for (const Case& c : cases) {
     std::vector<double> p(20);
-    for (int k = 1; k <= 20; ++k) p[k - 1] = k;
+    for (int k = 1; k <= 20; ++k) p[static_cast<std::size_t>(k - 1)] = k;
     p[0] = c.np;
     p[1] = c.kind;
     const Written w = writeGeometries({{6, 1, p}});
@@ -491,7 +491,7 @@ std::vector<std::string> writeBlades(const std::vector<Elm>& elms, const std::ve
 TEST(QwrBladElm, MembersOnWingProfilesInStoredOrder) {
   std::vector<double> wing(20, 0.0);
   wing[1] = 2;
-  for (int k = 10; k <= 16; ++k) wing[k - 1] = k / 4.0;
+  for (int k = 10; k <= 16; ++k) wing[static_cast<std::size_t>(k - 1)] = k / 4.0;
   wing[12] = 2.5;  // P13, iBlade: 3
   const std::vector<Geo> geos = {{6, 61, wing}, {1, 62, {0, .3, .02}}};
   const std::vector<std::string> lines = writeBlades(

@@ -19,7 +19,7 @@ std::vector<int> orderByCounting(const std::vector<int>& ids, int nneg) {
   const int n = static_cast<int>(ids.size());
   std::vector<int> order(ids.size(), 0);
   for (int i = 1; i <= n; ++i) {
-    const int v = ids[i - 1];
+    const int v = ids[static_cast<std::size_t>(i - 1)];
     if (v == 0) continue;
     int rank = 0;
     if (v > 0) {
@@ -29,7 +29,7 @@ std::vector<int> orderByCounting(const std::vector<int>& ids, int nneg) {
       rank = n - nneg + 1;
       for (int w : ids) rank += (w < 0 && w > v) ? 1 : 0;
     }
-    if (rank >= 1 && rank <= n) order[rank - 1] = i;
+    if (rank >= 1 && rank <= n) order[static_cast<std::size_t>(rank - 1)] = i;
   }
   return order;
 }
@@ -92,10 +92,10 @@ TEST(IDSORT, WrongNegativeCountStaysInsideTheList) {
 TEST(IDSORT, FiftyThousandInterleavedIds) {
   const int n = 50000;
   std::vector<int> ids(n);
-  for (int i = 0; i < n; ++i) ids[i] = (i % 2 == 0) ? n - i : -(i + 1);  // 50000, -2, 49998, -4 ...
+  for (int i = 0; i < n; ++i) ids[static_cast<std::size_t>(i)] = (i % 2 == 0) ? n - i : -(i + 1);  // 50000, -2, 49998, -4 ...
   const std::vector<int> order = idsort(ids, negatives(ids));
   std::vector<int> written;
-  for (int k : order) written.push_back(ids[k - 1]);
+  for (int k : order) written.push_back(ids[static_cast<std::size_t>(k - 1)]);
   std::vector<int> expected;
   for (int v = 2; v <= n; v += 2) expected.push_back(v);
   for (int v = 2; v <= n; v += 2) expected.push_back(-v);
@@ -130,7 +130,7 @@ TEST(ECCZRO, DetachesOnlyRowsSummingBelowThreshold) {
   std::vector<double> ecc(4 * kLd, 7.0);  // words 4..9 of a row play no part
   const double offsets[4][3] = {{0, 0, 1e-11}, {0, 0, 1e-10}, {-4e-11, 4e-11, 1e-11}, {0, 0.5, 0}};
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 3; ++c) ecc[r * kLd + c] = offsets[r][c];
+    for (int c = 0; c < 3; ++c) ecc[static_cast<std::size_t>(r * kLd + c)] = offsets[static_cast<std::size_t>(r)][c];
   std::vector<int> melecc = {1, 2, 3, 4, 0, 1, 5, -1, 2, 1};
   const std::vector<double> before = ecc;
   ECCZRO(RealView(ecc.data(), static_cast<std::int64_t>(ecc.size())), kLd, 4, view(melecc), 9);

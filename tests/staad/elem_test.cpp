@@ -108,8 +108,8 @@ struct Incidences {
     const std::vector<int> npc = array(arr::MNPC, mp.back() - 1);
     std::vector<Element> els;
     for (int e = 0; e < nel; ++e) {
-      Element el{ex[e], typ[e], {}};
-      for (int p = mp[e]; p < mp[e + 1]; ++p) el.joints.push_back(npx[npc[p - 1] - 1]);
+      Element el{ex[static_cast<std::size_t>(e)], typ[static_cast<std::size_t>(e)], {}};
+      for (int p = mp[static_cast<std::size_t>(e)]; p < mp[static_cast<std::size_t>(e + 1)]; ++p) el.joints.push_back(npx[static_cast<std::size_t>(npc[static_cast<std::size_t>(p - 1)] - 1)]);
       els.push_back(el);
     }
     return els;

@@ -329,7 +329,7 @@ TEST(StadRdpack, RecordsOfALine) {
     EXPECT_EQ(sc.ierr, 0) << c.text;
     EXPECT_EQ(n, c.n) << c.text;
     ASSERT_EQ(nrec + 1, std::ssize(c.recstart)) << c.text;
-    for (int k = 1; k <= nrec + 1; ++k) EXPECT_EQ(rec[k - 1], c.recstart[k - 1]) << c.text;
+    for (int k = 1; k <= nrec + 1; ++k) EXPECT_EQ(rec[static_cast<std::size_t>(k - 1)], c.recstart[static_cast<std::size_t>(k - 1)]) << c.text;
     if (n > 0) {
       EXPECT_EQ(word(tok.WORDS(), n), ";") << c.text;
     }

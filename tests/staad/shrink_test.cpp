@@ -25,8 +25,8 @@ std::vector<int> pairwiseMarks(std::vector<double>& t, int w, int n, double tol)
   RealView T = view(t);
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j)
-      if (skip[j - 1] == 0 && ALLEQL(T.from((i - 1) * w + 1, w), T.from((j - 1) * w + 1, w), w, tol) == 1)
-        skip[j - 1] = i;
+      if (skip[static_cast<std::size_t>(j - 1)] == 0 && ALLEQL(T.from((i - 1) * w + 1, w), T.from((j - 1) * w + 1, w), w, tol) == 1)
+        skip[static_cast<std::size_t>(j - 1)] = i;
   return skip;
 }
 

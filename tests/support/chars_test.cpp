@@ -80,11 +80,14 @@ TEST(Toktyp, LooksAtTheFirstLenCharactersOnly) {
 
 struct Tokens {
   explicit Tokens(int n, std::size_t wordLen)
-      : types(n, -9), values(n, -9.0), chars(n * wordLen, '#'), len(wordLen) {}
+      : types(static_cast<std::size_t>(n), -9),
+        values(static_cast<std::size_t>(n), -9.0),
+        chars(static_cast<std::size_t>(n) * wordLen, '#'),
+        len(wordLen) {}
   IntView itype() { return view(types); }
   RealView rval() { return RealView(values.data(), static_cast<std::int64_t>(values.size())); }
   TextArray words() { return TextArray(chars, len); }
-  std::string word(int i) const { return chars.substr((i - 1) * len, len); }
+  std::string word(int i) const { return chars.substr(static_cast<std::size_t>(i - 1) * len, len); }
   std::vector<int> types;
   std::vector<double> values;
   std::string chars;
@@ -152,7 +155,7 @@ int kthByDefinition(const std::vector<int>& a, int k) {
   int npos = 0;
   for (int v : a) npos += v > 0;
   for (int i = 0; i < n; ++i) {
-    int v = a[i];
+    int v = a[static_cast<std::size_t>(i)];
     if (v == 0 || (k <= npos) != (v > 0)) continue;
     int rank = 1;
     for (int w : a) {
@@ -182,7 +185,7 @@ TEST(Kthpos, RanksPositivesThenNegativesAndSkipsTiedRanks) {
     std::vector<int> list = c.list;
     int n = static_cast<int>(list.size());
     for (int k = 0; k <= n + 1; ++k) {
-      EXPECT_EQ(KTHPOS(view(list), n, k), c.positions[k]) << "K = " << k;
+      EXPECT_EQ(KTHPOS(view(list), n, k), c.positions[static_cast<std::size_t>(k)]) << "K = " << k;
     }
     std::vector<int> all(list.size(), -9);
     kthPositions(view(list), n, view(all));
@@ -195,14 +198,14 @@ TEST(Kthpos, AllRanksFromOneSortMatchTheDefinition) {
   for (int trial = 0; trial < 300; ++trial) {
     int n = static_cast<int>(rng() % 40);
     int spread = 1 + static_cast<int>(rng() % 12);  // small spreads give many ties
-    std::vector<int> list(n);
-    for (int& v : list) v = static_cast<int>(rng() % (2 * spread + 1)) - spread;
+    std::vector<int> list(static_cast<std::size_t>(n));
+    for (int& v : list) v = static_cast<int>(rng() % static_cast<unsigned>(2 * spread + 1)) - spread;
     if (trial % 50 == 0 && n > 0) list[0] = -2147483647 - 1;
-    std::vector<int> all(n, -9);
+    std::vector<int> all(static_cast<std::size_t>(n), -9);
     kthPositions(view(list), n, view(all));
     for (int k = 1; k <= n; ++k) {
       int want = kthByDefinition(list, k);
-      ASSERT_EQ(all[k - 1], want) << "trial " << trial << " K = " << k;
+      ASSERT_EQ(all[static_cast<std::size_t>(k - 1)], want) << "trial " << trial << " K = " << k;
       ASSERT_EQ(KTHPOS(view(list), n, k), want) << "trial " << trial << " K = " << k;
     }
   }
@@ -285,7 +288,7 @@ TEST(Ch2int, StoresCodesOfEachStringAndZerosBehind) {
   EXPECT_EQ(ierr, 0);
   std::string name = "ROOF_BEAMS_1";
   for (int j = 0; j < 40; ++j) {
-    EXPECT_EQ(codes[j], j < 12 ? static_cast<unsigned char>(name[j]) : 0) << j;
+    EXPECT_EQ(codes[static_cast<std::size_t>(j)], j < 12 ? static_cast<unsigned char>(name[static_cast<std::size_t>(j)]) : 0) << j;
   }
   EXPECT_EQ(codes[40], -1);  // beyond MAXLEN x NSTR nothing is touched
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -45,7 +46,9 @@ class FiTest : public ::testing::Test {
   }
   std::string readFile(const std::string& name) const {
     std::ifstream in(path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
   }
   // The messages written so far (unit 17 closed first), line ends as LF.
   std::string messages() {

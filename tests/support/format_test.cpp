@@ -351,7 +351,7 @@ class ValueSource {
 
 std::string descriptor(ValueSource& src) {
   int w = static_cast<int>(1 + src.pick(30));
-  int d = static_cast<int>(src.pick(std::min(w, 16)));
+  int d = static_cast<int>(src.pick(static_cast<std::uint64_t>(std::min(w, 16))));
   char buf[32];
   switch (src.pick(5)) {
     case 0:
@@ -501,7 +501,7 @@ std::string fixedByPrintf(int w, int d, double x) {
   std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(x));
   std::string s = std::string(std::signbit(x) ? "-" : "") + buf + (d == 0 ? "." : "");
   return s.size() > static_cast<std::size_t>(w) ? std::string(static_cast<std::size_t>(w), '*')
-                                                : std::string(w - s.size(), ' ') + s;
+                                                : std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
 }
 
 std::string expByPrintf(int w, int d, int k, double x) {
@@ -520,7 +520,7 @@ std::string expByPrintf(int w, int d, int k, double x) {
   s += k == 0 ? "0." + digits : digits.substr(0, static_cast<std::size_t>(k)) + "." + digits.substr(static_cast<std::size_t>(k));
   s += ex;
   return s.size() > static_cast<std::size_t>(w) ? std::string(static_cast<std::size_t>(w), '*')
-                                                : std::string(w - s.size(), ' ') + s;
+                                                : std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
 }
 
 TEST(Format, DigitsAgreeWithTheCLibrary) {

@@ -17,7 +17,7 @@ RealView rv(std::vector<double>& v) {
 
 // Row i of the local-axis matrix (stored column by column).
 std::vector<double> row(const std::vector<double>& t, int i) {
-  return {t[i - 1], t[i + 2], t[i + 5]};
+  return {t[static_cast<std::size_t>(i - 1)], t[static_cast<std::size_t>(i + 2)], t[static_cast<std::size_t>(i + 5)]};
 }
 
 TEST(Ptdist, DistanceOfTwoPoints) {

@@ -255,7 +255,7 @@ TEST(Vectors, RcopyNegatesOnlyForANegativeSign) {
     std::vector<double> src = {1.0, -2.0, 3.0, 4.0};
     std::vector<double> dst(4, 0.0);
     RCOPY(rv(src), rv(dst), 2, 2, c.isign);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(dst[i], c.factor * src[i]) << c.isign;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(dst[static_cast<std::size_t>(i)], c.factor * src[static_cast<std::size_t>(i)]) << c.isign;
   }
 }
 
