@@ -181,8 +181,9 @@ TEST(Properties, Failures) {
       {"ELEMENT PROPERTY\n10 THICKNESS\n",
        "\n  *** ERROR IN Stad_Gt_ElmThick ***\n\n  *** ERROR IN Stad_ElemProp ***\n" + elem},
       {"MEMBER PROPERTY\n1 THICKNESS 1\n",
-       "\n  *** ERROR IN Stad_UpTab_03 ***\n\n Dump of all read-in profiles (UpTab) :\n\n" + membProf +
-           elem},
+       "\n  *** ERROR IN Stad_UpTab_03 ***\n   Unknown Property Kind        : THICKNESS\n"
+       "   At line     11 of the STAAD file\n\n Dump of all read-in profiles (UpTab) :\n\n" +
+           membProf + elem},
       // The list holds what the line expands to: the first ID that is no
       // element is named.
       {"MEMBER PROPERTY\n1 TO 20000 PRIS YD 1\n", nonexistent + "         4\n" + elem},
