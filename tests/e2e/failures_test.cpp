@@ -315,7 +315,7 @@ TEST(FailuresNamed, UserTablesAndProfiles) {
       {"a property kind that begins as UPTABLE", uptable("UPX 1 W12X26"),
        "   Unknown Property Kind        : UPX"},
       {"THICKNESS on a member", uptable("THICKNESS 0.2"),
-       "   Unknown Property Kind        : THICKNESS"},
+       "   Not a member property        : THICKNESS"},
       {"a table number beyond the integers", uptable("UPTABLE 1E10 W12X26"),
        "   Number outside the integer range:   1.00000E+10"},
       {"a section no table holds: its line", uptable("UPTABLE 1 W99"),
