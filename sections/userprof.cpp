@@ -76,6 +76,7 @@ struct ProfileFile {
   bool loaded = false;
   bool present = false;    // a regular file that opened
   bool readError = false;  // reading stopped at an error behind the lines kept
+  int readErrorLine = 0;   // the line that did not read
   std::vector<ProfileLine> lines;                      // every data line, in file order
   std::vector<std::size_t> unreadable;                 // those whose values do not read
   std::unordered_map<std::string, std::size_t> first;  // name to its first line that reads
@@ -98,6 +99,7 @@ void loadProfileFile() {
     if (st != 0) {
       // Only a search that gets this far meets the error.
       profile.readError = true;
+      profile.readErrorLine = physical + 1;
       break;
     }
     ++physical;
@@ -116,11 +118,9 @@ void loadProfileFile() {
   plat::close(kUserProfUnit);
 }
 
-}  // namespace
-
-void userProfReset() { profile = ProfileFile{}; }
-
-void Stad_User_Tab(std::string_view NAME, int& ITYPE, int& ID, RealView ROW, int LUNMSG) {
+// Stad_User_Tab, and true when a data line names the section, whatever its
+// type (a line of type 0 is found too, though its type says "not found").
+bool searchUserFile(std::string_view NAME, int& ITYPE, int& ID, RealView ROW, int LUNMSG) {
   ITYPE = 0;
   ID = 0;
   double row[20] = {};
@@ -129,7 +129,7 @@ void Stad_User_Tab(std::string_view NAME, int& ITYPE, int& ID, RealView ROW, int
   if (!profile.loaded) loadProfileFile();
   if (!profile.present) {
     stadPutRow(row, ROW);
-    return;
+    return false;
   }
   // The search passes every data line before the match (all of them when
   // there is none), and warns about those that do not read, as a search
@@ -142,9 +142,14 @@ void Stad_User_Tab(std::string_view NAME, int& ITYPE, int& ID, RealView ROW, int
              {profile.lines[b].physical});
   }
   if (hit == profile.first.end()) {
-    if (profile.readError) plat::fatal("read error on unit " + std::to_string(kUserProfUnit));
+    if (profile.readError) {
+      // The run ends here; the log says why first.
+      writeFmt(LUNMSG, R"(/ "  *** ERROR IN Stad_User_Tab ***")");
+      writeFmt(LUNMSG, R"("   Read error in user_prof.txt at line" I6)", {profile.readErrorLine});
+      plat::fatal("read error on unit " + std::to_string(kUserProfUnit));
+    }
     stadPutRow(row, ROW);
-    return;
+    return false;
   }
   const ProfileLine& line = profile.lines[hit->second];
   writeFmt(plat::kStdOut, R"(" Section : " A " Found! ")", {key});
@@ -155,6 +160,15 @@ void Stad_User_Tab(std::string_view NAME, int& ITYPE, int& ID, RealView ROW, int
     for (double& v : row) v *= 0.001;
   }
   stadPutRow(row, ROW);
+  return true;
+}
+
+}  // namespace
+
+void userProfReset() { profile = ProfileFile{}; }
+
+void Stad_User_Tab(std::string_view NAME, int& ITYPE, int& ID, RealView ROW, int LUNMSG) {
+  (void)searchUserFile(NAME, ITYPE, ID, ROW, LUNMSG);
 }
 
 void Stad_User_Prof(int NPAR, IntView ITYPES, RealView /*RVALS*/, TextArray WORDS, int& ID,
@@ -183,8 +197,9 @@ void Stad_User_Prof(int NPAR, IntView ITYPES, RealView /*RVALS*/, TextArray WORD
 
   const std::string_view name = word(WORDS, 3);
   int type = 0, id = 0;
-  Stad_User_Tab(name, type, id, ROW, LPU);
-  if (type == 0) {
+  // A line found with type 0 is refused for its type, as the console has
+  // been told that the section was found.
+  if (!searchUserFile(name, type, id, ROW, LPU)) {
     header(LPU);
     writeFmt(LPU, R"(/ "   Unknown Profile :  " A)", {FixedText<64>(name).view()});
     IERR = -1;

@@ -45,8 +45,10 @@ void userProfReset();
 // (exactly three items, the third text) from the user profile file: found,
 // it sets ID, ITYPE and ROW and, with LPU >= 1, tells the log; failing, it
 // writes its error to LPU (none for a form it does not serve) and sets
-// IERR = -1.  UNITS (length, force, mass, time, spare) is not needed: the
-// file is in mm.
+// IERR = -1.  A line found whose type is not 1, 2, 3 or 5 (0 included) is
+// refused for its type, so the log agrees with the console's "Found!".
+// UNITS (length, force, mass, time, spare) is not needed: the file is in
+// mm.
 void Stad_User_Prof(int NPAR, IntView ITYPES, RealView RVALS, TextArray WORDS, int& ID,
                     int& ITYPE, RealView ROW, std::span<const FixedText<8>, 5> UNITS, int LPU,
                     int& IERR);

@@ -159,10 +159,11 @@ void Stad_MembProf(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
     Stad_UpTab_03(N, ITYPES, RVALS, WORDS, igeo, MUSRGE, MxMUSRGE, nUsrGeo, LPU, ierr);
     if (ierr != 0 || igeo < 1 || igeo > MEXGEO.size()) {
       fail();
+      // Stad_UpTab_03 names the line of its own failures.
       if (ierr == 0) {
         writeFmt(LPU, R"(/ "   User section outside the geometry list: " I10)", {igeo});
+        stadNameLine(LPU);
       }
-      stadNameLine(LPU);
       return;
     }
     MEXGEO(igeo) = igeo;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "store/ar.h"
@@ -123,6 +125,27 @@ inline void noteCutLine(int LUN, std::string_view routine, int width) {
 }
 
 inline void noteCutLine(int LUN, std::string_view routine) { noteCutLine(LUN, routine, FIGETO(2)); }
+
+// The word and text items of the last line STAD_RDMIX read that were longer
+// than their slot, by item number, as written: a reader that must not cut a
+// name without a word (a file name) can tell.
+std::vector<std::pair<int, std::string>>& longItems() {
+  static auto& items = *new std::vector<std::pair<int, std::string>>;
+  return items;
+}
+
+// After item ITEM (a word or text) filled its SLOT characters to the last
+// one: notes it when it was longer.
+[[gnu::noinline, gnu::cold]] void noteLongItem(int item, FiItem kind, std::size_t slot) {
+  FixedText<132> whole;
+  if (kind == FiItem::word) {
+    FIGWRD(whole.span());
+  } else {
+    FIGTXT(whole.span());
+  }
+  const std::string_view text = trimRight(whole.view());
+  if (text.size() > slot) longItems().emplace_back(item, std::string(text));
+}
 
 // Unit words and the name each stores in UNITS.  The first four of each
 // kind are known by their first two letters (MMS, INCHES, KNS); the others
@@ -326,6 +349,7 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
                 int& IERR) {
   if (LUN < 1) return;
   const std::int64_t cap = std::min({ITYPES.size(), RVALS.size(), WORDS.size()});
+  if (!longItems().empty()) longItems().clear();
   int count = 0;
   StadWord text;  // the item beyond a full line
   for (;;) {
@@ -387,10 +411,13 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
       // its length would; a number's slot is blank.
       const std::span<char> slot = WORDS(count);
       const std::span<char> head = slot.first(std::min(slot.size(), kStadWordLen));
-      if (item == FiItem::word) {
-        FIGWRD(head);
-      } else if (item == FiItem::text) {
-        FIGTXT(head);
+      if (item == FiItem::word || item == FiItem::text) {
+        if (item == FiItem::word) {
+          FIGWRD(head);
+        } else {
+          FIGTXT(head);
+        }
+        if (!head.empty() && head.back() != ' ') noteLongItem(count, item, head.size());
       } else if (head.size() == kStadWordLen) {
         std::memcpy(head.data(), kBlankWord, kStadWordLen);
       } else {
@@ -474,9 +501,11 @@ void StadRecords::next(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, 
     // A line that does not end in ";" is closed as if it did.
     if (recstart_.back() != n + 1) recstart_.push_back(n + 2);
     nrec_ = static_cast<int>(recstart_.size()) - 1;
+    long_ = longItems();
   }
   ++rec_;
   const int first = recstart_[static_cast<std::size_t>(rec_ - 1)];
+  first_ = first;
   const int count = recstart_[static_cast<std::size_t>(rec_)] - 1 - first;
   const std::int64_t cap = std::min({ITYPES.size(), RVALS.size(), WORDS.size()});
   if (count > cap) {
@@ -498,6 +527,12 @@ void StadRecords::next(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, 
     std::fill(to.begin() + static_cast<std::ptrdiff_t>(len), to.end(), ' ');
   }
   N = count;
+}
+
+std::string_view StadRecords::longItem(int I) const {
+  for (const auto& [item, text] : long_)
+    if (item == first_ + I - 1) return text;
+  return {};
 }
 
 void stadNameLine(int LPU) {

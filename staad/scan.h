@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -146,9 +147,15 @@ class StadRecords {
   bool more() const { return rec_ < nrec_; }
   // Forgets the records left of the current line.
   void drop() { rec_ = nrec_ = 0; }
+  // The whole text of item I of the record last given, when it was a word
+  // or text longer than its 16 characters in WORDS; empty otherwise.
+  std::string_view longItem(int I) const;
 
  private:
   StadTokens line_;
+  // The items of the current line longer than their slot: item, text.
+  std::vector<std::pair<int, std::string>> long_;
+  int first_ = 0;  // the line item that is item 1 of the record last given
   // Record k of the line: items recstart_[k-1] .. recstart_[k]-2.
   std::vector<std::int32_t> recstart_;
   int nrec_ = 0;  // records of the current line

@@ -37,8 +37,11 @@ constexpr int kTokenItems = 10000;
 constexpr int kFileLineLen = 256;
 constexpr int kFileTokens = kFileLineLen / 2;
 
-constexpr std::string_view kDataBeforeName = "   Data row before any section name";
-constexpr std::string_view kOutOfRange = "   Number outside the integer range";
+// Detail lines (layouts).
+constexpr std::string_view kDataBeforeName = R"("   Data row before any section name")";
+constexpr std::string_view kOutOfRange = R"("   Number outside the integer range")";
+constexpr std::string_view kNoTableNumber = R"("   TABLE line without a table number")";
+constexpr std::string_view kLimit = R"("   More user sections than the limit of" I10)";
 
 
 // A table file as read: its lines that hold items, comments left out and
@@ -48,15 +51,20 @@ struct TableFile {
   struct Line {
     std::int64_t first;  // its items are first+1 .. first+count
     int count;
+    int number;  // the file line it ends on
   };
   std::vector<std::int32_t> types;
   std::vector<double> vals;
   std::vector<char> words;
   std::vector<Line> lines;
   // What stopped the reading behind the lines kept: a read error, or a row
-  // of more items than a line may hold.
+  // of more items than a line may hold; and the file line it was met on.
   enum class Fault { None, Read, Items } fault = Fault::None;
+  int faultLine = 0;
 };
+
+// Why a table file was not read: the platform's open status, or this.
+constexpr int kOpenNoRegularFile = -1;
 
 struct RunState {
   StadUnits fileUnits;       // all blank: factor 1 until a table file's UNIT line
@@ -89,10 +97,6 @@ bool newEntry(int& IENTRY, int CAP, IntView MEXGEO, std::string_view NAME) {
   return true;
 }
 
-void limitLine(int LPU, int CAP) {
-  writeFmt(LPU, R"("   More user sections than the limit of" I10)", {CAP});
-}
-
 constexpr double kTeeFactor = static_cast<double>(1.2F);
 
 // The type words by the letters compared, in the order they are tried.
@@ -113,14 +117,42 @@ Kind kindOf(std::string_view word) {
   return Kind::None;
 }
 
-// A data row that no entry takes: a type word the table does not hold, or
-// a PIPE row whose outer diameter is not above the inner one.
-bool rowRefused(std::string_view TYPWRD, int NNUM, RealView RNUMS) {
+// Why a data row is refused: a type word the table does not hold (or none
+// at all), or a PIPE row whose outer diameter is not above the inner one.
+enum class RowFault { None, NoType, Type, Pipe };
+
+RowFault rowFault(std::string_view TYPWRD, int NNUM, RealView RNUMS) {
   const Kind kind = kindOf(TYPWRD);
-  if (kind == Kind::None) return true;
+  if (kind == Kind::None) return trimRight(TYPWRD).empty() ? RowFault::NoType : RowFault::Type;
   const std::int64_t given = std::min<std::int64_t>(NNUM, RNUMS.size());
   auto R = [&](int k) { return k <= given ? RNUMS(k) : 0.0; };
-  return kind == Kind::Pipe && !(R(1) > R(2));
+  return kind == Kind::Pipe && !(R(1) > R(2)) ? RowFault::Pipe : RowFault::None;
+}
+
+bool rowRefused(std::string_view TYPWRD, int NNUM, RealView RNUMS) {
+  return rowFault(TYPWRD, NNUM, RNUMS) != RowFault::None;
+}
+
+// The line that says why a row was refused.
+void rowFaultLine(int LPU, RowFault fault, std::string_view TYPWRD) {
+  switch (fault) {
+    case RowFault::NoType:
+      writeFmt(LPU, R"("   Data row of a table without a type word")");
+      break;
+    case RowFault::Type:
+      writeFmt(LPU, R"("   Unknown Section Type         : " A)", {trimRight(TYPWRD)});
+      break;
+    case RowFault::Pipe:
+      writeFmt(LPU, R"("   PIPE row whose outer diameter is not above the inner one")");
+      break;
+    case RowFault::None:
+      break;
+  }
+}
+
+// The line that names the line of a table file a failure is met on.
+void fileLine(int LPU, int LINE, std::string_view FNAME) {
+  writeFmt(LPU, R"("   At line" I7 " of the table file " A)", {LINE, FNAME});
 }
 
 // ---- Table files --------------------------------------------------------
@@ -129,14 +161,18 @@ bool isLoneDash(TextArray WORDS, IntView ITYPES, int i) {
   return ITYPES(i) == kStadWord && WORDS(i)[0] == '-' && WORDS(i)[1] == ' ';
 }
 
-// Reads the file NAME on LUN into OUT and closes it.  False when it does
-// not open.  Reading stops at a read error, noted in OUT.
-bool readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
-  // A folder, device or FIFO is no table file; a device could block the run.
-  if (plat::isSpecialFile(NAME)) return false;
+// Reads the file NAME on LUN into OUT and closes it.  Returns 0, or why it
+// did not open (kOpenNoRegularFile, or the platform's status).  Reading
+// stops at a read error, noted in OUT.
+int readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
+  // A folder, device or FIFO is no table file, and is never opened: a
+  // device or FIFO could block the run.
+  if (plat::isSpecialFile(NAME)) return kOpenNoRegularFile;
   int st = 0;
-  FOPEN(NAME, LUN, 1, st);
-  if (st != 0) return false;
+  // An existing file, opened as FOPEN opens it; FILOPN's status tells why
+  // an open failed.
+  FILOPN(NAME, LUN, 2, 0, 1, 0, 0, 0, -1, st);
+  if (st != 0) return -st;
   StadTokens tok(kFileTokens);
   IntView ITYPES = tok.ITYPES();
   RealView RVALS = tok.RVALS();
@@ -153,10 +189,12 @@ bool readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
     count = l.count;
     return out.types[static_cast<std::size_t>(from)] != kStadWord;
   };
+  int number = 0;
   for (;;) {
     line.blank();
     const int ios = plat::readLine(LUN, line);
     if (ios == plat::kEnd) break;
+    ++number;
     int ntok = 0;
     if (ios == 0) {
       UPCASE(line);
@@ -164,6 +202,7 @@ bool readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
     }
     if (ios != 0 || st != 0) {
       out.fault = TableFile::Fault::Read;
+      out.faultLine = number;
       break;
     }
     if (ntok == 0) continue;
@@ -186,7 +225,7 @@ bool readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
         typeWord = sv(WORDS(1));
         haveType = true;
       }
-      out.lines.push_back({std::ssize(out.types), 0});
+      out.lines.push_back({std::ssize(out.types), 0, number});
     }
     TableFile::Line& at = out.lines.back();
     const bool dataRow =
@@ -198,6 +237,7 @@ bool readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
     if (at.count + ntok > kTokenItems) {
       out.lines.pop_back();
       out.fault = TableFile::Fault::Items;
+      out.faultLine = number;
       break;
     }
     for (int i = 1; i <= ntok; ++i) {
@@ -207,9 +247,10 @@ bool readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
       out.words.insert(out.words.end(), w.begin(), w.end());
     }
     at.count += ntok;
+    at.number = number;
   }
   plat::close(LUN);
-  return true;
+  return 0;
 }
 
 // ---- The lookup index ---------------------------------------------------
@@ -291,9 +332,17 @@ void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_
     IERR = -1;
   };
   const int cap = capacity(MUSRGE, MxMUSRGE, TCRGEO, MXGEPR, MGETYP, MEXGEO);
-  if (IENTRY < 1 || IENTRY > cap) return fail();
+  if (IENTRY < 1 || IENTRY > cap) {
+    fail();
+    writeFmt(LPU, R"("   User section number outside the directory: " I10)", {IENTRY});
+    return;
+  }
 
-  if (rowRefused(TYPWRD, NNUM, RNUMS)) return fail();
+  if (const RowFault fault = rowFault(TYPWRD, NNUM, RNUMS); fault != RowFault::None) {
+    fail();
+    rowFaultLine(LPU, fault, TYPWRD);
+    return;
+  }
 
   const double f = stadTableLengthFactor(UNITS);
   const std::int64_t given = std::min<std::int64_t>(NNUM, RNUMS.size());
@@ -374,18 +423,38 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
                    int MxMUSRGE, RealView TCRGEO, IntView MGETYP, IntView MEXGEO, int LUN,
                    int LPU, int& IERR) {
   auto header = [&] { writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Uptab_01 ***")"); };
-  auto fail = [&](std::string_view detail = {}) {
+  auto fail = [&] {
     header();
-    if (!detail.empty()) writeFmt(LPU, "A", {detail});
+    IERR = -1;
+  };
+  const std::string name(trimRight(FNAME));
+  // A failure on line LINE of the file: its cause, then the line.
+  auto failAt = [&](int LINE, std::string_view layout) {
+    header();
+    writeFmt(LPU, layout);
+    fileLine(LPU, LINE, name);
     IERR = -1;
   };
   // Read once per run: every later TABLE line naming the file takes its
   // sections from the copy.
-  const std::string name(trimRight(FNAME));
   auto known = run.files.find(name);
   if (known == run.files.end()) {
     TableFile read;
-    if (!readTableFile(name, LUN, LPU, read)) return fail();
+    if (const int why = readTableFile(name, LUN, LPU, read); why != 0) {
+      header();
+      if (why == kOpenNoRegularFile)
+        writeFmt(LPU, R"("   Table file not a regular file: " A)", {name});
+      else if (why == plat::kErrNotFound)
+        writeFmt(LPU, R"("   Table file not found         : " A)", {name});
+      else if (why == plat::kErrInUse)
+        writeFmt(LPU, R"("   Table file open already as the STAAD file or the log: " A)", {name});
+      else
+        writeFmt(LPU, R"("   Table file does not open, error code" I6 ": " A)", {why, name});
+      // The TABLE line that names it.
+      stadNameLine(LPU);
+      IERR = -1;
+      return;
+    }
     known = run.files.emplace(name, std::move(read)).first;
   }
   TableFile& file = known->second;
@@ -404,10 +473,13 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
         kStadWordLen);
     if (ITYPES(1) != kStadWord) {
       // Every line that starts with a number is a data row.
-      if (!haveName) return fail(kDataBeforeName);
+      if (!haveName) return failAt(line.number, kDataBeforeName);
       Stad_UpTab_02(IENTRY, ITABLE, typeWord, run.name, run.fileUnits, MUSRGE, MXGEPR, MxMUSRGE,
                     TCRGEO, MGETYP, MEXGEO, ntok, RVALS, LPU, st);
-      if (st != 0) return fail();
+      if (st != 0) {
+        fileLine(LPU, line.number, name);
+        return fail();
+      }
       continue;
     }
     const std::string_view w = sv(WORDS(1));
@@ -423,16 +495,19 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
     }
     if (!newEntry(IENTRY, cap, MEXGEO, w)) {
       header();
-      limitLine(LPU, cap);
+      writeFmt(LPU, kLimit, {cap});
+      fileLine(LPU, line.number, name);
       IERR = -1;
       return;
     }
     haveName = true;
   }
-  if (file.fault == TableFile::Fault::Read) return fail();
+  if (file.fault == TableFile::Fault::Read)
+    return failAt(file.faultLine, R"("   Read error in the table file")");
   if (file.fault == TableFile::Fault::Items) {
     header();
     writeFmt(LPU, R"("   More items on one line than the limit of" I10)", {kTokenItems});
+    fileLine(LPU, file.faultLine, name);
     IERR = -1;
   }
 }
@@ -448,6 +523,22 @@ struct Directory {
   int cap = 0;  // entries that fit all four arrays
 };
 
+// The table file that item 3 of a TABLE record names, for table TABLE.
+// The name is the item's 16 characters: a longer one is cut, and the log
+// says so.  False when the file fails (its lines written).
+bool readNamedFile(const Directory& D, const StadRecords& records, TextArray WORDS, int table,
+                   int& ENTRY, int LPU) {
+  if (const std::string_view whole = records.longItem(3); !whole.empty()) {
+    writeFmt(LPU, R"("  *** Warning: Table file name " A " cut to its first 16 characters: " A)",
+             {whole, trimRight(sv(WORDS(3)))});
+    stadNameLine(LPU);
+  }
+  int st = 0;
+  Stad_Uptab_01(ENTRY, table, sv(WORDS(3)), D.MUSRGE, D.MXGEPR, D.MxMUSRGE, D.TCRGEO, D.MGETYP,
+                D.MEXGEO, kUptabFileUnit, LPU, st);
+  return st == 0;
+}
+
 // Reads every user-table block of the STAAD file into D, one ";" record at
 // a time; ENTRY ends as the last entry named.  Fails as STAD_UPTABLE does.
 void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, int& IERR) {
@@ -455,13 +546,13 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
     writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" /)");
     IERR -= 1;
   };
-  auto failWith = [&](std::string_view detail) {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" / A /)", {detail});
-    IERR -= 1;
-  };
-  auto failLimit = [&] {
-    writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" / "   More user sections than the limit of" I10 /)",
-             {D.cap});
+  // A failure on the data line last read: its cause (LAYOUT with ARGS),
+  // then the line.
+  auto failWith = [&](std::string_view layout, std::initializer_list<FmtArg> args = {}) {
+    writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE")");
+    writeFmt(LPU, layout, args);
+    stadNameLine(LPU);
+    writeFmt(LPU, "");
     IERR -= 1;
   };
 
@@ -496,7 +587,8 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
       if (n1 == 0) break;
       // The START line is read again as records: what follows a ";" on it
       // belongs to the block.
-      if (stadBackspace(LRUSTD) != 0) return fail();
+      if (stadBackspace(LRUSTD) != 0)
+        return failWith(R"("   The STAAD file could not be stepped back")");
       records.drop();
       inBlock = true;
     }
@@ -529,13 +621,11 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
         continue;
       }
       if (begins(w, "TAB")) {
-        if (n < 2 || ITYPES(2) == kStadWord) return fail();
+        if (n < 2 || ITYPES(2) == kStadWord) return failWith(kNoTableNumber);
         if (!nearestInt(RVALS(2), table)) return failWith(kOutOfRange);
         pending = true;
         if (n >= 3 && ITYPES(3) == kStadWord) {
-          Stad_Uptab_01(ENTRY, table, sv(WORDS(3)), D.MUSRGE, D.MXGEPR, D.MxMUSRGE, D.TCRGEO,
-                        D.MGETYP, D.MEXGEO, kUptabFileUnit, LPU, st);
-          if (st != 0) return fail();
+          if (!readNamedFile(D, records, WORDS, table, ENTRY, LPU)) return fail();
           pending = false;
           fileEntry = true;
         }
@@ -546,7 +636,7 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
         pending = false;
         continue;
       }
-      if (!newEntry(ENTRY, D.cap, D.MEXGEO, w)) return failLimit();
+      if (!newEntry(ENTRY, D.cap, D.MEXGEO, w)) return failWith(kLimit, {D.cap});
       fileEntry = false;
       continue;
     }
@@ -556,7 +646,7 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
       if (!nearestInt(RVALS(1), v)) return failWith(kOutOfRange);
       UptabName numeric;
       STAD_INT2NAM(numeric, v);
-      if (!newEntry(ENTRY, D.cap, D.MEXGEO, numeric)) return failLimit();
+      if (!newEntry(ENTRY, D.cap, D.MEXGEO, numeric)) return failWith(kLimit, {D.cap});
       fileEntry = false;
       continue;
     }
@@ -564,7 +654,11 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
     if (ENTRY == 0 || fileEntry) return failWith(kDataBeforeName);
     Stad_UpTab_02(ENTRY, table, typeWord, run.name, UNITS, D.MUSRGE, D.MXGEPR, D.MxMUSRGE,
                   D.TCRGEO, D.MGETYP, D.MEXGEO, n, RVALS, LPU, st);
-    if (st != 0) return fail();
+    if (st != 0) {
+      // A row beyond the doubles has named its line already.
+      if (rowRefused(typeWord, n, RVALS)) stadNameLine(LPU);
+      return fail();
+    }
   }
 }
 
@@ -651,27 +745,36 @@ void Stad_UpTab_03(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& 
       writeFmt(LPU, R"(" User profile no:" I3 " : " A12)", {i, name.view()});
     }
   };
-  auto fail = [&] {
+  // The header, the cause (LAYOUT with ARGS), the property line and the dump.
+  auto fail = [&](std::string_view layout, std::initializer_list<FmtArg> args = {}) {
     IERR = -1;
     if (LPU < 1) return;
     writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_UpTab_03 ***")");
+    writeFmt(LPU, layout, args);
+    stadNameLine(LPU);
     dump();
   };
+  constexpr std::string_view outOfRange = R"("   Number outside the integer range: " 1PE13.5)";
 
-  // UPTABLE, the table number, the name (a word, or a number).
-  if (N < 3 || ITYPES(1) != kStadWord || ITYPES(2) == kStadWord) return fail();
+  // UPTABLE, the table number, the name (a word, or a number).  Every
+  // check fails alike; the kind word is looked at first, so that another
+  // kind (THICKNESS on a member) is named as such.
+  constexpr std::string_view incomplete = R"("   UPTABLE needs a table number and a section name")";
+  if (N < 1 || ITYPES(1) != kStadWord) return fail(incomplete);
+  if (!begins(sv(WORDS(1)), "UPT"))
+    return fail(R"("   Unknown Property Kind        : " A)", {trimRight(sv(WORDS(1)))});
+  if (N < 3 || ITYPES(2) == kStadWord) return fail(incomplete);
   int table = 0;
-  if (!nearestInt(RVALS(2), table)) return fail();
+  if (!nearestInt(RVALS(2), table)) return fail(outOfRange, {RVALS(2)});
   UptabName name;
   if (ITYPES(3) == kStadWord) {
     name = sv(WORDS(3));
   } else {
     int v = 0;
-    if (!nearestInt(RVALS(3), v)) return fail();
+    if (!nearestInt(RVALS(3), v)) return fail(outOfRange, {RVALS(3)});
     STAD_INT2NAM(name, v);
   }
-  if (!begins(sv(WORDS(1)), "UPT")) return fail();
-  if (table == 0) return fail();
+  if (table == 0) return fail(R"("   Table number 0 names no user table")");
 
   if (lookup.data != MUSRGE.data() || lookup.n != n || lookup.width != MxMUSRGE)
     buildIndex(MUSRGE, MxMUSRGE, n);
@@ -681,12 +784,11 @@ void Stad_UpTab_03(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& 
     return;
   }
   // The ordered search ran into an entry of table number 0.
-  if (lookup.zeroAt != 0) return fail();
-  IERR = -1;
-  if (LPU < 1) return;
-  writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_UpTab_03 ***")");
-  writeFmt(LPU, R"(/ "   Unknown Section Name         : " A12)", {name.view()});
-  dump();
+  if (lookup.zeroAt != 0)
+    return fail(
+        R"("   User section" I6 " has table number 0: the sections after it are not searched")",
+        {lookup.zeroAt});
+  fail(R"(/ "   Unknown Section Name         : " A12)", {name.view()});
 }
 
 }  // namespace kelvorn

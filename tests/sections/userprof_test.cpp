@@ -187,6 +187,29 @@ TEST(StadUserTab, NoFileAFolderOrAFifoIsNotFound) {
   }
 }
 
+// A read error ends the run, as any read error does: the log names the line
+// first.
+TEST(StadUserTab, AReadErrorIsNamedInTheLog) {
+  UserProfFolder folder(&kFile);
+  plat::failReadAfter(kUserProfUnit, 3);
+  ASSERT_EQ(plat::open(kLog, "log.txt", plat::Status::Unknown), 0);
+  plat::setExitHandler([](int status, std::string_view) { throw status; });
+  int type = 0, id = 0, status = 0;
+  std::vector<double> row(20, 0.0);
+  ::testing::internal::CaptureStderr();
+  try {
+    Stad_User_Tab(FixedText<64>("NOWHERE"), type, id, RealView(row.data(), 20), kLog);
+  } catch (int s) {
+    status = s;
+  }
+  ::testing::internal::GetCapturedStderr();
+  plat::setExitHandler(nullptr);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(e2e::readFile(folder.dir() / "log.txt"),
+            e2e::crlf("\n  *** ERROR IN Stad_User_Tab ***\n"
+                      "   Read error in user_prof.txt at line     3\n"));
+}
+
 // ---- Stad_User_Prof ------------------------------------------------------
 
 struct Items {
@@ -277,12 +300,12 @@ TEST(StadUserProf, MessagesAsTheLogShowsThem) {
        kSearching + kBadLineWarning +
            lines({"", "  *** ERROR IN Stad_User_Prof ***", "", "   Illegal Profile Type         :      7"}),
        " Section : ODD7 Found! \n"},
-      {"type 0 is not found",
+      {"type 0 refused as type 7 is",
        {{T, "TABLE"}, {T, "ST"}, {T, "ZERO"}},
        -1, -1, -1,
        kSearching + kBadLineWarning +
            lines({"", "  *** ERROR IN Stad_User_Prof ***", "",
-                  "   Unknown Profile :  ZERO" + std::string(60, ' ')}),
+                  "   Illegal Profile Type         :      0"}),
        " Section : ZERO Found! \n"},
   };
   for (const Case& c : cases) {
@@ -292,6 +315,18 @@ TEST(StadUserProf, MessagesAsTheLogShowsThem) {
     EXPECT_EQ(r.type, c.type) << c.what;
     EXPECT_EQ(r.log, c.log) << c.what;
     EXPECT_EQ(r.console, c.console) << c.what;
+  }
+}
+
+// The console and the log tell the same story: a section the console calls
+// found is never an unknown profile in the log, and one it does not is.
+TEST(StadUserProf, ConsoleAndLogAgree) {
+  UserProfFolder folder(&kFile);
+  for (const char* name : {"PIPE60", "ODD7", "ZERO", "BADLINE", "NOWHERE"}) {
+    ProfResult r = userProf({{T, "TABLE"}, {T, "ST"}, {T, name}});
+    const bool found = r.console.find(" Found! ") != std::string::npos;
+    const bool unknown = r.log.find("   Unknown Profile :  ") != std::string::npos;
+    EXPECT_NE(found, unknown) << name << "\n" << r.console << r.log;
   }
 }
 

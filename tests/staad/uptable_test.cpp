@@ -79,12 +79,14 @@ struct Tables {
   std::string log;
   std::uint64_t opens = 0;  // files the reader opened (the table files)
 
-  explicit Tables(const std::string& staad) : files(staad) {
+  // ARM, when given, runs just before the reader (to arm a fault).
+  explicit Tables(const std::string& staad, void (*arm)() = nullptr) : files(staad) {
     IntView IW = store.IW();
     store.bookGeometryList();
     EXPECT_EQ(ierr, 0);
     STAD_OPEN(kStaadUnit, kConsoleUnit, ierr);
     const std::uint64_t before = opensSoFar();
+    if (arm != nullptr) arm();
     STAD_UPTABLE(IW, store.RW(), kStaadUnit, kConsoleUnit, kLogUnit, ierr);
     opens = opensSoFar() - before - 1;
     log = files.log();
@@ -129,6 +131,13 @@ std::vector<double> times(std::vector<double> v, double f) {
 std::string lf(std::string s) {
   std::erase(s, '\r');
   return s;
+}
+
+// The line that names line N of the STAAD file, or of the table file FILE.
+std::string atLine(int n, const std::string& file = "") {
+  const std::string num = std::to_string(n);
+  return "   At line" + std::string(7 - num.size(), ' ') + num +
+         (file.empty() ? " of the STAAD file\n" : " of the table file " + file + "\n");
 }
 
 // The values the STAAD scanner reads from LINE (its decimal arithmetic is
@@ -251,17 +260,20 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(UserTable, RowErrors) {
+  const std::string pipe = "   PIPE row whose outer diameter is not above the inner one";
   struct Case {
     std::string typeWord;
     std::vector<double> nums;
     int entry;
+    std::string cause;
   } cases[] = {
-      {"PIPE", {50, 60}, 1},   // the outer diameter first
-      {"PIPE", {50, 50}, 1},
-      {"HEXAGON", {1, 2, 3}, 1},
-      {"", {1, 2, 3}, 1},      // no type word at all
-      {"WIDE", {1, 2, 3}, 0},  // entries outside the arrays
-      {"WIDE", {1, 2, 3}, 3},
+      {"PIPE", {50, 60}, 1, pipe},  // the outer diameter first
+      {"PIPE", {50, 50}, 1, pipe},
+      {"HEXAGON", {1, 2, 3}, 1, "   Unknown Section Type         : HEXAGON"},
+      {"", {1, 2, 3}, 1, "   Data row of a table without a type word"},  // no type word at all
+      // Entries outside the arrays.
+      {"WIDE", {1, 2, 3}, 0, "   User section number outside the directory:          0"},
+      {"WIDE", {1, 2, 3}, 3, "   User section number outside the directory:          3"},
   };
   for (const Case& c : cases) {
     std::vector<std::int32_t> musrge(26), mgetyp(2), mexgeo(2);
@@ -275,7 +287,8 @@ TEST(UserTable, RowErrors) {
                   IntView(mexgeo.data(), 2), static_cast<int>(c.nums.size()),
                   RealView(given.data(), std::ssize(given)), kLogUnit, ierr);
     EXPECT_EQ(ierr, -1) << c.typeWord;
-    EXPECT_EQ(lf(log.text()), "\n  *** ERROR IN Stad_UpTab_02 ***\n") << c.typeWord;
+    EXPECT_EQ(lf(log.text()), "\n  *** ERROR IN Stad_UpTab_02 ***\n" + c.cause + "\n")
+        << c.typeWord;
     EXPECT_EQ(mexgeo, (std::vector<std::int32_t>{0, 0})) << c.typeWord;
     EXPECT_EQ(musrge, std::vector<std::int32_t>(26)) << c.typeWord;
   }
@@ -302,7 +315,10 @@ TEST(UserTable, PipeUnderMillimetresAndItsOrderCheck) {
 
   Tables bad(block("UNIT MM\nTABLE 1\nPIPE\nP1\n50 60"));
   EXPECT_EQ(bad.ierr, -1);
-  EXPECT_EQ(bad.log, "\n  *** ERROR IN Stad_UpTab_02 ***\n\n  *** ERROR IN STAD_UPTABLE\n\n");
+  EXPECT_EQ(bad.log,
+            "\n  *** ERROR IN Stad_UpTab_02 ***\n"
+            "   PIPE row whose outer diameter is not above the inner one\n" +
+                atLine(7) + "\n  *** ERROR IN STAD_UPTABLE\n\n");
 }
 
 TEST(UserTable, ShortRowTakesNothingFromTheRowBefore) {
@@ -342,7 +358,9 @@ TEST(UserTable, RowBeyondTheDoublesIsRefused) {
 TEST(UserTable, UnknownTypeWordFailsTheReader) {
   Tables t(block("TABLE 1\nHEXAGON\nH1\n1 2 3"));
   EXPECT_EQ(t.ierr, -1);
-  EXPECT_EQ(t.log, "\n  *** ERROR IN Stad_UpTab_02 ***\n\n  *** ERROR IN STAD_UPTABLE\n\n");
+  EXPECT_EQ(t.log,
+            "\n  *** ERROR IN Stad_UpTab_02 ***\n   Unknown Section Type         : HEXAGON\n" +
+                atLine(6) + "\n  *** ERROR IN STAD_UPTABLE\n\n");
 }
 
 // ---- Names --------------------------------------------------------------
@@ -400,16 +418,18 @@ TEST(UserTable, TwoBlocksNumberedOn) {
 }
 
 TEST(UserTable, ReaderErrors) {
+  const std::string header = "\n  *** ERROR IN STAD_UPTABLE\n";
+  const std::string outOfRange = "   Number outside the integer range\n";
+  const std::string noNumber = "   TABLE line without a table number\n";
   struct Case {
     const char* lines;
-    const char* log;
+    std::string log;
   } cases[] = {
-      {"1 2 3 4 5\nTABLE 1", "\n  *** ERROR IN STAD_UPTABLE\n   Data row before any section name\n\n"},
-      {"TABLE\nWIDE", "\n  *** ERROR IN STAD_UPTABLE\n\n"},
-      {"TABLE WIDE", "\n  *** ERROR IN STAD_UPTABLE\n\n"},
-      {"TABLE 1E10\nWIDE", "\n  *** ERROR IN STAD_UPTABLE\n   Number outside the integer range\n\n"},
-      {"TABLE 1\nWIDE\n3E9\n1 2 3",
-       "\n  *** ERROR IN STAD_UPTABLE\n   Number outside the integer range\n\n"},
+      {"1 2 3 4 5\nTABLE 1", header + "   Data row before any section name\n" + atLine(3) + "\n"},
+      {"TABLE\nWIDE", header + noNumber + atLine(3) + "\n"},
+      {"TABLE WIDE", header + noNumber + atLine(3) + "\n"},
+      {"TABLE 1E10\nWIDE", header + outOfRange + atLine(3) + "\n"},
+      {"TABLE 1\nWIDE\n3E9\n1 2 3", header + outOfRange + atLine(5) + "\n"},
   };
   for (const Case& c : cases) {
     Tables t(block(c.lines));
@@ -440,7 +460,8 @@ TEST(UserTable, TenThousandSectionsAndNoMore) {
   Tables over(block(lines + "S10001\n1 2 3 4 5"));
   EXPECT_EQ(over.ierr, -1);
   EXPECT_EQ(over.log,
-            "\n  *** ERROR IN STAD_UPTABLE\n   More user sections than the limit of     10000\n\n");
+            "\n  *** ERROR IN STAD_UPTABLE\n   More user sections than the limit of     10000\n" +
+                atLine(20005) + "\n");
 }
 
 // ---- Table files --------------------------------------------------------
@@ -540,15 +561,19 @@ TEST(UserTable, TableFileRowsContinued) {
 TEST(UserTable, StaadRowAfterATableFileNeedsAName) {
   TableFolder folder;
   folder.write("tab.txt", "WIDE\nF\n1 2 3 4 5\n");
-  const std::string refused = "\n  *** ERROR IN STAD_UPTABLE\n   Data row before any section name\n\n";
+  // The refusal, naming the row's line.
+  auto refused = [](int line) {
+    return "\n  *** ERROR IN STAD_UPTABLE\n   Data row before any section name\n" + atLine(line) +
+           "\n";
+  };
   struct Case {
     const char* lines;
     std::string log;
   } cases[] = {
-      {"TABLE 2 TAB.TXT\n9 9 9 9 9", refused},
-      {"TABLE 2 TAB.TXT\nUNIT MM\n9 9 9 9 9", refused},
-      {"TABLE 2 TAB.TXT\nTABLE 3\nWIDE\n9 9 9 9 9", refused},
-      {"TABLE 2 TAB.TXT\nEND\nSTART USER TABLE\n9 9 9 9 9", refused},
+      {"TABLE 2 TAB.TXT\n9 9 9 9 9", refused(8)},
+      {"TABLE 2 TAB.TXT\nUNIT MM\n9 9 9 9 9", refused(9)},
+      {"TABLE 2 TAB.TXT\nTABLE 3\nWIDE\n9 9 9 9 9", refused(10)},
+      {"TABLE 2 TAB.TXT\nEND\nSTART USER TABLE\n9 9 9 9 9", refused(10)},
       {"TABLE 2 TAB.TXT\nG\n9 9 9 9 9", ""},
   };
   for (const Case& c : cases) {
@@ -599,32 +624,66 @@ TEST(UserTable, TableFileErrors) {
     longRow += "-\n";
   }
   folder.write("long.txt", longRow);
-  const std::string open = "\n  *** ERROR IN Stad_Uptab_01 ***\n\n  *** ERROR IN STAD_UPTABLE\n\n";
+  folder.write("good.txt", "WIDE\nG\n1 2 3 4 5\n");
+  const std::string uptab01 = "\n  *** ERROR IN Stad_Uptab_01 ***\n";
+  const std::string uptable = "\n  *** ERROR IN STAD_UPTABLE\n\n";
+  const std::string pipe = "\n  *** ERROR IN Stad_UpTab_02 ***\n"
+                           "   PIPE row whose outer diameter is not above the inner one\n";
+  // The file does not open: why, and the TABLE line (line 7).
+  auto unopened = [&](const std::string& why) {
+    return uptab01 + why + "\n" + atLine(7) + uptable;
+  };
   struct Case {
     const char* name;
     std::string log;
+    bool failRead = false;  // its second line does not read
   } cases[] = {
-      {"MISSING.TXT", open},
-      {"FOLDER.TXT", open},
-      {"FIFO.TXT", open},
+      {"MISSING.TXT", unopened("   Table file not found         : MISSING.TXT")},
+      {"FOLDER.TXT", unopened("   Table file not a regular file: FOLDER.TXT")},
+      {"FIFO.TXT", unopened("   Table file not a regular file: FIFO.TXT")},
+      {"/DEV/ZERO", unopened("   Table file not a regular file: /DEV/ZERO")},
       {"EARLY.TXT",
-       "\n  *** ERROR IN Stad_Uptab_01 ***\n   Data row before any section name\n"
-       "\n  *** ERROR IN STAD_UPTABLE\n\n"},
-      {"BAD.TXT", "\n  *** ERROR IN Stad_UpTab_02 ***\n" + open},
-      {"BADLATER.TXT", "\n  *** ERROR IN Stad_UpTab_02 ***\n" + open},
+       uptab01 + "   Data row before any section name\n" + atLine(2, "EARLY.TXT") + uptable},
+      {"BAD.TXT", pipe + atLine(3, "BAD.TXT") + uptab01 + uptable},
+      {"BADLATER.TXT", pipe + atLine(4, "BADLATER.TXT") + uptab01 + uptable},
       {"LONG.TXT",
-       "\n  *** ERROR IN Stad_Uptab_01 ***\n   More items on one line than the limit of     10000\n"
-       "\n  *** ERROR IN STAD_UPTABLE\n\n"},
+       uptab01 + "   More items on one line than the limit of     10000\n" +
+           atLine(82, "LONG.TXT") + uptable},
+      {"GOOD.TXT", uptab01 + "   Read error in the table file\n" + atLine(2, "GOOD.TXT") + uptable,
+       true},
   };
   for (const Case& c : cases) {
     // The STAAD file has a section with data: the file's row must not go there.
-    Tables t(block(std::string("TABLE 1\nWIDE\nW\n1 2 3 4 5\nTABLE 2 ") + c.name));
+    Tables t(block(std::string("TABLE 1\nWIDE\nW\n1 2 3 4 5\nTABLE 2 ") + c.name),
+             c.failRead ? +[] { plat::failReadAfter(kUptabFileUnit, 2); } : nullptr);
+    plat::failReadAfter(kUptabFileUnit, 0);
     EXPECT_EQ(t.ierr, -1) << c.name;
     EXPECT_EQ(t.log, c.log) << c.name;
     EXPECT_EQ(t.table(1), 1) << c.name;
     EXPECT_EQ(t.name(1), name12("W")) << c.name;
     EXPECT_FALSE(plat::isOpen(kUptabFileUnit)) << c.name;
   }
+}
+
+// A table-file name is its item's 16 characters: a longer one is cut, and
+// the log says so, naming the line.
+TEST(UserTable, LongTableFileNameIsCutWithAWarning) {
+  TableFolder folder;
+  folder.write("abcdefghijklmnop", "WIDE\nA\n1 2 3 4 5\n");
+  // A text item and a word item, the second in a later record of its line;
+  // a name of 16 characters is not cut.
+  Tables t(block("TABLE 1\nWIDE\nW\n1 2 3 4 5; TABLE 2 abcdefghijklmnopqrstu.txt\n"
+                 "TABLE 3; TABLE 4 abcdefghijklmnopqrstuvwxyz\nTABLE 5 abcdefghijklmnop"));
+  ASSERT_EQ(t.ierr, 0) << t.log;
+  EXPECT_EQ(t.nUsrGeo(), 4);
+  EXPECT_EQ(t.table(3), 4);
+  EXPECT_EQ(t.log,
+            "  *** Warning: Table file name ABCDEFGHIJKLMNOPQRSTU.TXT cut to its first 16 "
+            "characters: ABCDEFGHIJKLMNOP\n" +
+                atLine(6) +
+                "  *** Warning: Table file name ABCDEFGHIJKLMNOPQRSTUVWXYZ cut to its first 16 "
+                "characters: ABCDEFGHIJKLMNOP\n" +
+                atLine(7));
 }
 
 TEST(UserTable, TableFileSectionLimit) {
@@ -635,8 +694,9 @@ TEST(UserTable, TableFileSectionLimit) {
   Tables t(block("TABLE 1\nWIDE\nFIRST\n1 2 3 4 5\nTABLE 2 BIG.TXT"));
   EXPECT_EQ(t.ierr, -1);
   EXPECT_EQ(t.log,
-            "\n  *** ERROR IN Stad_Uptab_01 ***\n   More user sections than the limit of     10000\n"
-            "\n  *** ERROR IN STAD_UPTABLE\n\n");
+            "\n  *** ERROR IN Stad_Uptab_01 ***\n"
+            "   More user sections than the limit of     10000\n" +
+                atLine(20000, "BIG.TXT") + "\n  *** ERROR IN STAD_UPTABLE\n\n");
 }
 
 // ---- Lookups ------------------------------------------------------------
@@ -651,23 +711,41 @@ TEST(UserTable, UnknownSectionGivesTheDump) {
     EXPECT_EQ(err, -1);
     EXPECT_EQ(lf(logOnly.text()),
               "\n  *** ERROR IN Stad_UpTab_03 ***\n"
-              "\n   Unknown Section Name         : X           \n"
-              "\n Dump of all read-in profiles (UpTab) :\n\n"
+              "\n   Unknown Section Name         : X           \n" +
+                  atLine(13) +
+                  "\n Dump of all read-in profiles (UpTab) :\n\n"
               " User profile no:  1 : W12X26      \n"
               " User profile no:  2 : 100         \n");
   }
-  const std::string plain =
-      "\n  *** ERROR IN Stad_UpTab_03 ***\n"
+  // The other failures: the header, the cause, the line (the last one the
+  // reader read) and the dump.
+  const std::string dump =
       "\n Dump of all read-in profiles (UpTab) :\n\n"
       " User profile no:  1 : W12X26      \n"
       " User profile no:  2 : 100         \n";
-  for (const char* line : {"UPTABLE 0 X", "UPTABLE 0 W12X26", "UPX 1 W12X26", "UPTABLE W12X26 1",
-                           "1 1 W12X26", "UPTABLE 1", "UPTABLE 1E10 W12X26"}) {
+  const std::string incomplete = "   UPTABLE needs a table number and a section name";
+  struct Case {
+    const char* line;
+    std::string cause;
+  } cases[] = {
+      {"UPTABLE 0 X", "   Table number 0 names no user table"},
+      {"UPTABLE 0 W12X26", "   Table number 0 names no user table"},
+      {"UPX 1 W12X26", "   Unknown Property Kind        : UPX"},
+      {"THICKNESS 1", "   Unknown Property Kind        : THICKNESS"},
+      {"UPTABLE W12X26 1", incomplete},
+      {"1 1 W12X26", incomplete},
+      {"UPTABLE 1", incomplete},
+      {"UPTABLE 1E10 W12X26", "   Number outside the integer range:   1.00000E+10"},
+      {"UPTABLE 1 -3E9", "   Number outside the integer range:  -3.00000E+09"},
+  };
+  for (const Case& c : cases) {
     UnitCapture logOnly(kLogUnit);
     int err = 0;
-    EXPECT_EQ(t.find(line, err), 0) << line;
-    EXPECT_EQ(err, -1) << line;
-    EXPECT_EQ(lf(logOnly.text()), plain) << line;
+    EXPECT_EQ(t.find(c.line, err), 0) << c.line;
+    EXPECT_EQ(err, -1) << c.line;
+    EXPECT_EQ(lf(logOnly.text()),
+              "\n  *** ERROR IN Stad_UpTab_03 ***\n" + c.cause + "\n" + atLine(13) + dump)
+        << c.line;
   }
   // No message unit: nothing written, still a failure.
   UnitCapture quiet(kLogUnit);
@@ -688,7 +766,12 @@ TEST(UserTable, SearchStopsAtTableZeroAndTakesTheFirstMatch) {
   UnitCapture logOnly(kLogUnit);
   EXPECT_EQ(t.find("UPTABLE 1 B", err), 0);  // behind the entry of table 0
   EXPECT_EQ(err, -1);
-  EXPECT_EQ(lf(logOnly.text()).find("Unknown Section Name"), std::string::npos);
+  const std::string log = lf(logOnly.text());
+  EXPECT_EQ(log.find("Unknown Section Name"), std::string::npos);
+  EXPECT_NE(log.find("\n   User section     3 has table number 0: the sections after it are not "
+                     "searched\n" + atLine(19)),
+            std::string::npos)
+      << log;
 }
 
 TEST(UserTable, IntToName) {
