@@ -124,14 +124,20 @@ void readTitles(int& IERR) {
   TITLE[0] = kTitle1;
 }
 
-}  // namespace
-
-void kelvornReset() {
+// The unit numbers of a stand-alone run: terminal input and output, the
+// STAAD file, the log, the QEX file.
+void standAloneUnits() {
   LTI = 5;
   LTO = 6;
   LRUSTD = 16;
   LPU = 17;
   LPUQEX = 23;
+}
+
+}  // namespace
+
+void kelvornReset() {
+  standAloneUnits();
   for (FixedText<72>& t : TITLE) t.blank();
   lastConversion = 0;
   failedWriteUnit = 0;
@@ -347,11 +353,7 @@ constexpr Step kSteps[] = {
 // log.  The run goes on without a log; the console says so once, on a line
 // of its own (the prompt before it left its line open).
 void standAloneSetUp() {
-  LTI = 5;
-  LTO = 6;
-  LRUSTD = 16;
-  LPU = 17;
-  LPUQEX = 23;
+  standAloneUnits();
   failedWriteUnit = 0;
   int ierr = 0;
   FixedText<256> name;
