@@ -13,6 +13,7 @@
 #include "store/ar.h"
 #include "store/model.h"
 #include "store/str.h"
+#include "support/convert.h"
 #include "support/format.h"
 #include "support/geom.h"
 #include "support/vec.h"
@@ -114,7 +115,7 @@ void NUMOCC(IntView IDS, int N, int LEGAL, int LUN, int& STAT) {
     if (!first[static_cast<std::size_t>(i)]) continue;
     const int v = IDS(i);
     for (int k = next[static_cast<std::size_t>(i)]; k != 0; k = next[static_cast<std::size_t>(k)]) {
-      if (b + 1 > std::numeric_limits<int>::max()) {
+      if (!fitsInt(b + 1)) {
         STAT = -1;
         return;
       }

@@ -12,6 +12,7 @@
 #include "store/ar.h"
 #include "store/model.h"
 #include "store/str.h"
+#include "support/convert.h"
 #include "support/format.h"
 #include "support/vec.h"
 
@@ -83,7 +84,7 @@ void writeLoads(const LastSteps& s, int LPUQEX) {
     // and case, behind the order list.
     qexFreeScratch(IW, s.LPU, ISTAT);
     if (ISTAT != 0) return;
-    if (order + kinds > std::numeric_limits<int>::max()) {
+    if (!fitsInt(order + kinds)) {
       writeFmt(s.LPU, R"(/ 2X "*** Load kinds beyond the integer range: " I20)",
                {static_cast<long long>(kinds)});
       ISTAT = -1;

@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "support/convert.h"
 #include "support/text.h"
 #include "support/idindex.h"
 #include "staad/scan.h"
@@ -194,7 +195,7 @@ bool GroupReader::countGroups() {
 // The name table holds its four header names and every group.
 bool GroupReader::bookTable() {
   const std::int64_t tableWords = 9 * (static_cast<std::int64_t>(count_) + kHeaderNames) + 10;
-  if (tableWords > std::numeric_limits<int>::max()) {
+  if (!fitsInt(tableWords)) {
     routineError(R"(/ 2X "*** Insufficient space for grups  ")", {});
     return false;
   }
