@@ -259,8 +259,7 @@ bool matElements(IntView IW, const MatLine& L, StadTokens& tok, const MatGroups&
       IERR -= 1;
       return false;
     }
-    int p = 0;
-    ARBOOK(IW, arr::MLIST, p, static_cast<int>(need), "SCRA", "IN", LPU, st);
+    const int p = Model(IW, LPU, st).book(arr::MLIST, need);
     if (st != 0) {
       matError(LPU);
       IERR -= 1;
@@ -390,10 +389,10 @@ bool matList(IntView IW, RealView RW, int pSTRU, IntView MELMAT, const MatScratc
   const IntView MSTRU = IW.from(pSTRU);
   PTSTRU(MSTRU, ctl::MXMAPR, kMXMAPR, LPU, st);
   PTSTRU(MSTRU, ctl::NMA, NMA, LPU, st);
-  int pEXMAT = 0, pATYP = 0, pMAPA = 0;
-  ARBOOK(IW, arr::MEXMAT, pEXMAT, NMA, "STRU", "IN", LPU, st);
-  ARBOOK(IW, arr::MATYP, pATYP, NMA, "STRU", "IN", LPU, st);
-  ARBOOK(IW, arr::TMAPA, pMAPA, kMXMAPR * NMA, "STRU", "RE", LPU, st);
+  const Model M(IW, LPU, st);
+  const int pEXMAT = M.book(arr::MEXMAT, NMA);
+  const int pATYP = M.book(arr::MATYP, NMA);
+  const int pMAPA = M.book(arr::TMAPA, kMXMAPR * NMA);
   ARZERO(IW, arr::TMAPA, LPU, st);
   if (st != 0) return fail();
   const RealView TMAPA = RW.from(pMAPA, kMXMAPR * NMA);
@@ -458,13 +457,14 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
     IERR -= 1;
     return;
   }
-  ARBOOK(IW, arr::ICHMAT, pCHMAT, kICHMATWords, "SCRA", "IN", LPU, st);
+  const Model M(IW, LPU, st);
+  pCHMAT = M.book(arr::ICHMAT);
   if (st != 0) return fail();
   const IntView ICHMAT = IW.from(pCHMAT, kICHMATWords);
   STROPN_16(ICHMAT, kICHMATWords, 1, 1, LPU, st);
   if (st != 0) return fail();
-  ARBOOK(IW, arr::MSCRA, pMSCRA, 7 * NEL, "SCRA", "IN", LPU, st);
-  ARBOOK(IW, arr::TSCRA, pTSCRA, kRow * NEL + kRow * kMaxMaterials, "SCRA", "RE", LPU, st);
+  pMSCRA = M.book(arr::MSCRA, 7 * std::int64_t{NEL});
+  pTSCRA = M.book(arr::TSCRA, kRow * std::int64_t{NEL} + kRow * kMaxMaterials);
   ARZERO(IW, arr::MSCRA, LPU, st);
   ARZERO(IW, arr::TSCRA, LPU, st);
   if (st != 0) return fail();
