@@ -116,7 +116,7 @@ struct Loco {
       IERR -= 1;
       return false;
     }
-    if (st == 0) ARBOOK(IW, arr::MSCRA, pSCRA, static_cast<int>(words), "SCRA", "IN", LPU, st);
+    if (st == 0) pSCRA = Model(IW, LPU, st).book(arr::MSCRA, words);
     if (st != 0) {
       routineError(LPU);
       IERR -= 1;
@@ -393,7 +393,7 @@ void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   L.LPU = LPU;
   L.NEL = NEL;
   int pELLOC = 0;
-  ARBOOK(IW, arr::MSCRA, L.pSCRA, 3 * NEL, "SCRA", "IN", LPU, st);
+  L.pSCRA = Model(IW, LPU, st).book(arr::MSCRA, 3 * std::int64_t{NEL});
   ARZERO(IW, arr::MSCRA, LPU, st);
   ARZERO(IW, arr::MELLOC, LPU, st);
   ARZERO(IW, arr::ZLOC, LPU, st);
