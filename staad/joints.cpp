@@ -170,7 +170,7 @@ void Stad_Node01(int& NJ, IntView MNP, RealView XYZ, int LIMIT, int NCMDS, IntVi
     double none[3] = {0.0, 0.0, 0.0};
     int made = 0;  // joints the command just before made in this pass
 
-    bool fail(std::string_view detail) {
+    bool writeRefusal(std::string_view detail) {
       if (!detail.empty()) writeFmt(LPU, R"(/ A)", {detail});
       writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Node01 ***")");
       return false;
@@ -180,7 +180,7 @@ void Stad_Node01(int& NJ, IntView MNP, RealView XYZ, int LIMIT, int NCMDS, IntVi
       int status = 0;
       Stad_Node03(NJ, MNP, XYZ, LIMIT, CMDS.from(MPCMDS(m) + 1, 9), RealView(passXYZ, 3),
                   RealView(none, 3), passNo, 0, LPU, status, INDEX);
-      if (status != 0) return fail("");
+      if (status != 0) return writeRefusal("");
       made = NJ - before;
       return true;
     }
@@ -193,15 +193,15 @@ void Stad_Node01(int& NJ, IntView MNP, RealView XYZ, int LIMIT, int NCMDS, IntVi
     bool repeat(int m, int r, std::int64_t k) {
       // A REPEAT replays one joint record, never another REPEAT.
       if (stadCmdKind(MPCMDS, CMDS, m) != kStadCmdData)
-        return fail("   REPEAT Must Follow a Joint Record");
+        return writeRefusal("   REPEAT Must Follow a Joint Record");
       int status = 0;
       Stad_Node03(NJ, MNP, XYZ, LIMIT, CMDS.from(MPCMDS(m) + 1, 9), RealView(passXYZ, 3),
                   CMDS.from(k + 2 + 3 * (r - 1), 3), passNo, static_cast<std::int64_t>(r) * made,
                   LPU, status, INDEX);
-      return status == 0 || fail("");
+      return status == 0 || writeRefusal("");
     }
     // A REPEAT first in its batch (a REPEAT ALL always ends its batch).
-    void misplaced() { fail("   REPEAT Must Follow a Joint Record"); }
+    void misplaced() { writeRefusal("   REPEAT Must Follow a Joint Record"); }
   } reader{NJ, MNP, XYZ, LIMIT, MPCMDS, CMDS, LPU, INDEX};
   if (!stadGenerate(NCMDS, MPCMDS, CMDS, reader)) IERR -= 1;
 }
@@ -213,7 +213,7 @@ bool Stad_Joints(int LRUSTD, int /*LTO*/, int LPU, StadUnits& UNITS, StadTokens&
     IERR -= 1;
     return false;
   };
-  auto fail = [&] {
+  auto routineError = [&] {
     nodeError(LPU);
     IERR -= 1;
     return false;
@@ -225,7 +225,7 @@ bool Stad_Joints(int LRUSTD, int /*LTO*/, int LPU, StadUnits& UNITS, StadTokens&
   int n1 = 5;
   // The scanner's messages go to the log with the reader's own.
   STAD_SEARCH("JOINT", n1, "COORDINATES", 3, UNITS, "Forward", LRUSTD, LPU, st, LPU);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   double ff = 1.0, tf = 1.0;
   lf = 1.0;
   STAD_UNITFAC(UNITS, lf, ff, tf);  // the unit in force at the header
@@ -244,7 +244,7 @@ bool Stad_Joints(int LRUSTD, int /*LTO*/, int LPU, StadUnits& UNITS, StadTokens&
       int n = 0, nrec = 0;
       do {
         STAD_RDPACK(n, ITYPES, RVALS, WORDS, nrec, RECSTART, LRUSTD, LPU, st);
-        if (st != 0) return fail();
+        if (st != 0) return routineError();
       } while (n == 0);
       if (n < 0) break;
       StadWord w1;
@@ -270,16 +270,16 @@ bool Stad_Joints(int LRUSTD, int /*LTO*/, int LPU, StadUnits& UNITS, StadTokens&
         if (bad != nullptr) {
           readError(LPU, w1.view(), bad, nlines);
           if (std::string_view(bad).find("Store Full") != std::string_view::npos) stadStoreFull(LPU);
-          return fail();
+          return routineError();
         }
         if (repeatAll) {
           // The batch ends here; records after it on the line are not read.
-          if (!runBatch()) return fail();
+          if (!runBatch()) return routineError();
           break;
         }
       }
     }
-    if (!runBatch()) return fail();
+    if (!runBatch()) return routineError();
   }
   return true;
 }

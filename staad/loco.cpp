@@ -41,7 +41,8 @@ constexpr double kDegree = -180.0;
 
 constexpr std::string_view kRoutine = "STAD_LOCO";
 
-void routineError(int LPU) {
+// Writes the routine's "*** ERROR IN" header only; routineError also lowers IERR.
+void routineHeader(int LPU) {
   if (LPU >= 1) writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_LOCO" /)");
 }
 
@@ -116,9 +117,9 @@ struct Loco {
       IERR -= 1;
       return false;
     }
-    if (st == 0) ARBOOK(IW, arr::MSCRA, pSCRA, static_cast<int>(words), "SCRA", "IN", LPU, st);
+    if (st == 0) pSCRA = Model(IW, LPU, st).book(arr::MSCRA, words);
     if (st != 0) {
-      routineError(LPU);
+      routineHeader(LPU);
       IERR -= 1;
       return false;
     }
@@ -186,7 +187,7 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
       if (st != 0 && L.LPU >= 1) stadNameLine(L.LPU);
     }
     if (st != 0 || nids == 0) {
-      routineError(L.LPU);
+      routineHeader(L.LPU);
       if (st == 0 && L.LPU >= 1) {
         const bool angle = n >= 2 && ITYPES(2) != kStadWord;
         writeFmt(L.LPU, R"("   No " A " on the BETA line")", {angle ? "member list" : "angle"});
@@ -199,7 +200,7 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
       const int e = L.elements.find(L.LIST(j));
       if (e == 0) {
         if (L.LPU >= 1) {
-          routineError(L.LPU);
+          routineHeader(L.LPU);
           writeFmt(L.LPU, R"(/ 2X "*** Illegal Member/Elem ID :" I10)", {L.LIST(j)});
           stadNameLine(L.LPU);
         }
@@ -228,8 +229,8 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
 // The CONSTANTS pass: the BETA records of the first CONSTANTS block, each
 // ";" record read as a line of its own.  False after an error.
 bool constantsPass(Loco& L, int LRUSTD, int LTO, int& IERR) {
-  auto fail = [&] {
-    routineError(L.LPU);
+  auto routineError = [&] {
+    routineHeader(L.LPU);
     IERR -= 1;
     return false;
   };
@@ -240,18 +241,18 @@ bool constantsPass(Loco& L, int LRUSTD, int LTO, int& IERR) {
   StadUnits UNITS;
   int st = 0;
   stadPassStart(LRUSTD, LTO, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   for (;;) {
     int n1 = 3;
     STAD_SEARCH("CON", n1, "", 0, UNITS, "Forward", LRUSTD, L.LPU, st, L.LPU);
-    if (st != 0) return fail();
+    if (st != 0) return routineError();
     if (n1 <= 0) return true;
     // Records up to FINISH; the end of the file leads back to the search,
     // whose read past the end stops the run.
     for (;;) {
       int n = 0;
       records.next(n, ITYPES, tok.RVALS(), WORDS, LRUSTD, L.LPU, st);
-      if (st != 0) return fail();
+      if (st != 0) return routineError();
       if (n < 0) break;
       if (n == 0 || ITYPES(1) != kStadWord) continue;
       const std::string_view w1(WORDS(1).data(), kStadWordLen);
@@ -265,8 +266,8 @@ bool constantsPass(Loco& L, int LRUSTD, int LTO, int& IERR) {
 // (booked again with NLC rows when they have fewer), with NLC.
 void keepSystems(Loco& L, RealView RW, int& IERR) {
   int st = 0;
-  auto fail = [&] {
-    routineError(L.LPU);
+  auto routineError = [&] {
+    routineHeader(L.LPU);
     IERR -= 1;
   };
   // MSCRA holds a second side column and the two work lists, one word per
@@ -275,24 +276,24 @@ void keepSystems(Loco& L, RealView RW, int& IERR) {
   const int rows = NLC;
   if (!L.scratch(3 * static_cast<std::int64_t>(rows), IERR)) return;
   ARZERO(L.IW, arr::MSCRA, L.LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   const IntView WORK = L.LIST;
   ShriPrp01(L.table.ZLOC().from(1, 3 * static_cast<std::int64_t>(rows)), 3, NLC, kMergeTol, L.NEL,
             L.MELLOC, L.table.MEXLOC().from(1, rows), WORK.from(1, rows), WORK.from(rows + 1, rows),
             WORK.from(2 * static_cast<std::int64_t>(rows) + 1, rows), L.LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   ARFREE(L.IW, arr::MSCRA, "NOCLEAN", L.LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
 
   const int booked = std::min(bookedLength(L.IW, arr::ZLOC, L.LPU, st) / 3,
                               bookedLength(L.IW, arr::MEXLOC, L.LPU, st));
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   if (NLC > booked) {
     // Released and booked again at the top of the store; the arrays above
     // them move down, and every pointer is fetched again below.
     ARFREE(L.IW, arr::ZLOC, "NOCLEAN", L.LPU, st);
     ARFREE(L.IW, arr::MEXLOC, "NOCLEAN", L.LPU, st);
-    if (st != 0) return fail();
+    if (st != 0) return routineError();
     ModelCounts counts;
     counts.NLC = NLC;
     const std::int64_t words = 2 * arr::ZLOC.len(counts) + 1 + arr::MEXLOC.len(counts);
@@ -305,19 +306,19 @@ void keepSystems(Loco& L, RealView RW, int& IERR) {
     modelBook(L.IW, arr::MEXLOC, counts, p, L.LPU, st);
     ARZERO(L.IW, arr::ZLOC, L.LPU, st);
     ARZERO(L.IW, arr::MEXLOC, L.LPU, st);
-    if (st != 0) return fail();
+    if (st != 0) return routineError();
   }
   int pZLOC = 0, pEXLOC = 0, pSTRU = 0;
   ARPOIN(L.IW, arr::ZLOC, pZLOC, L.LPU, st);
   ARPOIN(L.IW, arr::MEXLOC, pEXLOC, L.LPU, st);
   ARPOIN(L.IW, arr::MSTRU, pSTRU, L.LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   if (NLC > 0) {
     RCOPY(L.table.ZLOC(), RW.from(pZLOC, 3 * static_cast<std::int64_t>(NLC)), 3, NLC, 1);
     ICOPY(L.table.MEXLOC(), L.IW.from(pEXLOC, NLC), NLC);
   }
   PTSTRU(L.IW.from(pSTRU), ctl::NLC, NLC, L.LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
 }
 
 }  // namespace
@@ -368,8 +369,8 @@ void STAD_MK_LCOO(int& IRES, IntView MEXLOC, RealView ZLOC, RealView TCOORD, int
 
 void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) {
   int st = 0;
-  auto fail = [&] {
-    routineError(LPU);
+  auto routineError = [&] {
+    routineHeader(LPU);
     IERR -= 1;
   };
 
@@ -381,25 +382,25 @@ void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   ARPOIN(IW, arr::MNPC, pNPC, LPU, st);
   ARPOIN(IW, arr::MPMNPC, pMPNPC, LPU, st);
   ARPOIN(IW, arr::TCOORD, pCOORD, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   const IntView MSTRU = IW.from(pSTRU);
   const int NEL = GTSTRU(MSTRU, ctl::NEL, LPU, st);
   const int NNP = GTSTRU(MSTRU, ctl::NNP, LPU, st);
   const int NWMNPC = GTSTRU(MSTRU, ctl::NWMNPC, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
 
   Loco L;
   L.IW = IW;
   L.LPU = LPU;
   L.NEL = NEL;
   int pELLOC = 0;
-  ARBOOK(IW, arr::MSCRA, L.pSCRA, 3 * NEL, "SCRA", "IN", LPU, st);
+  L.pSCRA = Model(IW, LPU, st).book(arr::MSCRA, 3 * std::int64_t{NEL});
   ARZERO(IW, arr::MSCRA, LPU, st);
   ARZERO(IW, arr::MELLOC, LPU, st);
   ARZERO(IW, arr::ZLOC, LPU, st);
   ARZERO(IW, arr::MEXLOC, LPU, st);
   ARPOIN(IW, arr::MELLOC, pELLOC, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   L.MELTYP = IW.from(pELTYP, NEL);
   L.MELEX = IW.from(pELEX, NEL);
   L.MPMNPC = IW.from(pMPNPC, NEL + 1);
@@ -427,7 +428,7 @@ void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   L.elements.reserve(NEL);
   L.elements.build(L.MELEX, NEL);
   if (LRUSTD >= 1 && !constantsPass(L, LRUSTD, LTO, IERR)) return;
-  if (L.axesErr != 0) return fail();
+  if (L.axesErr != 0) return routineError();
 
   // ---- The merge and the systems kept ---------------------------------------
   keepSystems(L, RW, IERR);

@@ -131,7 +131,7 @@ bool matValue(const MatLine& L, double lf, double ff, MatValues& V, int LPU, int
 bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& UNITS,
               std::vector<StadWord>& names, int& stored, int LRUSTD, int LTO, int LPU, int& IERR) {
   int st = 0;
-  auto fail = [&] {
+  auto routineError = [&] {
     matError(LPU);
     IERR -= 1;
     return false;
@@ -139,21 +139,21 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
   // A refused ISOTROPIC line names its line after the cause: the name
   // record's own lines (failAtLine) or LAYOUT (failWith).
   auto failAtLine = [&] {
-    fail();
+    routineError();
     stadNameLine(LPU);
     return false;
   };
   auto failWith = [&](std::string_view layout, std::initializer_list<FmtArg> args) {
-    fail();
+    routineError();
     writeFmt(LPU, layout, args);
     stadNameLine(LPU);
     return false;
   };
   stadPassStart(LRUSTD, LTO, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   int n1 = 3;
   STAD_SEARCH("DEF", n1, "MAT", 3, UNITS, "Forward", LRUSTD, LTO, st, LPU);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   if (n1 == 0) return true;
   // The header is read again, so that the records after it on its line are
   // read as the block's first lines.
@@ -180,7 +180,7 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
     STAD_UNITFAC(UNITS, lf, ff, tf);
     MatLine L{0, tok.ITYPES(), tok.RVALS(), tok.WORDS()};
     records.next(L.n, L.ITYPES, L.RVALS, L.WORDS, LRUSTD, LTO, st);
-    if (st != 0) return fail();
+    if (st != 0) return routineError();
     if (L.n < 0) {  // a block the file ends without END
       store();
       return true;
@@ -219,7 +219,7 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
       open = count;
     } else if (begins(k1, "UNIT")) {
       Stad_Units(L.n, L.WORDS, UNITS, LPU, st);
-      if (st != 0) return fail();
+      if (st != 0) return routineError();
     } else if (begins(k1, "END")) {
       // END with nothing open reads on.
       if (open != 0) {
@@ -259,8 +259,7 @@ bool matElements(IntView IW, const MatLine& L, StadTokens& tok, const MatGroups&
       IERR -= 1;
       return false;
     }
-    int p = 0;
-    ARBOOK(IW, arr::MLIST, p, static_cast<int>(need), "SCRA", "IN", LPU, st);
+    const int p = Model(IW, LPU, st).book(arr::MLIST, need);
     if (st != 0) {
       matError(LPU);
       IERR -= 1;
@@ -294,7 +293,7 @@ bool matElements(IntView IW, const MatLine& L, StadTokens& tok, const MatGroups&
 bool matLines(IntView IW, IntView ICHMAT, const MatScratch& S, const MatGroups& G, IntView MELEX,
               StadTokens& tok, StadUnits& UNITS, int LRUSTD, int LTO, int LPU, int& IERR) {
   int st = 0;
-  auto fail = [&] {
+  auto routineError = [&] {
     matError(LPU);
     IERR -= 1;
     return false;
@@ -308,10 +307,10 @@ bool matLines(IntView IW, IntView ICHMAT, const MatScratch& S, const MatGroups& 
   };
 
   stadPassStart(LRUSTD, LTO, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   int n1 = 3;
   STAD_SEARCH("CON", n1, "", 0, UNITS, "Forward", LRUSTD, LTO, st, LPU);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   if (n1 == 0) return true;
   // The header is read again for the records after it on its line.
   stadBackspace(LRUSTD);
@@ -319,14 +318,14 @@ bool matLines(IntView IW, IntView ICHMAT, const MatScratch& S, const MatGroups& 
   for (;;) {
     MatLine L{0, tok.ITYPES(), tok.RVALS(), tok.WORDS()};
     records.next(L.n, L.ITYPES, L.RVALS, L.WORDS, LRUSTD, LTO, st);
-    if (st != 0) return fail();
+    if (st != 0) return routineError();
     if (L.n < 0) return true;
     if (L.n == 0 || !L.isWord(1) || !begins(L.word(1).view(), "MAT")) continue;
 
     const StadWord name = L.word(2);
     // The record's own header names are no material names.
     const int mat = isRecordHeaderName(name.view()) ? 0 : GTSTRU_16(ICHMAT, name.view(), LPU, st);
-    if (st != 0) return fail();
+    if (st != 0) return routineError();
     if (mat == 0) writeFmt(LPU, R"(/ "  *** Warning: Material not defined :  " A16)", {name.view()});
 
     if (begins(L.word(3).view(), "ALL")) {
@@ -349,9 +348,9 @@ bool matLines(IntView IW, IntView ICHMAT, const MatScratch& S, const MatGroups& 
     const int id = missing > 0 ? LIST(missing) : 0;
     if (own) ARFREE(IW, arr::MLIST, "NOCLEAN", LPU, st);
     if (!listed) return false;
-    if (st != 0) return fail();
+    if (st != 0) return routineError();
     if (missing > 0) {
-      fail();
+      routineError();
       writeFmt(LPU, R"(/ "  *** Illegal Member/Elem ID :" I10)", {id});
       stadNameLine(LPU);
       return false;
@@ -377,7 +376,7 @@ void matUnassigned(const MatScratch& S, IntView MELEX, int LPU) {
 bool matList(IntView IW, RealView RW, int pSTRU, IntView MELMAT, const MatScratch& S, int LPU,
              int& IERR) {
   int st = 0;
-  auto fail = [&] {
+  auto routineError = [&] {
     matError(LPU);
     IERR -= 1;
     return false;
@@ -385,17 +384,17 @@ bool matList(IntView IW, RealView RW, int pSTRU, IntView MELMAT, const MatScratc
   int NMA = S.NEL;
   ShriPrp01(S.TSCRA.from(1, kRow * S.NEL), kRow, NMA, kMergeTol, S.NEL, MELMAT, S.SIDEA, S.SIDEB,
             S.ISKIP, S.INEW, 0, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
 
   const IntView MSTRU = IW.from(pSTRU);
   PTSTRU(MSTRU, ctl::MXMAPR, kMXMAPR, LPU, st);
   PTSTRU(MSTRU, ctl::NMA, NMA, LPU, st);
-  int pEXMAT = 0, pATYP = 0, pMAPA = 0;
-  ARBOOK(IW, arr::MEXMAT, pEXMAT, NMA, "STRU", "IN", LPU, st);
-  ARBOOK(IW, arr::MATYP, pATYP, NMA, "STRU", "IN", LPU, st);
-  ARBOOK(IW, arr::TMAPA, pMAPA, kMXMAPR * NMA, "STRU", "RE", LPU, st);
+  const Model M(IW, LPU, st);
+  const int pEXMAT = M.book(arr::MEXMAT, NMA);
+  const int pATYP = M.book(arr::MATYP, NMA);
+  const int pMAPA = M.book(arr::TMAPA, kMXMAPR * NMA);
   ARZERO(IW, arr::TMAPA, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   const RealView TMAPA = RW.from(pMAPA, kMXMAPR * NMA);
   ICOPY(S.SIDEA, IW.from(pATYP, NMA), NMA);
   ICOPY(S.SIDEB, IW.from(pEXMAT, NMA), NMA);
@@ -421,7 +420,7 @@ bool matList(IntView IW, RealView RW, int pSTRU, IntView MELMAT, const MatScratc
 void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) {
   if (LRUSTD < 1) return;
   int st = 0;
-  auto fail = [&] {
+  auto routineError = [&] {
     matError(LPU);
     IERR -= 1;
   };
@@ -431,22 +430,22 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
   ARPOIN(IW, arr::MSTRU, pSTRU, LPU, st);
   ARPOIN(IW, arr::MELMAT, pELMAT, LPU, st);
   ARPOIN(IW, arr::MELEX, pELEX, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   const int NEL = GTSTRU(IW.from(pSTRU), ctl::NEL, LPU, st);
   MatGroups groups;
   groups.NELGRP = GTSTRU(IW.from(pSTRU), ctl::NELGRP, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   // With groups, a MATERIAL line may name one in place of its element list.
   if (groups.NELGRP > 0) {
     int pEGR = 0, pMPEGR = 0, pCHGRP = 0;
     ARPOIN(IW, arr::MEGR, pEGR, LPU, st);
     ARPOIN(IW, arr::MPMEGR, pMPEGR, LPU, st);
     ARPOIN(IW, arr::ICHGRP, pCHGRP, LPU, st);
-    if (st != 0) return fail();
+    if (st != 0) return routineError();
     groups.MEGR = IW.from(pEGR, GTSTRU(IW.from(pSTRU), ctl::NwMEGR, LPU, st));
     groups.MPMEGR = IW.from(pMPEGR, groups.NELGRP + 1);
     groups.ICHGRP = IW.from(pCHGRP);
-    if (st != 0) return fail();
+    if (st != 0) return routineError();
     groups.names.build(groups.ICHGRP);
   }
 
@@ -458,16 +457,17 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
     IERR -= 1;
     return;
   }
-  ARBOOK(IW, arr::ICHMAT, pCHMAT, kICHMATWords, "SCRA", "IN", LPU, st);
-  if (st != 0) return fail();
+  const Model M(IW, LPU, st);
+  pCHMAT = M.book(arr::ICHMAT);
+  if (st != 0) return routineError();
   const IntView ICHMAT = IW.from(pCHMAT, kICHMATWords);
   STROPN_16(ICHMAT, kICHMATWords, 1, 1, LPU, st);
-  if (st != 0) return fail();
-  ARBOOK(IW, arr::MSCRA, pMSCRA, 7 * NEL, "SCRA", "IN", LPU, st);
-  ARBOOK(IW, arr::TSCRA, pTSCRA, kRow * NEL + kRow * kMaxMaterials, "SCRA", "RE", LPU, st);
+  if (st != 0) return routineError();
+  pMSCRA = M.book(arr::MSCRA, 7 * std::int64_t{NEL});
+  pTSCRA = M.book(arr::TSCRA, kRow * std::int64_t{NEL} + kRow * kMaxMaterials);
   ARZERO(IW, arr::MSCRA, LPU, st);
   ARZERO(IW, arr::TSCRA, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
 
   const IntView MELMAT = IW.from(pELMAT, NEL);
   const IntView MELEX = IW.from(pELEX, NEL);
@@ -512,7 +512,7 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
 
   ARFREE(IW, arr::TSCRA, "NOCLEAN", LPU, st);
   ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
 }
 
 }  // namespace kelvorn

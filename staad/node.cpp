@@ -49,8 +49,9 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   const std::int64_t needed =
       kStadMaxJoints + 6 * std::int64_t{kStadMaxJoints} + 1 + kScratchWords + kStadMinCmdWords;
   if (!stadRoom(IW, needed, "STAD_NODE", LPU)) return lowered();
-  ARBOOK(IW, arr::MSCRA, ipMscra, kStadMaxJoints, "SCRA", "IN", LPU, st);
-  ARBOOK(IW, arr::TSCRA, ipTscra, 3 * kStadMaxJoints, "SCRA", "RE", LPU, st);
+  const Model M(IW, LPU, st);
+  ipMscra = M.book(arr::MSCRA, kStadMaxJoints);
+  ipTscra = M.book(arr::TSCRA, 3 * std::int64_t{kStadMaxJoints});
   if (st != 0) return routineError();
   int nmp = 0, ncmdw = 0;
   STAD_CMDSIZ(IW, kScratchWords, nmp, ncmdw);
@@ -58,8 +59,8 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
     stadRoom(IW, kScratchWords + kStadMinCmdWords, "STAD_NODE", LPU);
     return lowered();
   }
-  ARBOOK(IW, arr::MPCMDS, ipMp, nmp + 1, "SCRA", "IN", LPU, st);
-  ARBOOK(IW, arr::CMDS, ipCmds, ncmdw, "SCRA", "RE", LPU, st);
+  ipMp = M.book(arr::MPCMDS, std::int64_t{nmp} + 1);
+  ipCmds = M.book(arr::CMDS, ncmdw);
   ARZERO(IW, arr::MSCRA, LPU, st);
   ARZERO(IW, arr::TSCRA, LPU, st);
   if (st != 0) return routineError();

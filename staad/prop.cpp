@@ -246,13 +246,13 @@ struct PropPasses {
 // the store cannot hold them.
 bool propListRoom(PropPasses& P, std::int64_t need, int LPU) {
   if (need <= P.LIST.size()) return true;
-  int ierr = 0, p = 0;
+  int ierr = 0;
   ARFREE(P.IA, arr::MSCRA, "NOCLEAN", LPU, ierr);
   P.booked = false;
   if (ierr != 0) return false;
   if (!stadRoom(P.IA, need, "Stad_Elem", LPU) || need > std::numeric_limits<std::int32_t>::max())
     return false;
-  ARBOOK(P.IA, arr::MSCRA, p, static_cast<int>(need), "SCRA", "IN", LPU, ierr);
+  const int p = Model(P.IA, LPU, ierr).book(arr::MSCRA, need);
   if (ierr != 0) return false;
   P.booked = true;
   P.LIST = P.IA.from(p, need);
@@ -411,8 +411,7 @@ void stadPropertyPasses(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, i
   // The element list of one line holds every element of the model to
   // start with, and more when a line expands to more.
   const int places = std::max(kListPlaces, P.NEL);
-  int pSCRA = 0;
-  ARBOOK(IA, arr::MSCRA, pSCRA, places, "SCRA", "IN", LPU, ierr);
+  const int pSCRA = Model(IA, LPU, ierr).book(arr::MSCRA, places);
   if (ierr != 0) return failed();
   P.booked = true;
   int pELEX = 0, pELGEO = 0, pEXGEO = 0, pGETYP = 0, pCRGEO = 0, pUSRGE = 0;

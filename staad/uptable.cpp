@@ -327,19 +327,19 @@ void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_
                    const StadUnits& UNITS, IntView MUSRGE, int MXGEPR, int MxMUSRGE,
                    RealView TCRGEO, IntView MGETYP, IntView MEXGEO, int NNUM, RealView RNUMS,
                    int LPU, int& IERR) {
-  auto fail = [&] {
+  auto routineError = [&] {
     writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_UpTab_02 ***")");
     IERR = -1;
   };
   const int cap = capacity(MUSRGE, MxMUSRGE, TCRGEO, MXGEPR, MGETYP, MEXGEO);
   if (IENTRY < 1 || IENTRY > cap) {
-    fail();
+    routineError();
     writeFmt(LPU, R"("   User section number outside the directory: " I10)", {IENTRY});
     return;
   }
 
   if (const RowFault fault = rowFault(TYPWRD, NNUM, RNUMS); fault != RowFault::None) {
-    fail();
+    routineError();
     rowFaultLine(LPU, fault, TYPWRD);
     return;
   }
@@ -395,7 +395,7 @@ void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_
       w = {R(2) - R(3) / 2.0, R(3) / 2.0, R(3) / 2.0, R(3) / 2.0, R(1), R(3), R(3), 0.0};
       break;
     case Kind::None:
-      return fail();
+      return routineError();
   }
 
   const double scale = code == 4 ? 1.0 : f;
@@ -423,7 +423,7 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
                    int MxMUSRGE, RealView TCRGEO, IntView MGETYP, IntView MEXGEO, int LUN,
                    int LPU, int& IERR) {
   auto header = [&] { writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Uptab_01 ***")"); };
-  auto fail = [&] {
+  auto routineError = [&] {
     header();
     IERR = -1;
   };
@@ -478,14 +478,14 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
                     TCRGEO, MGETYP, MEXGEO, ntok, RVALS, LPU, st);
       if (st != 0) {
         fileLine(LPU, line.number, name);
-        return fail();
+        return routineError();
       }
       continue;
     }
     const std::string_view w = sv(WORDS(1));
     if (begins(w, "UNIT")) {
       Stad_Units(ntok, WORDS, run.fileUnits, LPU, st);
-      if (st != 0) return fail();
+      if (st != 0) return routineError();
       continue;
     }
     if (!haveType) {
@@ -542,7 +542,7 @@ bool readNamedFile(const Directory& D, const StadRecords& records, TextArray WOR
 // Reads every user-table block of the STAAD file into D, one ";" record at
 // a time; ENTRY ends as the last entry named.  Fails as STAD_UPTABLE does.
 void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, int& IERR) {
-  auto fail = [&] {
+  auto routineError = [&] {
     writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" /)");
     IERR -= 1;
   };
@@ -576,14 +576,14 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
   };
 
   STAD_OPEN(LRUSTD, LTO, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   FIREWD();
   bool inBlock = false;
   for (;;) {
     if (!inBlock) {
       int n1 = 3;
       STAD_SEARCH("STA", n1, "USE", 3, UNITS, "Forward", LRUSTD, LPU, st, LPU);
-      if (st != 0) return fail();
+      if (st != 0) return routineError();
       if (n1 == 0) break;
       // The START line is read again as records: what follows a ";" on it
       // belongs to the block.
@@ -594,7 +594,7 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
     }
     int n = 0;
     records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
-    if (st != 0) return fail();
+    if (st != 0) return routineError();
     if (n < 0) break;
     if (n == 0) continue;
     if (ITYPES(1) == kStadWord) {
@@ -605,10 +605,10 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
         inBlock = false;
         while (!inBlock && records.more()) {
           records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
-          if (st != 0) return fail();
+          if (st != 0) return routineError();
           if (n >= 1 && ITYPES(1) == kStadWord && begins(sv(WORDS(1)), "UNIT")) {
             Stad_Units(n, WORDS, UNITS, LPU, st);
-            if (st != 0) return fail();
+            if (st != 0) return routineError();
           }
           inBlock = startsBlock(n);
         }
@@ -617,7 +617,7 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
       if (begins(w, "START")) continue;
       if (begins(w, "UNIT")) {
         Stad_Units(n, WORDS, UNITS, LPU, st);
-        if (st != 0) return fail();
+        if (st != 0) return routineError();
         continue;
       }
       if (begins(w, "TAB")) {
@@ -625,7 +625,7 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
         if (!nearestInt(RVALS(2), table)) return failWith(kOutOfRange);
         pending = true;
         if (n >= 3 && ITYPES(3) == kStadWord) {
-          if (!readNamedFile(D, records, WORDS, table, ENTRY, LPU)) return fail();
+          if (!readNamedFile(D, records, WORDS, table, ENTRY, LPU)) return routineError();
           pending = false;
           fileEntry = true;
         }
@@ -657,7 +657,7 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
     if (st != 0) {
       // A row beyond the doubles has named its line already.
       if (rowRefused(typeWord, n, RVALS)) stadNameLine(LPU);
-      return fail();
+      return routineError();
     }
   }
 }
@@ -672,7 +672,7 @@ void STAD_UPTABLE(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IE
   struct ForgetFiles {
     ~ForgetFiles() { run.files = {}; }
   } forget;
-  auto fail = [&] {
+  auto routineError = [&] {
     writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE" /)");
     IERR -= 1;
   };
@@ -683,13 +683,13 @@ void STAD_UPTABLE(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IE
   const int ipMusrge = ARGTIP(IA, arr::MUSRGE, LPU, st);
   const int ipTcrgeo = ARGTIP(IA, arr::TCRGEO, LPU, st);
   const int ipMexgeo = ARGTIP(IA, arr::MEXGEO, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   IntView MSTRU = IA.from(ipMstru);
   const int MXGEPR = GTSTRU(MSTRU, ctl::MXGEPR, LPU, st);
   const int MXGEOS = GTSTRU(MSTRU, ctl::MXGEOS, LPU, st);
   const int MxMUSRGE = GTSTRU(MSTRU, ctl::MxMUSRGE, LPU, st);
   const int MXUsrTab = GTSTRU(MSTRU, ctl::MXUsrTab, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
   // The arrays as the driver booked them, from the capacities it stored.
   auto fits = [](std::int64_t ip, std::int64_t len, std::int64_t size) {
     return ip >= 1 && len >= 0 && ip - 1 + len <= size;
@@ -698,7 +698,7 @@ void STAD_UPTABLE(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IE
   const std::int64_t lenTcrgeo = static_cast<std::int64_t>(MXGEOS) * MXGEPR;
   if (!fits(ipMusrge, lenMusrge, IA.size()) || !fits(ipMgetyp, MXGEOS, IA.size()) ||
       !fits(ipMexgeo, MXGEOS, IA.size()) || !fits(ipTcrgeo, lenTcrgeo, RA.size()))
-    return fail();
+    return routineError();
   Directory D;
   D.MUSRGE = IA.from(ipMusrge, lenMusrge);
   D.MGETYP = IA.from(ipMgetyp, MXGEOS);
@@ -723,7 +723,7 @@ void STAD_UPTABLE(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IE
     writeFmt(LPU, R"("  *** Warning: User section without data :  " A12)", {run.emptyName.view()});
   }
   PTSTRU(IA.from(ipMstru), ctl::nUsrGeo, nUsrGeo, LPU, st);
-  if (st != 0) return fail();
+  if (st != 0) return routineError();
 }
 
 }  // namespace kelvorn
@@ -746,7 +746,7 @@ void Stad_UpTab_03(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& 
     }
   };
   // The header, the cause (LAYOUT with ARGS), the property line and the dump.
-  auto fail = [&](std::string_view layout, std::initializer_list<FmtArg> args = {}) {
+  auto routineErrorWith = [&](std::string_view layout, std::initializer_list<FmtArg> args = {}) {
     IERR = -1;
     if (LPU < 1) return;
     writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_UpTab_03 ***")");
@@ -760,21 +760,21 @@ void Stad_UpTab_03(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& 
   // check fails alike; the kind word is looked at first, so that another
   // kind (THICKNESS on a member) is named as such.
   constexpr std::string_view incomplete = R"("   UPTABLE needs a table number and a section name")";
-  if (N < 1 || ITYPES(1) != kStadWord) return fail(incomplete);
+  if (N < 1 || ITYPES(1) != kStadWord) return routineErrorWith(incomplete);
   if (!begins(sv(WORDS(1)), "UPT"))
-    return fail(R"("   Unknown Property Kind        : " A)", {trimRight(sv(WORDS(1)))});
-  if (N < 3 || ITYPES(2) == kStadWord) return fail(incomplete);
+    return routineErrorWith(R"("   Unknown Property Kind        : " A)", {trimRight(sv(WORDS(1)))});
+  if (N < 3 || ITYPES(2) == kStadWord) return routineErrorWith(incomplete);
   int table = 0;
-  if (!nearestInt(RVALS(2), table)) return fail(outOfRange, {RVALS(2)});
+  if (!nearestInt(RVALS(2), table)) return routineErrorWith(outOfRange, {RVALS(2)});
   UptabName name;
   if (ITYPES(3) == kStadWord) {
     name = sv(WORDS(3));
   } else {
     int v = 0;
-    if (!nearestInt(RVALS(3), v)) return fail(outOfRange, {RVALS(3)});
+    if (!nearestInt(RVALS(3), v)) return routineErrorWith(outOfRange, {RVALS(3)});
     STAD_INT2NAM(name, v);
   }
-  if (table == 0) return fail(R"("   Table number 0 names no user table")");
+  if (table == 0) return routineErrorWith(R"("   Table number 0 names no user table")");
 
   if (lookup.data != MUSRGE.data() || lookup.n != n || lookup.width != MxMUSRGE)
     buildIndex(MUSRGE, MxMUSRGE, n);
@@ -785,10 +785,10 @@ void Stad_UpTab_03(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& 
   }
   // The ordered search ran into an entry of table number 0.
   if (lookup.zeroAt != 0)
-    return fail(
+    return routineErrorWith(
         R"("   User section" I6 " has table number 0: the sections after it are not searched")",
         {lookup.zeroAt});
-  fail(R"(/ "   Unknown Section Name         : " A12)", {name.view()});
+  routineErrorWith(R"(/ "   Unknown Section Name         : " A12)", {name.view()});
 }
 
 }  // namespace kelvorn
