@@ -256,14 +256,17 @@ bool LoadReader::read(bool DECODE) {
   return decode() && summaries();
 }
 
-// The file from the top, read on to the first LOADING line (N1 > 0 when
+// The file from the top, read on to the first LOADING line and stepped
+// back over it, so that the pass reads it as its first record (N1 > 0 when
 // there is one).
 bool LoadReader::passStart(int& n1) {
   stadPassStart(LRUSTD, LTO, ierr);
   if (ierr != 0) return false;
   n1 = 3;
   STAD_SEARCH("LOADING", n1, "", 0, UNITS, "Forward", LRUSTD, LPU, ierr, LPU);
-  return ierr == 0;
+  if (ierr != 0) return false;
+  if (n1 != 0 && stadBackspace(LRUSTD) != 0) return steppedBackFailed();
+  return true;
 }
 
 // ---- Counting pass ---------------------------------------------------------
@@ -271,7 +274,6 @@ bool LoadReader::countCases(int& count) {
   int n1 = 0;
   if (!passStart(n1)) return false;
   if (n1 == 0) return true;
-  if (stadBackspace(LRUSTD) != 0) return steppedBackFailed();
   StadRecords records(kTokens);
   for (;;) {
     int items = 0;
@@ -309,7 +311,6 @@ bool LoadReader::decode() {
   int n1 = 0;
   if (!passStart(n1)) return false;
   if (n1 == 0) return true;
-  if (stadBackspace(LRUSTD) != 0) return steppedBackFailed();
   // Each ";" record is read as a line of its own.
   StadRecords records(kTokens);
   for (;;) {
