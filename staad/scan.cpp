@@ -539,6 +539,13 @@ void stadNameLine(int LPU) {
   writeFmt(LPU, R"("   At line" I7 " of the STAAD file")", {stadLineNumber()});
 }
 
+void stadWarning(int LPU, int LINE, std::string_view LAYOUT, std::initializer_list<FmtArg> ARGS) {
+  std::string layout = R"(" *** Warning:  " )";
+  layout += LAYOUT;
+  writeFmt(LPU, layout, ARGS);
+  writeFmt(LPU, R"("   At line" I7 " of the STAAD file")", {LINE});
+}
+
 bool stadFinite(double V, std::string_view ROUTINE, int LPU, int& IERR) {
   if (std::isfinite(V)) return true;
   writeFmt(LPU, R"(/ 2X "*** ERROR IN " A)", {ROUTINE});

@@ -20,12 +20,14 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/format.h"
 #include "support/text.h"
 #include "support/workarray.h"
 
@@ -165,6 +167,12 @@ class StadRecords {
 // The detail line that names the STAAD line last read (stadLineNumber),
 // for an error met on a data line: "   At line N of the STAAD file".
 void stadNameLine(int LPU);
+
+// A warning about STAAD line LINE: " *** Warning:  " and the text of LAYOUT
+// (column notation) with ARGS, then "   At line N of the STAAD file".  What
+// a reader passes over, cuts or replaces is told this way, so that a
+// COMPLETED run hides nothing.
+void stadWarning(int LPU, int LINE, std::string_view LAYOUT, std::initializer_list<FmtArg> ARGS = {});
 
 // True when V is finite.  Otherwise ROUTINE's error lines go to LPU,
 // naming the STAAD line (a number that is not finite never reaches the
