@@ -20,6 +20,7 @@
 #include "staad/mat.h"
 #include "staad/node.h"
 #include "staad/scan.h"
+#include "staad/unread.h"
 #include "staad/uptable.h"
 #include "store/ar.h"
 #include "store/dms.h"
@@ -340,6 +341,7 @@ constexpr Step kSteps[] = {
     {"member releases", readerPass<STAD_HING>},
     {"materials", readerPass<STAD_MAT>},
     {"local axes", readerPass<STAD_LOCO>},
+    {"model commands no reader reads", readerPass<stadUnreadCommands>},
     {"the decode-loads question", askDecode},
     {"loads", loads},
     {"load combinations", loadCombinations},
