@@ -304,29 +304,38 @@ void printConversions(const std::vector<Row>& rows) {
 }
 
 // The floors: the QEX file's size and numbers, the write pass, read + write,
-// and the conversions against them (the swapped one with its own QEX file).
+// and the conversion against them.
 void printFloors(const std::vector<Row>& rows) {
   plat::writeLine(plat::kStdOut, "");
+  plat::writeLine(plat::kStdOut, "  joints  QEX bytes  numbers integers   write ms   floor ms  floors");
+  for (const Row& r : rows) {
+    writeFmt(plat::kStdOut, R"(I8 I11 I9 I9 F11.2 F11.2 F8.2)",
+             {r.frame.joints, static_cast<long long>(r.plain.write.bytes), r.plain.write.numbers,
+              r.plain.write.integers, r.plain.write.seconds * 1000.0, r.floor(r.plain) * 1000.0,
+              r.floors(r.plain)});
+  }
+}
+
+// The conversions with the axes swapped, against the read pass and against
+// their own floor (the write pass of the QEX file they wrote).
+void printSwapped(const std::vector<Row>& rows) {
+  plat::writeLine(plat::kStdOut, "");
   plat::writeLine(plat::kStdOut,
-                  "  joints  QEX bytes  numbers integers   write ms   floor ms  floors   swapped:"
-                  " write ms  floors  exponent");
+                  "  joints     swapped ms   ratio   write ms   floor ms  floors  exponent");
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const Row& r = rows[k];
     std::vector<FmtArg> v{r.frame.joints,
-                          static_cast<long long>(r.plain.write.bytes),
-                          r.plain.write.numbers,
-                          r.plain.write.integers,
-                          r.plain.write.seconds * 1000.0,
-                          r.floor(r.plain) * 1000.0,
-                          r.floors(r.plain),
+                          r.swapped.convert * 1000.0,
+                          r.swapped.convert / std::max(r.pass, 1e-9),
                           r.swapped.write.seconds * 1000.0,
+                          r.floor(r.swapped) * 1000.0,
                           r.floors(r.swapped)};
     if (k > 0) {
       v.push_back(growth(rows[k - 1], rows[k - 1].swapped.convert, r, r.swapped.convert));
-      writeFmt(plat::kStdOut, R"(I8 I11 I9 I9 F11.2 F11.2 F8.2 F19.2 F8.2 F10.2)",
+      writeFmt(plat::kStdOut, R"(I8 F15.1 F8.1 F11.2 F11.2 F8.2 F10.2)",
                std::span<const FmtArg>(v.data(), v.size()));
     } else {
-      writeFmt(plat::kStdOut, R"(I8 I11 I9 I9 F11.2 F11.2 F8.2 F19.2 F8.2)",
+      writeFmt(plat::kStdOut, R"(I8 F15.1 F8.1 F11.2 F11.2 F8.2)",
                std::span<const FmtArg>(v.data(), v.size()));
     }
   }
@@ -362,6 +371,7 @@ int main(int argc, char** argv) {
   }
   printConversions(rows);
   printFloors(rows);
+  printSwapped(rows);
   plat::writeLine(plat::kStdOut, "");
   bool ok = true;
   if (rows.size() >= 2) {
