@@ -1,4 +1,5 @@
-// The benchmark frame and its STAAD text.
+// The benchmark frame and its STAAD text; the QEX file taken apart for the
+// bench's plain write pass.
 #include "bench/model.h"
 
 #include <algorithm>
@@ -361,9 +362,8 @@ bool writeFrame(const std::string& path, const Frame& f) {
   return true;
 }
 
-}  // namespace kelvorn::bench
+// The QEX file taken apart.
 
-namespace kelvorn::bench {
 namespace {
 
 constexpr std::size_t kMaxNumberToken = 30;
