@@ -1,14 +1,22 @@
 // kelvorn_bench KELVORN [JOINTS...]: converts benchmark frames of 1,000,
 // 10,000 and 50,000 joints (or the sizes given) with the KELVORN binary and
-// reports for each the conversion time, the time of one plain pass over the
-// same file (C stdio reads every line and splits it into blank- or
-// comma-separated tokens; nothing of the converter takes part), their ratio,
-// the peak memory of the conversion and the growth exponent from the size
-// before.  Exit status 1 when a conversion fails or a target is missed: at the
-// largest size the conversion costs at most 12 plain passes and grows with an
-// exponent of at most 1.10 from the size before (10,000 joints by default).
-// Each size is also converted with the Y and Z axes swapped, within the same
-// number of passes.
+// reports for each the conversion time against a floor that no change to the
+// converter moves: one plain read pass over the STAAD file plus one plain
+// write pass of the QEX file the conversion wrote.  Also shown: the read pass
+// alone and its ratio, the peak memory of the conversion and the growth
+// exponent from the size before.  Exit status 1 when a conversion fails or a
+// target is missed: at the largest size the conversion costs at most 1.5
+// floors and grows with an exponent of at most 1.10 from the size before
+// (10,000 joints by default), both with the axes as they are and with the Y
+// and Z axes swapped.
+//
+// The read pass: C stdio reads every line and splits it into blank- or
+// comma-separated tokens; nothing of the converter takes part.  The write pass
+// writes a file of the QEX file's size in which every number of the QEX file
+// (IDs, coordinates, boundary code digits, loads: every token that spells a
+// number) is edited again with std::to_chars into its own column, the rest of
+// the text copied; the whole file goes out with one fwrite.  A converter that
+// must read every line and edit every number it writes cannot beat the two.
 //
 // Times are processor times (user + system), the fastest of several runs, so
 // that other work on the machine disturbs them little; the wall time of the
@@ -41,9 +49,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kReadUnit = 42;
 constexpr int kRuns = 5;          // conversions per size; the fastest counts
-constexpr int kPasses = 7;        // plain passes per size; the fastest counts
-constexpr double kMaxPasses = 12.0;
+constexpr int kPasses = 7;        // plain read and write passes per size; the fastest counts
+constexpr double kMaxFloors = 1.5;
 constexpr double kMaxExponent = 1.10;
+const char* const kQexFile = "frame_qex.fem";     // what the answers name the output
+const char* const kWrittenFile = "write_pass.fem";
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
@@ -91,6 +101,56 @@ double plainPass(const std::string& path, int& lines) {
   return failed ? -1.0 : t;
 }
 
+// The whole of the file at PATH in TEXT (untimed); false when it cannot be read.
+bool slurp(const std::string& path, std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  text.clear();
+  char chunk[65536];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  return !failed;
+}
+
+// One plain write pass: the numbers of LAYOUT edited into BUF (kept between
+// passes, so that its first touch is not timed) and BUF written to PATH with
+// one fwrite.
+double writePass(const bench::QexLayout& layout, std::string& buf, const std::string& path) {
+  double t0 = cpuNow();
+  bench::editNumbers(layout, buf);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return -1.0;
+  bool failed = std::fwrite(buf.data(), 1, buf.size(), f) != buf.size();
+  failed = std::fclose(f) != 0 || failed;
+  double t = cpuNow() - t0;
+  return failed ? -1.0 : t;
+}
+
+struct WriteFloor {
+  std::uintmax_t bytes = 0;  // of the QEX file
+  long long numbers = 0, integers = 0;
+  double seconds = -1.0;
+};
+
+// The fastest write pass of the QEX file the conversion left in DIR.
+WriteFloor writeFloor(const fs::path& dir) {
+  WriteFloor w;
+  std::string qex;
+  if (!slurp((dir / kQexFile).string(), qex)) return w;
+  const bench::QexLayout layout = bench::qexLayout(qex);
+  w.bytes = qex.size();
+  w.numbers = static_cast<long long>(layout.numbers.size());
+  w.integers = layout.integers();
+  std::string buf;
+  w.seconds = 1e30;
+  for (int p = 0; p < kPasses; ++p) {
+    double t = writePass(layout, buf, (dir / kWrittenFile).string());
+    if (t < 0.0) return WriteFloor{};
+    w.seconds = std::min(w.seconds, t);
+  }
+  return w;
+}
 struct Conversion {
   double seconds = -1.0;  // processor time
   double wall = -1.0;
@@ -133,14 +193,161 @@ Conversion convert(const std::string& kelvorn, const fs::path& dir, const char* 
   return c;
 }
 
+
+// One way of converting a size: the fastest of its conversions and the write
+// pass of the QEX file it wrote.
+struct Timing {
+  double convert = 0.0, wall = 0.0;
+  WriteFloor write;
+};
+
 struct Row {
   bench::Frame frame;
   int lines = 0;
   std::uintmax_t bytes = 0;
-  double convert = 0.0, wall = 0.0, pass = 0.0;
-  double swap = 0.0;  // the conversion with the Y and Z axes swapped
+  double pass = 0.0;
+  Timing plain, swapped;  // the axes as they are; the Y and Z axes swapped
   long peakKb = 0;
+  double floor(const Timing& t) const { return pass + t.write.seconds; }
+  double floors(const Timing& t) const { return t.convert / std::max(floor(t), 1e-9); }
 };
+
+// The growth exponent of a time from the size before (Q) to this one (R).
+double growth(const Row& q, double tq, const Row& r, double tr) {
+  return std::log(tr / tq) / std::log(static_cast<double>(r.frame.joints) / q.frame.joints);
+}
+
+// The dialogue answers NAME in DIR: the model, loads decoded, SWAP for the
+// axes, the output name.
+bool writeAnswers(const fs::path& dir, const char* name, const char* swap) {
+  if (plat::open(kReadUnit, (dir / name).string(), plat::Status::Unknown) != 0) return false;
+  plat::writeLine(kReadUnit, "model.std");
+  plat::writeLine(kReadUnit, "Y");
+  plat::writeLine(kReadUnit, swap);
+  plat::writeLine(kReadUnit, "frame");
+  plat::close(kReadUnit);
+  return true;
+}
+
+// Converts in DIR with ANSWERS kRuns times and keeps the fastest in T, then
+// times the write pass of the QEX file written; false, with a message, when a
+// conversion does not complete or its QEX file cannot be read or rewritten.
+bool timeConversions(const std::string& kelvorn, const fs::path& dir, const char* answers,
+                     const char* what, Row& r, Timing& t) {
+  t.convert = 1e30;
+  for (int k = 0; k < kRuns; ++k) {
+    Conversion c = convert(kelvorn, dir, answers);
+    if (!c.completed) {
+      writeFmt(plat::kStdOut, R"(A " of " I8 " joints did not complete; see " A)",
+               {what, r.frame.joints, (dir / "console").string()});
+      return false;
+    }
+    if (c.seconds < t.convert) {
+      t.convert = c.seconds;
+      t.wall = c.wall;
+    }
+    r.peakKb = std::max(r.peakKb, c.peakKb);
+  }
+  t.write = writeFloor(dir);
+  if (t.write.seconds < 0.0) {
+    writeFmt(plat::kStdOut, R"("cannot read " A " or write " A)",
+             {(dir / kQexFile).string(), (dir / kWrittenFile).string()});
+    return false;
+  }
+  return true;
+}
+
+// Writes the frame of about N joints in its folder under ROOT and times its
+// read pass and both conversions into R; false, with a message, on a failure.
+bool measure(const std::string& kelvorn, const fs::path& root, int n, Row& r) {
+  r.frame = bench::frameFor(n);
+  fs::path dir = root / std::to_string(n);
+  fs::create_directories(dir);
+  const std::string model = (dir / "model.std").string();
+  if (!bench::writeFrame(model, r.frame) || !writeAnswers(dir, "answers", "N") ||
+      !writeAnswers(dir, "answers_swap", "Y")) {
+    writeFmt(plat::kStdOut, R"("cannot write in " A)", {dir.string()});
+    return false;
+  }
+  r.bytes = fs::file_size(model);
+  r.pass = 1e30;
+  for (int p = 0; p < kPasses; ++p) r.pass = std::min(r.pass, plainPass(model, r.lines));
+  if (r.pass < 0.0) {
+    writeFmt(plat::kStdOut, R"("cannot read " A)", {model});
+    return false;
+  }
+  return timeConversions(kelvorn, dir, "answers", "conversion", r, r.plain) &&
+         timeConversions(kelvorn, dir, "answers_swap", "swapped conversion", r, r.swapped);
+}
+
+// The conversions against the read pass alone.
+void printConversions(const std::vector<Row>& rows) {
+  plat::writeLine(plat::kStdOut, "");
+  plat::writeLine(plat::kStdOut,
+                  "  joints members   lines    bytes  convert ms  (wall ms)    pass ms   ratio  peak MB  exponent");
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const Row& r = rows[k];
+    std::vector<FmtArg> v{r.frame.joints,           r.frame.members(),
+                          r.lines,                  static_cast<long long>(r.bytes),
+                          r.plain.convert * 1000.0, r.plain.wall * 1000.0,
+                          r.pass * 1000.0,          r.plain.convert / std::max(r.pass, 1e-9),
+                          static_cast<double>(r.peakKb) / 1024.0};
+    if (k > 0) {
+      v.push_back(growth(rows[k - 1], rows[k - 1].plain.convert, r, r.plain.convert));
+      writeFmt(plat::kStdOut, R"f(I8 I8 I8 I9 F12.1 2X "(" F8.1 ")" F11.2 F8.1 F9.1 F10.2)f",
+               std::span<const FmtArg>(v.data(), v.size()));
+    } else {
+      writeFmt(plat::kStdOut, R"f(I8 I8 I8 I9 F12.1 2X "(" F8.1 ")" F11.2 F8.1 F9.1)f",
+               std::span<const FmtArg>(v.data(), v.size()));
+    }
+  }
+}
+
+// The floors: the QEX file's size and numbers, the write pass, read + write,
+// and the conversion against them.
+void printFloors(const std::vector<Row>& rows) {
+  plat::writeLine(plat::kStdOut, "");
+  plat::writeLine(plat::kStdOut, "  joints  QEX bytes  numbers integers   write ms   floor ms  floors");
+  for (const Row& r : rows) {
+    writeFmt(plat::kStdOut, R"(I8 I11 I9 I9 F11.2 F11.2 F8.2)",
+             {r.frame.joints, static_cast<long long>(r.plain.write.bytes), r.plain.write.numbers,
+              r.plain.write.integers, r.plain.write.seconds * 1000.0, r.floor(r.plain) * 1000.0,
+              r.floors(r.plain)});
+  }
+}
+
+// The conversions with the axes swapped, against the read pass and against
+// their own floor (the write pass of the QEX file they wrote).
+void printSwapped(const std::vector<Row>& rows) {
+  plat::writeLine(plat::kStdOut, "");
+  plat::writeLine(plat::kStdOut,
+                  "  joints     swapped ms   ratio   write ms   floor ms  floors  exponent");
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const Row& r = rows[k];
+    std::vector<FmtArg> v{r.frame.joints,
+                          r.swapped.convert * 1000.0,
+                          r.swapped.convert / std::max(r.pass, 1e-9),
+                          r.swapped.write.seconds * 1000.0,
+                          r.floor(r.swapped) * 1000.0,
+                          r.floors(r.swapped)};
+    if (k > 0) {
+      v.push_back(growth(rows[k - 1], rows[k - 1].swapped.convert, r, r.swapped.convert));
+      writeFmt(plat::kStdOut, R"(I8 F15.1 F8.1 F11.2 F11.2 F8.2 F10.2)",
+               std::span<const FmtArg>(v.data(), v.size()));
+    } else {
+      writeFmt(plat::kStdOut, R"(I8 F15.1 F8.1 F11.2 F11.2 F8.2)",
+               std::span<const FmtArg>(v.data(), v.size()));
+    }
+  }
+}
+
+// One line of the verdict; true when VALUE is within TARGET.
+bool verdict(std::string_view label, double value, double target, const char* targetText) {
+  const bool ok = value <= target;
+  writeFmt(plat::kStdOut, R"("  " A F8.2 "  (target <= " A ")  " A)",
+           {label, value, targetText, ok ? "met" : "MISSED"});
+  return ok;
+}
 
 }  // namespace
 
@@ -157,110 +364,27 @@ int main(int argc, char** argv) {
   fs::path root = fs::temp_directory_path() / ("kelvorn-bench-" + std::to_string(::getpid()));
   fs::create_directories(root);
   std::vector<Row> rows;
-  bool ok = true;
   for (int n : sizes) {
     Row r;
-    r.frame = bench::frameFor(n);
-    fs::path dir = root / std::to_string(n);
-    fs::create_directories(dir);
-    const std::string model = (dir / "model.std").string();
-    if (!bench::writeFrame(model, r.frame) ||
-        plat::open(kReadUnit, (dir / "answers").string(), plat::Status::Unknown) != 0) {
-      writeFmt(plat::kStdOut, R"("cannot write in " A)", {dir.string()});
-      return 1;
-    }
-    plat::writeLine(kReadUnit, "model.std");
-    plat::writeLine(kReadUnit, "Y");
-    plat::writeLine(kReadUnit, "N");
-    plat::writeLine(kReadUnit, "frame");
-    plat::close(kReadUnit);
-    if (plat::open(kReadUnit, (dir / "answers_swap").string(), plat::Status::Unknown) != 0) {
-      writeFmt(plat::kStdOut, R"("cannot write in " A)", {dir.string()});
-      return 1;
-    }
-    plat::writeLine(kReadUnit, "model.std");
-    plat::writeLine(kReadUnit, "Y");
-    plat::writeLine(kReadUnit, "Y");
-    plat::writeLine(kReadUnit, "frame");
-    plat::close(kReadUnit);
-    r.bytes = fs::file_size(model);
-
-    r.pass = 1e30;
-    for (int p = 0; p < kPasses; ++p) r.pass = std::min(r.pass, plainPass(model, r.lines));
-    if (r.pass < 0.0) {
-      writeFmt(plat::kStdOut, R"("cannot read " A)", {model});
-      return 1;
-    }
-    r.convert = 1e30;
-    for (int k = 0; k < kRuns; ++k) {
-      Conversion c = convert(kelvorn, dir, "answers");
-      if (!c.completed) {
-        writeFmt(plat::kStdOut, R"("conversion of " I8 " joints did not complete; see " A)",
-                 {r.frame.joints, (dir / "console").string()});
-        return 1;
-      }
-      if (c.seconds < r.convert) {
-        r.convert = c.seconds;
-        r.wall = c.wall;
-      }
-      r.peakKb = std::max(r.peakKb, c.peakKb);
-    }
-    r.swap = 1e30;
-    for (int k = 0; k < kRuns; ++k) {
-      Conversion c = convert(kelvorn, dir, "answers_swap");
-      if (!c.completed) {
-        writeFmt(plat::kStdOut, R"("swapped conversion of " I8 " joints did not complete; see " A)",
-                 {r.frame.joints, (dir / "console").string()});
-        return 1;
-      }
-      r.swap = std::min(r.swap, c.seconds);
-      r.peakKb = std::max(r.peakKb, c.peakKb);
-    }
+    if (!measure(kelvorn, root, n, r)) return 1;
     rows.push_back(r);
   }
-
+  printConversions(rows);
+  printFloors(rows);
+  printSwapped(rows);
   plat::writeLine(plat::kStdOut, "");
-  plat::writeLine(plat::kStdOut,
-                  "  joints members   lines    bytes  convert ms  (wall ms)    pass ms   ratio  peak MB  exponent");
-  double lastRatio = 0.0, lastExponent = 0.0;
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    const Row& r = rows[k];
-    lastRatio = r.convert / std::max(r.pass, 1e-9);
-    std::vector<FmtArg> v{r.frame.joints,          r.frame.members(),
-                          r.lines,                 static_cast<long long>(r.bytes),
-                          r.convert * 1000.0,      r.wall * 1000.0,
-                          r.pass * 1000.0,
-                          lastRatio,               static_cast<double>(r.peakKb) / 1024.0};
-    if (k > 0) {
-      const Row& q = rows[k - 1];
-      lastExponent = std::log(r.convert / q.convert) /
-                     std::log(static_cast<double>(r.frame.joints) / q.frame.joints);
-      v.push_back(lastExponent);
-      writeFmt(plat::kStdOut, R"f(I8 I8 I8 I9 F12.1 2X "(" F8.1 ")" F11.2 F8.1 F9.1 F10.2)f",
-               std::span<const FmtArg>(v.data(), v.size()));
-    } else {
-      writeFmt(plat::kStdOut, R"f(I8 I8 I8 I9 F12.1 2X "(" F8.1 ")" F11.2 F8.1 F9.1)f",
-               std::span<const FmtArg>(v.data(), v.size()));
-    }
-  }
-  plat::writeLine(plat::kStdOut, "");
-  plat::writeLine(plat::kStdOut, "  joints     swapped ms   ratio");
-  double swapRatio = 0.0;
-  for (const Row& r : rows) {
-    swapRatio = r.swap / std::max(r.pass, 1e-9);
-    writeFmt(plat::kStdOut, R"(I8 F15.1 F8.1)", {r.frame.joints, r.swap * 1000.0, swapRatio});
-  }
-  plat::writeLine(plat::kStdOut, "");
+  bool ok = true;
   if (rows.size() >= 2) {
-    bool ratioOk = lastRatio <= kMaxPasses, expOk = lastExponent <= kMaxExponent;
-    writeFmt(plat::kStdOut, R"("  ratio at the largest size    " F8.1 "  (target <= 12)    " A)",
-             {lastRatio, ratioOk ? "met" : "MISSED"});
-    writeFmt(plat::kStdOut, R"("  exponent to the largest size " F8.2 "  (target <= 1.10)  " A)",
-             {lastExponent, expOk ? "met" : "MISSED"});
-    bool swapOk = swapRatio <= kMaxPasses;
-    writeFmt(plat::kStdOut, R"("  swapped ratio at the largest  " F7.1 "  (target <= 12)    " A)",
-             {swapRatio, swapOk ? "met" : "MISSED"});
-    ok = ratioOk && expOk && swapOk;
+    const Row& r = rows.back();
+    const Row& q = rows[rows.size() - 2];
+    ok = verdict("floors at the largest size        ", r.floors(r.plain), kMaxFloors, "1.5") && ok;
+    ok = verdict("exponent to the largest size      ", growth(q, q.plain.convert, r, r.plain.convert),
+                 kMaxExponent, "1.10") && ok;
+    ok = verdict("swapped floors at the largest     ", r.floors(r.swapped), kMaxFloors, "1.5") && ok;
+    ok = verdict("swapped exponent to the largest   ",
+                 growth(q, q.swapped.convert, r, r.swapped.convert), kMaxExponent, "1.10") && ok;
+    writeFmt(plat::kStdOut, R"f("  read passes at the largest size  " F8.1 "  (shown only)")f",
+             {r.plain.convert / std::max(r.pass, 1e-9)});
   }
   fs::remove_all(root);
   return ok ? 0 : 1;

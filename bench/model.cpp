@@ -1,4 +1,5 @@
-// The benchmark frame and its STAAD text.
+// The benchmark frame and its STAAD text; the QEX file taken apart for the
+// bench's plain write pass.
 #include "bench/model.h"
 
 #include <algorithm>
@@ -359,6 +360,119 @@ bool writeFrame(const std::string& path, const Frame& f) {
   t.line("FINISH");
   plat::close(kUnit);
   return true;
+}
+
+// The QEX file taken apart.
+
+namespace {
+
+constexpr std::size_t kMaxNumberToken = 30;
+constexpr int kMaxIntegerDigits = 15;  // exact as a double
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Edits N into [FIRST, LAST) as the write pass does; the end of the edited
+// text, or nullptr when it does not fit.
+char* editNumber(const QexNumber& n, char* first, char* last) {
+  std::to_chars_result r{};
+  if (n.decimals < 0) {
+    r = std::to_chars(first, last, static_cast<long long>(n.value));
+  } else if (n.exponent) {
+    r = std::to_chars(first, last, n.value, std::chars_format::scientific, n.decimals);
+    for (char* p = first; p != r.ptr && r.ec == std::errc(); ++p) {
+      if (*p == 'e') *p = 'E';
+    }
+  } else {
+    r = std::to_chars(first, last, n.value, std::chars_format::fixed, n.decimals);
+  }
+  return r.ec == std::errc() ? r.ptr : nullptr;
+}
+
+// Whether TOKEN is a number: sign, digits, point and digits, exponent with its
+// sign and digits, at least one digit before the exponent.  N receives its
+// value and kind.
+bool spellsNumber(std::string_view token, QexNumber& n) {
+  if (token.empty() || token.size() > kMaxNumberToken) return false;
+  const std::size_t first = (token[0] == '+' || token[0] == '-') ? 1 : 0;
+  int mantissa = 0, decimals = -1, expDigits = -1;
+  for (std::size_t i = first; i < token.size(); ++i) {
+    const char c = token[i];
+    if (isDigit(c)) {
+      if (expDigits >= 0) {
+        ++expDigits;
+      } else {
+        ++mantissa;
+        if (decimals >= 0) ++decimals;
+      }
+    } else if (c == '.' && decimals < 0 && expDigits < 0) {
+      decimals = 0;
+    } else if ((c == 'E' || c == 'e') && expDigits < 0 && mantissa > 0) {
+      expDigits = 0;
+      if (i + 1 < token.size() && (token[i + 1] == '+' || token[i + 1] == '-')) ++i;
+    } else {
+      return false;
+    }
+  }
+  if (mantissa == 0 || expDigits == 0) return false;
+  // from_chars takes no leading plus.
+  const char* begin = token.data() + (token[0] == '+' ? 1 : 0);
+  const char* end = token.data() + token.size();
+  n.exponent = expDigits > 0;
+  n.decimals = static_cast<std::int8_t>(n.exponent ? std::max(decimals, 0) : decimals);
+  if (n.decimals < 0) {
+    if (mantissa > kMaxIntegerDigits) return false;
+    long long v = 0;
+    const std::from_chars_result r = std::from_chars(begin, end, v);
+    n.value = static_cast<double>(v);
+    return r.ec == std::errc() && r.ptr == end;
+  }
+  const std::from_chars_result r = std::from_chars(begin, end, n.value);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+}  // namespace
+
+long long QexLayout::integers() const {
+  return std::count_if(numbers.begin(), numbers.end(), [](const QexNumber& n) { return n.decimals < 0; });
+}
+
+QexLayout qexLayout(std::string_view file) {
+  QexLayout q;
+  q.text.assign(file);
+  char edited[64];
+  for (std::size_t i = 0; i < file.size();) {
+    if (isBlank(file[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < file.size() && !isBlank(file[j])) ++j;
+    QexNumber n;
+    if (spellsNumber(file.substr(i, j - i), n)) {
+      // Only a number whose edit fits its token is taken, so that the pass
+      // writes exactly the file's size.
+      const char* e = editNumber(n, edited, edited + sizeof edited);
+      const std::size_t length = e == nullptr ? 0 : static_cast<std::size_t>(e - edited);
+      if (length > 0 && length <= j - i) {
+        n.start = j - length;
+        n.length = static_cast<std::uint8_t>(length);
+        std::fill(q.text.begin() + static_cast<std::ptrdiff_t>(i),
+                  q.text.begin() + static_cast<std::ptrdiff_t>(j), ' ');
+        q.numbers.push_back(n);
+      }
+    }
+    i = j;
+  }
+  return q;
+}
+
+void editNumbers(const QexLayout& layout, std::string& out) {
+  out.assign(layout.text);
+  char* base = out.data();
+  for (const QexNumber& n : layout.numbers) {
+    editNumber(n, base + n.start, base + n.start + n.length);
+  }
 }
 
 }  // namespace kelvorn::bench

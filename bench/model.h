@@ -6,7 +6,10 @@
 // of the converter has work to do.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kelvorn::bench {
 
@@ -34,5 +37,31 @@ Frame frameFor(int joints);
 // Writes FRAME as a STAAD file at PATH (CR LF lines).  Returns false when the
 // file cannot be opened.
 bool writeFrame(const std::string& path, const Frame& frame);
+
+// A QEX file taken apart for the plain write pass: its text with every number
+// blanked, and each number with where it stands and how it was edited.  A
+// number is a blank-separated token of digits with an optional sign, point
+// and exponent (IDs, coordinates, the digits of boundary codes, loads); a
+// token of another form stays text.
+struct QexNumber {
+  double value = 0.0;
+  std::size_t start = 0;      // where the edited number begins, right-aligned in its token
+  std::uint8_t length = 0;    // its length as edited
+  std::int8_t decimals = -1;  // digits after the point; -1 for an integer
+  bool exponent = false;
+};
+struct QexLayout {
+  std::string text;
+  std::vector<QexNumber> numbers;
+  long long integers() const;
+  long long reals() const { return static_cast<long long>(numbers.size()) - integers(); }
+};
+
+QexLayout qexLayout(std::string_view file);
+
+// The file again in OUT: the text copied, every number edited with
+// std::to_chars (as an integer, with fixed decimals or with an exponent) into
+// its field.
+void editNumbers(const QexLayout& layout, std::string& out);
 
 }  // namespace kelvorn::bench
