@@ -1,7 +1,8 @@
 // Load lines that the QEX file cannot carry as written are told in the log,
-// naming their line: a member-load stretch that the clamp turns, cuts or
-// drops.  Each row is a small model that completes; its warnings are the
-// log's warning lines exactly.
+// naming their line: a self weight of an element list, a member-load
+// stretch that the clamp turns, cuts or drops, and a REPEAT LOAD line that
+// replaces what an earlier line of its block gave.  Each row is a small
+// model that completes; its warnings are the log's warning lines exactly.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -91,6 +92,17 @@ void expectWarned(const std::vector<Case>& cases) {
   }
 }
 
+TEST(LoadWarnings, SelfWeightOfAList) {
+  expectWarned({
+      {"a list of elements", "LOAD 1\nSELFWEIGHT Y -1 LIST 1 TO 2",
+       {" *** Warning:  SELFWEIGHT of a list: the self weight is applied to every element",
+        "   At line     20 of the STAAD file"},
+       nullptr},
+      {"no list", "LOAD 1\nSELFWEIGHT Y -1", {}, nullptr},
+      {"the list of all", "LOAD 1\nSELFWEIGHT Y -1 LIST ALL", {}, nullptr},
+  });
+}
+
 // The stretch 2 to 8 of member 1, the whole of member 1, and 8 to 10 of
 // members 1 and 2.
 const std::vector<std::string> kMiddle = {
@@ -135,6 +147,22 @@ TEST(LoadWarnings, MemberLoadStretchesTheClampTurnsCutsOrDrops) {
        {" *** Warning:  member-load stretch reaches beyond end 2: cut at end 2 on       2 member(s), the first         2",
         atLine},
        &kLastFifth},
+  });
+}
+
+// Case 1 loads joint 2; case 2 repeats it (REPEAT LOAD on line 23).
+TEST(LoadWarnings, RepeatLoadLinesThatReplaceAnEarlierLine) {
+  const std::string base = "LOAD 1\nJOINT LOAD\n2 FY -10\nLOAD 2\nREPEAT LOAD\n";
+  const std::string replaced =
+      " *** Warning:  REPEAT LOAD line replaces what an earlier line of the same REPEAT LOAD gave load case         2";
+  const std::string l1 = base + "1 1.0 ; 1 2.0", l2 = base + "1 1.0\n1 2.0", l3 = base + "1 1.0 1 2.0",
+                    l4 = base + "1 1.0\nREPEAT LOAD\n1 2.0", l5 = base + "8 1.0\n1 1.0";
+  expectWarned({
+      {"a second record of the line", l1.c_str(), {replaced, "   At line     24 of the STAAD file"}, nullptr},
+      {"a second data line", l2.c_str(), {replaced, "   At line     25 of the STAAD file"}, nullptr},
+      {"pairs of one record", l3.c_str(), {}, nullptr},
+      {"a second REPEAT LOAD block", l4.c_str(), {}, nullptr},
+      {"an earlier line that found no case", l5.c_str(), {" *** Warning for Repeat load case      2"}, nullptr},
   });
 }
 
