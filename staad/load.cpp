@@ -12,7 +12,9 @@
 // lines while no case is open (before the first case, or under a LOADING
 // line without an integer case number), gets one warning naming its first
 // line; the item routines warn of a line that loads nothing, a floor-load
-// line that applies no load is warned here.
+// line that applies no load is warned here, and so is what the converted
+// file cannot say as written: a SELFWEIGHT line of an element list, and a
+// REPEAT LOAD line that replaces what an earlier line of its block gave.
 #include "staad/load.h"
 
 #include <algorithm>
@@ -228,6 +230,7 @@ class LoadReader {
   bool combLines = false;  // factor lines of a combination: echoed by Stad_LComb
   Run run = Run::None;
   bool ignoredLine = false;
+  bool repeatGave = false;  // a line of this REPEAT LOAD has found its case
   int n = 0;
   int line = 0;
 };
@@ -384,7 +387,10 @@ Step LoadReader::command(std::string_view w1, std::string_view w2) {
   if (begins(w1, "MEM") && begins(w2, "LOA")) return setMode(Mode::Member);
   if (begins(w1, "ELE") && begins(w2, "LOA")) return setMode(Mode::Element);
   if (begins(w1, "JOI") && begins(w2, "LOA")) return setMode(Mode::Joint);
-  if (begins(w1, "REP") && begins(w2, "LOA")) return setMode(Mode::Repeat);
+  if (begins(w1, "REP") && begins(w2, "LOA")) {
+    repeatGave = false;
+    return setMode(Mode::Repeat);
+  }
   if (begins(w1, "FLO") && begins(w2, "LOA")) {
     setMode(Mode::None);
     floor = true;
@@ -474,6 +480,13 @@ bool LoadReader::selfWeight() {
   double& g = v.VOLMLO(3 * static_cast<std::int64_t>(c - 1) + dir);
   if (!own(stadFinite(g + factor * kGravity, "Stad_Load", LPU, ierr))) return false;
   g += factor * kGravity;
+  // A GRAVITY record holds no element list: the weight goes to every element.
+  for (int k = 3; k <= n; ++k) {
+    if (ITYPES(k) != kStadWord || !begins(sv(WORDS(k)), "LIS")) continue;
+    if (k == n || ITYPES(k + 1) != kStadWord || trimRight(sv(WORDS(k + 1))) != "ALL")
+      stadWarning(LPU, line, R"("SELFWEIGHT of a list: the self weight is applied to every element")");
+    break;
+  }
   return true;
 }
 
@@ -541,8 +554,14 @@ bool LoadReader::repeatLine() {
              {caseNo, r0});
       continue;
     }
+    // The first pair found replaces: what an earlier line of this REPEAT
+    // LOAD gave the case is lost.
+    if (replace && repeatGave)
+      stadWarning(LPU, line, R"("REPEAT LOAD line replaces what an earlier line of the same REPEAT LOAD gave load case" I10)",
+                  {caseNo});
     if (!own(repeatPair(blocks, r, c, f, replace, LPU, ierr))) return false;
     replace = false;
+    repeatGave = true;
   }
   return true;
 }

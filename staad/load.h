@@ -7,8 +7,11 @@
 // DECODE reads every LOADING block: case numbers and titles, JOINT /
 // MEMBER / ELEMENT / FLOOR LOAD lines, SELFWEIGHT, REPEAT LOAD and UNIT
 // lines, warning of every other command and of every data line that loads
-// nothing.  Each ";" record is read as a line of its own.  It ends with the
-// list of the cases decoded and the floor-load summary, and stores NLDCS.
+// nothing, of a SELFWEIGHT line of an element list (the weight goes to
+// every element) and of a REPEAT LOAD line that replaces what an earlier
+// line of the same REPEAT LOAD gave.  Each ";" record is read as a line of
+// its own.  It ends with the list of the cases decoded and the floor-load
+// summary, and stores NLDCS.
 // A work array without room for the cases fails with the words needed and
 // free.  Every failure writes "*** ERROR IN Stad_Load" to LPU after the
 // lines of the routine that failed and lowers IERR by 1.

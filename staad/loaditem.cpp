@@ -2,9 +2,11 @@
 // the values are stored, with the reader's units of the moment.
 #include "staad/loaditem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "support/text.h"
 #include "support/chars.h"
@@ -228,11 +230,34 @@ bool membValues(int CASENO, int M, IntView ITYPES, RealView RVALS, TextArray WOR
   return true;
 }
 
+// What the clamp of a loaded stretch did on one member.
+enum Clamp : unsigned { kCutAtEnd1 = 1U, kCutAtEnd2 = 2U, kBeyondEnd2 = 4U };
+
+// The stretch of V on a member of length L, clamped to the member, into
+// A..B; the Clamp bits of what was cut.  A stretch that starts beyond end 2
+// is no stretch at all (nothing is loaded).  Ends within rounding noise of
+// end 2 are not told as cuts: a stretch typed to the member's end reaches
+// it exactly in the model's units only up to the last bit.
+unsigned clampStretch(const MembValues& v, double L, double& a, double& b) {
+  const double noise = 1.0E-9 * L;
+  const double lo = v.d1;
+  const double hi = v.d2 >= kSmall ? v.d2 : L;  // "none" runs to end 2
+  if (lo > L + noise) return kBeyondEnd2;
+  unsigned cut = 0;
+  if (lo < 0.0) cut |= kCutAtEnd1;
+  if (hi > L + noise) cut |= kCutAtEnd2;
+  a = std::min(std::max(lo, 0.0), L);
+  b = std::min(hi, L);
+  return cut;
+}
+
 // The load of V on element row ROW of DISLOA (distributed kinds) or on the
 // end nodes N1, N2 in the case's CONLOA block from CONBASE (CON), for a
-// member of length L.  False after a failure.
+// member of length L; CLAMPED gets the Clamp bits of a distributed load's
+// stretch.  False after a failure.
 bool membApply(const MembValues& v, double L, std::int64_t row, int n1, int n2,
-               std::int64_t conBase, RealView DISLOA, RealView CONLOA, int LPU, int& IERR) {
+               std::int64_t conBase, RealView DISLOA, RealView CONLOA, unsigned& clamped, int LPU,
+               int& IERR) {
   constexpr std::string_view kName = "Stad_MembLoad";
   auto ldconvFailed = [&] {
     stadNameLine(LPU);
@@ -245,8 +270,9 @@ bool membApply(const MembValues& v, double L, std::int64_t row, int n1, int n2,
   if (v.kind == MembKind::Moment) return true;
   if (v.kind != MembKind::Con) {
     if (v.dir == 0) return true;  // no direction: nothing to store
-    const double a = v.d1 >= 0.0 && v.d1 <= L ? v.d1 : 0.0;
-    const double b = v.d2 >= kSmall && v.d2 <= L ? v.d2 : L;
+    double a = 0.0, b = L;
+    clamped = clampStretch(v, L, a, b);
+    if ((clamped & kBeyondEnd2) != 0) return true;
     double xpos[2] = {a, b};
     double qval[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     qval[v.dir - 1] = v.w;
@@ -278,6 +304,39 @@ bool membApply(const MembValues& v, double L, std::int64_t row, int n1, int n2,
                    LPU, IERR);
 }
 
+// A stretch given end first (d1 beyond d2) is the stretch from d2 to d1.
+void readEndFirst(MembValues& v, int LPU) {
+  const bool stretch = v.kind == MembKind::Uni || v.kind == MembKind::Tra;
+  if (!stretch || v.dir == 0 || v.d2 < kSmall || v.d1 <= v.d2) return;
+  std::swap(v.d1, v.d2);
+  stadWarning(LPU, stadLineNumber(),
+              R"("member-load stretch starts beyond its end: read from its end to its start")");
+}
+
+// The members of one line whose stretch the clamp cut one way: how many,
+// and the first of them.
+struct ClampTally {
+  int count = 0, first = 0;
+  void add(int id) {
+    if (count++ == 0) first = id;
+  }
+};
+
+// One warning per way the clamp cut the line's stretch.
+void clampWarnings(const ClampTally& end1, const ClampTally& end2, const ClampTally& beyond,
+                   int LPU) {
+  const int line = stadLineNumber();
+  if (end1.count > 0)
+    stadWarning(LPU, line, R"("member-load stretch starts before end 1: cut at end 1 on" I8 " member(s), the first" I10)",
+                {end1.count, end1.first});
+  if (end2.count > 0)
+    stadWarning(LPU, line, R"("member-load stretch reaches beyond end 2: cut at end 2 on" I8 " member(s), the first" I10)",
+                {end2.count, end2.first});
+  if (beyond.count > 0)
+    stadWarning(LPU, line, R"("member-load stretch lies beyond end 2: nothing loaded on" I8 " member(s), the first" I10)",
+                {beyond.count, beyond.first});
+}
+
 }  // namespace
 
 void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int NEL, int M,
@@ -288,10 +347,12 @@ void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
   (void)MELECC, (void)ECC, (void)MELLOC, (void)ZLOC;
   MembValues v;
   if (!membValues(CASENO, M, ITYPES, RVALS, WORDS, UNITS, v, LPU, IERR)) return;
+  readEndFirst(v, LPU);
 
   const std::int64_t disBase = block(C, 6 * static_cast<std::int64_t>(NEL));
   const std::int64_t conBase = block(C, 6 * static_cast<std::int64_t>(NNP));
   int plates = 0, firstPlate = 0;
+  ClampTally cutEnd1, cutEnd2, beyond;
   for (int k = 1; k <= NIDS; ++k) {
     const int i = find(IDS(k), MELEX, NEL, INDEX);
     if (i == 0) {
@@ -312,10 +373,15 @@ void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
         writeFmt(lun, R"("*** Too small length:" E11.3 " for element:" I8)", {L, IDS(k)});
       continue;
     }
+    unsigned clamped = 0;
     if (!membApply(v, L, disBase + 6 * static_cast<std::int64_t>(i - 1), n1, n2, conBase, DISLOA,
-                   CONLOA, LPU, IERR))
+                   CONLOA, clamped, LPU, IERR))
       return;
+    if ((clamped & kCutAtEnd1) != 0) cutEnd1.add(IDS(k));
+    if ((clamped & kCutAtEnd2) != 0) cutEnd2.add(IDS(k));
+    if ((clamped & kBeyondEnd2) != 0) beyond.add(IDS(k));
   }
+  clampWarnings(cutEnd1, cutEnd2, beyond, LPU);
   if (plates > 0) {
     for (int lun : {plat::kStdOut, LPU})
       writeFmt(lun, R"(" *** Warning:  member-load line" I7 " names" I8 " plate(s), the first" I10 ": nothing loaded on them")",

@@ -46,8 +46,12 @@ void Stad_ElemLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
 // member into DISLOA; CON split over the two end nodes into CONLOA; UMO and
 // CMO accepted, nothing stored.  A member shorter than 1.0E-6 m is reported
 // on the console (and the log) and passed over; so is a plate the list
-// names (one warning per line, with the first plate).  MELECC, ECC, MELLOC
-// and ZLOC are not used.
+// names (one warning per line, with the first plate).  The loaded stretch
+// of UNI and TRA is clamped to each member: a stretch given end first is
+// read from d2 to d1, one that starts beyond end 2 loads nothing, and one
+// that reaches past an end is cut there; each is warned once per line,
+// naming the line (and how many members, the first of them).  MELECC, ECC,
+// MELLOC and ZLOC are not used.
 void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int NEL, int M,
                    IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
                    IntView MNPC, IntView MPMNPC, RealView TCOORD, IntView MELECC, RealView ECC,
