@@ -180,10 +180,12 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
         }
         if (ITYPES(1) == kStadWord) {
           // A SUPPORTS line that ends a block is the next block's header.
+          // Data lines after a line that heads no block are read by no
+          // reader, and are told.
           if (begins(sv(WORDS(1)), "SUPPORT"))
             step = n == 1 ? Step::Check : Step::Header;
           else
-            step = Step::Search;
+            step = stadPassedOver(sv(WORDS(1)), LRUSTD, LPU) ? Step::Search : Step::End;
           break;
         }
         // Each ";" record is a support line of its own.

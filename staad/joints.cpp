@@ -250,7 +250,12 @@ bool Stad_Joints(int LRUSTD, int /*LTO*/, int LPU, StadUnits& UNITS, StadTokens&
       StadWord w1;
       if (ITYPES(1) == kStadWord) {
         w1 = sv(WORDS(1));
-        if (!begins(w1.view(), "REP")) break;
+        if (!begins(w1.view(), "REP")) {
+          // The block ends here; data lines after a line that heads no
+          // block are read by no reader, and are told.
+          (void)stadPassedOver(w1.view(), LRUSTD, LPU);
+          break;
+        }
       }
       ++nlines;
       for (int r = 1; r <= nrec; ++r) {

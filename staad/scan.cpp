@@ -77,6 +77,7 @@ constexpr std::uint8_t kCutReported = 1;
 constexpr std::uint8_t kUnitReported = 2;
 constexpr std::uint8_t kEndReported = 4;      // continued into the end of the file
 constexpr std::uint8_t kNoKindReported = 8;   // ended early by an item of no kind
+constexpr std::uint8_t kPassedReported = 16;  // first of data lines no block reads
 
 struct Reported {
   std::uint64_t file = 0;            // plat::connection of the STAAD file
@@ -568,6 +569,54 @@ std::string_view StadRecords::longItem(int I) const {
   for (const auto& [item, text] : long_)
     if (item == first_ + I - 1) return text;
   return {};
+}
+
+namespace {
+
+// True when a line beginning with WORD heads a block that some reader reads
+// (or, for MEMBER and ELEMENT commands, one whose readers account for its
+// lines): the data lines after it are that reader's.
+bool headsBlock(std::string_view WORD) {
+  static constexpr std::string_view kHeads[] = {"SUP", "MEM", "ELE", "JOI", "LOA", "SEL",
+                                                "FLO", "CON", "DEF", "STA"};
+  for (const std::string_view head : kHeads)
+    if (beginsWith(WORD, head, 3)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool stadPassedOver(std::string_view FIRST, int LUN, int LPU) {
+  // A REPEAT line may be a REPEAT LOAD: the load reader's.
+  if (LUN < 1 || headsBlock(FIRST) || beginsWith(FIRST, "REP", 3)) return true;
+  StadWord w;
+  for (;;) {
+    FIRDLN();
+    if (FISTAT() != 0 || FIEOF()) return false;
+    const FiItem item = fiNextItem();
+    bool data = item == FiItem::integer || item == FiItem::real;
+    if (item == FiItem::word || item == FiItem::text) {
+      w.blank();
+      if (item == FiItem::word) {
+        FIGWRD(w.span());
+      } else {
+        FIGTXT(w.span());
+      }
+      data = beginsWith(w.view(), "REP", 3);
+      // A REPEAT LOAD line heads the load reader's lines, as a command does.
+      bool heads = headsBlock(w.view());
+      if (data && !FIEOL() && takeName(w.span()) && beginsWith(w.view(), "LOA", 3)) heads = true;
+      // A line that heads a block is left for the search to find.
+      if (heads) return stadBackspace(LUN) == 0;
+    }
+    if (!data) continue;  // another word line that heads no block
+    const int line = stadLineNumber();
+    if (firstReport(LUN, line, kPassedReported))
+      stadWarning(LPU, line,
+                  R"("data lines from line" I7 " on skipped: no block reads them after the " A " line")",
+                  {line, trimRight(FIRST)});
+    return true;
+  }
 }
 
 void stadNameLine(int LPU) {

@@ -98,5 +98,41 @@ TEST(PassedOver, LinesCutShort) {
   });
 }
 
+// A word line that ends a block and heads none: the data lines after it
+// are read by no reader.  One that heads a block leaves them to its reader.
+TEST(PassedOver, DataLinesAfterABlockEnd) {
+  const std::string sections = "MEMBER PROPERTY BRITISH\n1 TABLE ST UC203X203X46\n";
+  expectLogged({
+      {"a REPEAT ALL after a UNIT line in the joint block",
+       "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 0 3 0\nUNIT MM\n"
+       "REPEAT ALL 1 0 0 5000\nMEMBER INCIDENCES\n1 1 2\n" + sections + "FINISH\n",
+       0,
+       {" *** Warning:  data lines from line      6 on skipped: no block reads them after the UNIT line",
+        "   At line      6 of the STAAD file"}},
+      {"joints after two word lines that head no block",
+       "STAAD SPACE\nJOINT COORDINATES\n1 0 0 0; 2 0 3 0\nPRINT JOINT COORDINATES\nUNIT MM\n\n"
+       "3 0 0 5000\nMEMBER INCIDENCES\n1 1 2\n" + sections + "FINISH\n",
+       0,
+       {" *** Warning:  data lines from line      7 on skipped: no block reads them after the PRINT line",
+        "   At line      7 of the STAAD file"}},
+      {"a member after a UNIT line in the member block",
+       "STAAD SPACE\nJOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 4 3 0\nMEMBER INCIDENCES\n1 1 2\n"
+       "UNIT MM\n2 2 3\n" + sections + "FINISH\n",
+       0,
+       {" *** Warning:  data lines from line      7 on skipped: no block reads them after the UNIT line",
+        "   At line      7 of the STAAD file"}},
+      {"a support after a UNIT line in the support block",
+       memberWith("SUPPORTS\n1 FIXED\nUNIT KN\n2 PINNED\nSUPPORTS\n2 FIXED\nFINISH\n"), 0,
+       {" *** Warning:  data lines from line     12 on skipped: no block reads them after the UNIT line",
+        "   At line     12 of the STAAD file"}},
+      {"blocks that follow each other, and a UNIT line before a header: not told",
+       "STAAD SPACE\nJOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 4 3 0; 4 4 0 0\nUNIT MM\n"
+       "SUPPORTS\n1 FIXED\nUNIT KN\nSUPPORTS\n4 PINNED\nMEMBER INCIDENCES\n1 1 2; 2 2 3\n"
+       "ELEMENT INCIDENCES\n3 1 2 3 4\nMEMBER PROPERTY BRITISH\n1 2 TABLE ST UC203X203X46\n"
+       "ELEMENT PROPERTY\n3 THICKNESS 0.2\nLOADING 1\nJOINT LOAD\n2 FX 10\n",
+       0, {}},
+  });
+}
+
 }  // namespace
 }  // namespace kelvorn::e2e
