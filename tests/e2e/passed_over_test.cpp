@@ -134,5 +134,23 @@ TEST(PassedOver, DataLinesAfterABlockEnd) {
   });
 }
 
+// Joints given in a cylindrical system are not converted: the run fails,
+// naming the word and the line.
+TEST(PassedOver, CylindricalJointsFail) {
+  const std::string frame = "MEMBER INCIDENCES\n1 1 2\nMEMBER PROPERTY BRITISH\n1 TABLE ST UC203X203X46\nFINISH\n";
+  expectLogged({
+      {"cylindrical joints",
+       "STAAD SPACE\nJOINT COORDINATES CYLINDRICAL\n1 0 0 0; 2 3 90 0\n" + frame, 1,
+       {"   Error during read of *JOINT COORDINATES*  input: ",
+        "   Only x, y, z coordinates are converted, not CYLINDRICAL",
+        "   At line      2 of the STAAD file", "", "  *** ERROR IN STAD_NODE"}},
+      {"cylindrical joints, reversed",
+       "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES CYL REVERSE\n1 0 0 0; 2 3 0 90\n" + frame, 1,
+       {"   Error during read of *JOINT COORDINATES*  input: ",
+        "   Only x, y, z coordinates are converted, not CYL", "   At line      3 of the STAAD file",
+        "", "  *** ERROR IN STAD_NODE"}},
+  });
+}
+
 }  // namespace
 }  // namespace kelvorn::e2e
