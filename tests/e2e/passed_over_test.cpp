@@ -152,5 +152,20 @@ TEST(PassedOver, CylindricalJointsFail) {
   });
 }
 
+// A spring support is not converted: the log names the spring and its joint.
+TEST(PassedOver, SpringSupports) {
+  expectLogged({
+      {"a spring support of one joint", memberWith("SUPPORTS\n1 FIXED BUT KFX 1000\nFINISH\n"), 0,
+       {" *** Warning:  spring support KFX not converted: joint         1",
+        "   At line     10 of the STAAD file"}},
+      {"two springs of a joint list",
+       memberWith("SUPPORTS\n1 FIXED\n1 2 FIXED BUT MX KFY 10 KMZ 5\nFINISH\n"), 0,
+       {" *** Warning:  spring support KFY not converted for      2 joints, first joint         1",
+        "   At line     11 of the STAAD file",
+        " *** Warning:  spring support KMZ not converted for      2 joints, first joint         1",
+        "   At line     11 of the STAAD file"}},
+  });
+}
+
 }  // namespace
 }  // namespace kelvorn::e2e
