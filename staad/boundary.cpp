@@ -101,8 +101,17 @@ void Stad_Support(IntView NBOUN, IntView LIST, int NLIST, IntView /*MNPEX*/, int
     for (int i = 3; i <= N; ++i) {
       if (ITYPES(i) != kStadWord) continue;
       if (word(i)[0] == 'K') {
-        // Spring supports are not converted; the user is told.
+        // Spring supports are not converted; the user is told, and the
+        // log names the spring and its joint (the first of a list).
         writeFmt(plat::console(), R"("**SpringSuppNot Implemented!")");
+        const std::string_view spring = trimRight(word(i));
+        if (NLIST > 1)
+          stadWarning(LPU, stadLineNumber(),
+                      R"("spring support " A " not converted for" I7 " joints, first joint" I10)",
+                      {spring, NLIST, LIST(1)});
+        else if (NLIST == 1)
+          stadWarning(LPU, stadLineNumber(), R"("spring support " A " not converted: joint" I10)",
+                      {spring, LIST(1)});
         continue;
       }
       for (int c = 0; c < 6; ++c)
@@ -180,10 +189,12 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
         }
         if (ITYPES(1) == kStadWord) {
           // A SUPPORTS line that ends a block is the next block's header.
+          // Data lines after a line that heads no block are read by no
+          // reader, and are told.
           if (begins(sv(WORDS(1)), "SUPPORT"))
             step = n == 1 ? Step::Check : Step::Header;
           else
-            step = Step::Search;
+            step = stadPassedOver(sv(WORDS(1)), LRUSTD, LPU) ? Step::Search : Step::End;
           break;
         }
         // Each ";" record is a support line of its own.

@@ -494,7 +494,12 @@ bool elemIncidences(const ElemScratch& S, IntView MNPEX, int NNP, StadTokens& to
         if (n >= 2 && tok.ITYPES()(2) == kStadWord) {
           word2 = std::string_view(tok.WORDS()(2).data(), kStadWordLen);
         }
-        if (word1.view().substr(0, 3) != "REP") break;  // the next command
+        if (word1.view().substr(0, 3) != "REP") {
+          // The next command; data lines after a line that heads no block
+          // are read by no reader, and are told.
+          (void)stadPassedOver(word1.view(), LRUSTD, LPU);
+          break;
+        }
       }
       ++lines;
       int repeatAll = 0;

@@ -230,6 +230,19 @@ bool Stad_Joints(int LRUSTD, int /*LTO*/, int LPU, StadUnits& UNITS, StadTokens&
   lf = 1.0;
   STAD_UNITFAC(UNITS, lf, ff, tf);  // the unit in force at the header
 
+  // Joints are read as x, y, z only: a cylindrical system would be taken
+  // for a cartesian one.
+  if (n1 > 0 && !FIEOL()) {
+    StadWord w3;
+    if (FIWORD()) FIGWRD(w3.span());
+    if (begins(w3.view(), "CYL")) {
+      writeFmt(LPU, R"(/ / "   Error during read of *JOINT COORDINATES*  input: " / "   Only x, y, z coordinates are converted, not " A)",
+               {trimRight(w3.view())});
+      stadNameLine(LPU);
+      return routineError();
+    }
+  }
+
   if (n1 > 0) {
     int ncmds = 0;
     stadCmdClear(MPCMDS, ncmds);
@@ -250,7 +263,12 @@ bool Stad_Joints(int LRUSTD, int /*LTO*/, int LPU, StadUnits& UNITS, StadTokens&
       StadWord w1;
       if (ITYPES(1) == kStadWord) {
         w1 = sv(WORDS(1));
-        if (!begins(w1.view(), "REP")) break;
+        if (!begins(w1.view(), "REP")) {
+          // The block ends here; data lines after a line that heads no
+          // block are read by no reader, and are told.
+          (void)stadPassedOver(w1.view(), LRUSTD, LPU);
+          break;
+        }
       }
       ++nlines;
       for (int r = 1; r <= nrec; ++r) {

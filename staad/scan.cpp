@@ -75,6 +75,9 @@ void unknownIdentificator(std::string_view KEY1, int LUNMSG) {
 // new connection of the file (a new run) starts the record afresh.
 constexpr std::uint8_t kCutReported = 1;
 constexpr std::uint8_t kUnitReported = 2;
+constexpr std::uint8_t kEndReported = 4;      // continued into the end of the file
+constexpr std::uint8_t kNoKindReported = 8;   // ended early by an item of no kind
+constexpr std::uint8_t kPassedReported = 16;  // first of data lines no block reads
 
 struct Reported {
   std::uint64_t file = 0;            // plat::connection of the STAAD file
@@ -125,6 +128,34 @@ inline void noteCutLine(int LUN, std::string_view routine, int width) {
 }
 
 inline void noteCutLine(int LUN, std::string_view routine) { noteCutLine(LUN, routine, FIGETO(2)); }
+
+// A line whose first item is a number or a REPEAT: a line of data, which a
+// block's reader takes item by item.
+bool isDataLine(IntView ITYPES, TextArray WORDS) {
+  return ITYPES(1) != kStadWord || beginsWith(sv(WORDS(1)), "REP", 3);
+}
+
+// A logical line continued on LINE met the end of the file: the reader
+// gets the end of the file, and the line is lost.
+[[gnu::noinline, gnu::cold]] void reportContinuedToEnd(int LUN, int line) {
+  if (!firstReport(LUN, line, kEndReported)) return;
+  stadWarning(reported(LUN).log, line,
+              R"("a line continued with "" -"" meets the end of the file; it is not read")");
+}
+
+// An item of no kind (it begins with # % ' or *) ended a data line: the
+// items from it on are not read.  The item's text as written, up to a blank.
+[[gnu::noinline, gnu::cold]] void reportNoKindItem(int LUN) {
+  const int line = stadLineNumber();
+  if (!firstReport(LUN, line, kNoKindReported)) return;
+  const int p = FIGETO(1);
+  FixedText<kStadWordLen> item;
+  FISUBS(item.span(), p, p + static_cast<int>(kStadWordLen) - 1);
+  const std::string_view text = item.view();
+  stadWarning(reported(LUN).log, line,
+              R"("the item " A " ends the line; it and the items after it are not read")",
+              {trimRight(text.substr(0, text.find(' ')))});
+}
 
 // The word and text items of the last line STAD_RDMIX read that were longer
 // than their slot, by item number, as written: a reader that must not cut a
@@ -352,6 +383,7 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
   if (!longItems().empty()) longItems().clear();
   int count = 0;
   StadWord text;  // the item beyond a full line
+  int continuedOn = 0;  // the line that ended in the continuation mark
   for (;;) {
     FIRDLS();
     if (FISTAT() != 0) {
@@ -360,6 +392,7 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
       return;
     }
     if (FIEOF()) {
+      if (continuedOn > 0 && count > 0) reportContinuedToEnd(LUN, continuedOn);
       N = -1;
       return;
     }
@@ -371,7 +404,9 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
       const FiItem item = fiNextItem();
       if (item == FiItem::end) break;
       if (item == FiItem::none) {
-        N = count;  // an item of no kind ends the line
+        // An item of no kind ends the line; on a data line it is told.
+        if (count > 0 && isDataLine(ITYPES, WORDS)) reportNoKindItem(LUN);
+        N = count;
         return;
       }
       if (item == FiItem::integer) {
@@ -436,6 +471,7 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
       N = count;
       return;
     }
+    continuedOn = stadLineNumber();
   }
 }
 
@@ -533,6 +569,54 @@ std::string_view StadRecords::longItem(int I) const {
   for (const auto& [item, text] : long_)
     if (item == first_ + I - 1) return text;
   return {};
+}
+
+namespace {
+
+// True when a line beginning with WORD heads a block that some reader reads
+// (or, for MEMBER and ELEMENT commands, one whose readers account for its
+// lines): the data lines after it are that reader's.
+bool headsBlock(std::string_view WORD) {
+  static constexpr std::string_view kHeads[] = {"SUP", "MEM", "ELE", "JOI", "LOA", "SEL",
+                                                "FLO", "CON", "DEF", "STA"};
+  for (const std::string_view head : kHeads)
+    if (beginsWith(WORD, head, 3)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool stadPassedOver(std::string_view FIRST, int LUN, int LPU) {
+  // A REPEAT line may be a REPEAT LOAD: the load reader's.
+  if (LUN < 1 || headsBlock(FIRST) || beginsWith(FIRST, "REP", 3)) return true;
+  StadWord w;
+  for (;;) {
+    FIRDLN();
+    if (FISTAT() != 0 || FIEOF()) return false;
+    const FiItem item = fiNextItem();
+    bool data = item == FiItem::integer || item == FiItem::real;
+    if (item == FiItem::word || item == FiItem::text) {
+      w.blank();
+      if (item == FiItem::word) {
+        FIGWRD(w.span());
+      } else {
+        FIGTXT(w.span());
+      }
+      data = beginsWith(w.view(), "REP", 3);
+      // A REPEAT LOAD line heads the load reader's lines, as a command does.
+      bool heads = headsBlock(w.view());
+      if (data && !FIEOL() && takeName(w.span()) && beginsWith(w.view(), "LOA", 3)) heads = true;
+      // A line that heads a block is left for the search to find.
+      if (heads) return stadBackspace(LUN) == 0;
+    }
+    if (!data) continue;  // another word line that heads no block
+    const int line = stadLineNumber();
+    if (firstReport(LUN, line, kPassedReported))
+      stadWarning(LPU, line,
+                  R"("data lines from line" I7 " on skipped: no block reads them after the " A " line")",
+                  {line, trimRight(FIRST)});
+    return true;
+  }
 }
 
 void stadNameLine(int LPU) {

@@ -174,6 +174,15 @@ void stadNameLine(int LPU);
 // COMPLETED run hides nothing.
 void stadWarning(int LPU, int LINE, std::string_view LAYOUT, std::initializer_list<FmtArg> ARGS = {});
 
+// After a block that ended at a word line whose first word is FIRST: when
+// FIRST heads no block that a reader reads, the lines after it are read up
+// to the next data line (first item a number, or REPEAT) or line that heads
+// a block; a data line met first is read by no reader, and is told on LPU
+// as the first of the data lines skipped (once per line in a run).  A line
+// that heads a block is stepped back over, for the search.  False when the
+// end of the file (or a read error) was met: the pass reads no further.
+bool stadPassedOver(std::string_view FIRST, int LUN, int LPU);
+
 // True when V is finite.  Otherwise ROUTINE's error lines go to LPU,
 // naming the STAAD line (a number that is not finite never reaches the
 // model) and IERR is lowered.

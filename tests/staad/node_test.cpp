@@ -245,7 +245,10 @@ TEST(StadNode, Supports) {
   EXPECT_EQ(r.console,
             "\n       1 *JOINT COORDINATES* lines read.\n         Totally    6 Nodes Generated.\n\n"
             "\n       3 lines with boundary data read \n\n");
-  EXPECT_EQ(r.log, "");
+  // The spring that is not converted is in the log too, with its joint.
+  EXPECT_EQ(r.log,
+            " *** Warning:  spring support KFX not converted: joint         6\n"
+            "   At line      6 of the STAAD file\n");
 }
 
 TEST(StadNode, SupportKindsAndBlocks) {

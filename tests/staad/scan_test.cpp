@@ -305,6 +305,54 @@ TEST(StadScan, AnUnknownUnitWordIsReportedOncePerUnitLine) {
   }
 }
 
+// A block ended at the UNIT line (line 2): the data lines after it are told
+// once, as the first of them; a line that heads a block is left for the
+// search, and the end of the file ends the pass.
+TEST(StadScan, DataLinesAfterALineThatHeadsNoBlock) {
+  const std::string skipped = " *** Warning:  data lines from line      4 on skipped: no block reads them after the UNIT line\n"
+                              "   At line      4 of the STAAD file\n";
+  struct Case {
+    const char* after;  // the lines after the UNIT line
+    bool more;          // stadPassedOver's answer
+    int next;           // the item count of the next logical line, -1 at the end of the file
+    std::string log;    // after two passes over the file
+  };
+  const Case cases[] = {
+      {"\n3 0 0 0\n4 0 0 0\n", true, 4, skipped},
+      {"* remark\nREPEAT ALL 1 0 0 5\n", true, -1, skipped},
+      {"PRINT ALL\n3 0 0 0\n", true, -1, skipped},
+      {"MEMBER INCIDENCES\n1 1 2\n", true, 2, ""},
+      {"REPEAT LOAD 1 1.0\n2 FX 1\n", true, 4, ""},
+      {"PRINT ALL\n", false, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    Scanner sc(std::string("JOINT COORDINATES\nUNIT MM\n") + c.after);
+    for (int pass = 1; pass <= 2; ++pass) {
+      STAD_OPEN(kStaadUnit, kConsoleUnit, sc.ierr);
+      StadUnits units = startUnits("METER", "KN");
+      ASSERT_EQ(sc.search("JOINT", 5, "COORDINATES", 3, units), 5);
+      ASSERT_EQ(sc.rdmix(), 2);
+      EXPECT_EQ(stadPassedOver("UNIT", kStaadUnit, kLogUnit), c.more);
+      if (c.more) {
+        EXPECT_EQ(sc.rdmix(), c.next);
+      }
+    }
+    EXPECT_EQ(sc.ierr, 0);
+    EXPECT_EQ(sc.files.log(), c.log);
+  }
+}
+
+// A line that heads a block leaves the lines after it to that block's reader.
+TEST(StadScan, NothingIsReadAfterALineThatHeadsABlock) {
+  for (const char* first : {"SUPPORTS", "MEMBER", "ELEMENT", "LOADING", "REPEAT", "CONSTANTS", "START"}) {
+    Scanner sc("1 FIXED\n");
+    EXPECT_TRUE(stadPassedOver(first, kStaadUnit, kLogUnit)) << first;
+    EXPECT_EQ(sc.rdmix(), 2) << first;
+    EXPECT_EQ(sc.files.log(), "") << first;
+  }
+}
+
 TEST(StadRdpack, RecordsOfALine) {
   struct Case {
     const char* text;
