@@ -40,6 +40,11 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
 void STAD_GRPLST(int IGRP, int NELGRP, IntView MEGR, IntView MPMEGR, IntView LIST, int& NLIST,
                  IntView MELEX, int LPU, int& IERR);
 
+// The whole name of the group whose name in the table is NAME (its first
+// 16 characters), as its group line gave it; NAME trimmed when no group of
+// the last STAD_GROUP had a longer name.
+std::string_view stadGroupWholeName(std::string_view NAME);
+
 // The group number of NAME in the name table ICHGRP, or 0 when NAME names
 // no group: a name the table does not hold, one of the table's own header
 // names, or a value outside 1..NELGRP.  NAMES, when given, is ICHGRP's

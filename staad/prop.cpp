@@ -10,6 +10,7 @@
 #include "sections/profile.h"
 #include "sections/userprof.h"
 #include "staad/group.h"
+#include "staad/names.h"
 #include "staad/uptable.h"
 #include "store/ar.h"
 #include "store/model.h"
@@ -317,6 +318,20 @@ bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const 
   return ierr == 0;
 }
 
+// The group name that leads a property line, as read (LONG: its whole text
+// when longer than its 16 characters): a cut is told, and a whole name
+// other than the group's own is refused, naming both and the line.
+bool groupNameRead(std::string_view NAME, std::string_view LONG, int LPU) {
+  constexpr int keep = static_cast<int>(kStadWordLen);
+  const std::string_view whole = stadWholeName(LONG, NAME);
+  stadNameCut(LPU, stadLineNumber(), "Group", whole, keep);
+  const std::string_view own = stadGroupWholeName(NAME);
+  if (own == whole) return true;
+  stadNameClash(LPU, "Group", own, whole, keep);
+  stadNameLine(LPU);
+  return false;
+}
+
 // One pass over the file: every MEMBER PROPERTY block (MEMBERS) or every
 // ELEMENT PROPERTY block, each ";" record read as a line of its own.
 // False after a failure.
@@ -357,6 +372,7 @@ bool propPass(PropPasses& P, bool members, StadTokens& tok, int LRUSTD, int LTO,
       if (ITYPES(1) == kStadWord) {
         const std::string_view w1 = sv(WORDS(1));
         if (P.NELGRP > 0) group = stadGroupNumber(P.ICHGRP, w1, P.NELGRP, LPU, &P.groupNames);
+        if (group > 0 && !groupNameRead(w1, records.longItem(1), LPU)) return false;
         if (group == 0) {
           const std::string_view w2 = n >= 2 && ITYPES(2) == kStadWord ? sv(WORDS(2)) : "";
           if (begins(w1, head) && begins(w2, "PRO")) {

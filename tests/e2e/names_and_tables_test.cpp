@@ -1,0 +1,160 @@
+// Names longer than the characters a key keeps, and table files that do
+// not read: each small model runs the real binary, and its log must hold
+// the lines of the row, in order and side by side.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace kelvorn::e2e {
+namespace {
+
+constexpr std::string_view kFailed = "  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======";
+
+struct LogCase {
+  const char* what;
+  std::string model;               // the whole STAAD file
+  int status;                      // 0 COMPLETED, 1 FAILED
+  std::vector<std::string> lines;  // consecutive lines of kelvorn.out, without CR LF
+  std::vector<std::pair<const char*, std::string>> files = {};  // beside the model
+};
+
+void expectLogs(std::span<const LogCase> cases) {
+  for (const LogCase& c : cases) {
+    const auto dir = freshDir("names");
+    writeFile(dir / "m.std", c.model);
+    for (const auto& [name, text] : c.files) writeFile(dir / name, text);
+    const RunResult r = run(dir, "m.std\ny\nn\nout\n");
+    EXPECT_EQ(r.status, c.status) << c.what;
+    const std::string log = readFile(dir / "kelvorn.out");
+    std::string block;
+    for (const std::string& l : c.lines) block += l + "\r\n";
+    EXPECT_NE(log.find(block), std::string::npos) << c.what << "\n--- log:\n" << log;
+    const bool failed = log.find(std::string(kFailed) + "\r\n") != std::string::npos;
+    EXPECT_EQ(failed, c.status != 0) << c.what;
+  }
+}
+
+// Three joints and two members; BODY stands from line 7 on.
+std::string modelWith(std::string_view body) {
+  std::string s =
+      "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 4 3 0\n"
+      "MEMBER INCIDENCES\n1 1 2; 2 2 3\n";
+  s += body;
+  s += "\nFINISH\n";
+  return s;
+}
+
+std::string cutLine(std::string_view kind, std::string_view whole, std::string_view cut) {
+  return " *** Warning:  " + std::string(kind) + " name " + std::string(whole) +
+         " cut to its first 16 characters: " + std::string(cut);
+}
+
+std::string clashLine(std::string_view kind, std::string_view first, std::string_view second) {
+  return "   " + std::string(kind) + " names " + std::string(first) + " and " + std::string(second) +
+         " are one name in their first 16 characters";
+}
+
+std::string atLine(int n) {
+  std::string s = std::to_string(n);
+  return "   At line" + std::string(7 - s.size(), ' ') + s + " of the STAAD file";
+}
+
+// Groups on lines 9 and 10 (the group lines), properties on lines 13 and 14.
+std::string groupsAndProperties(std::string_view g1, std::string_view g2, std::string_view p1,
+                                std::string_view p2) {
+  return modelWith("START GROUP DEFINITION\nMEMBER\n" + std::string(g1) + " 1\n" + std::string(g2) +
+                   " 2\nEND GROUP DEFINITION\nMEMBER PROPERTY BRITISH\n" + std::string(p1) +
+                   " TABLE ST UC203X203X46\n" + std::string(p2) + " TABLE ST UC203X203X46");
+}
+
+constexpr std::string_view kLongA = "_GROUP_NAME_LONG_A";
+constexpr std::string_view kLongB = "_GROUP_NAME_LONG_B";
+constexpr std::string_view kKept = "_GROUP_NAME_LONG";
+
+TEST(LongNames, GroupNames) {
+  const std::string stadElem = "  *** ERROR IN Stad_Elem";
+  const LogCase cases[] = {
+      {"a long group name is cut where it is defined and where it is used",
+       groupsAndProperties(kLongA, "_G2", kLongA, "_G2"),
+       0,
+       {cutLine("Group", kLongA, kKept), atLine(9), cutLine("Group", kLongA, kKept), atLine(13),
+        ""}},
+      {"two group names one after the cut",
+       groupsAndProperties(kLongA, kLongB, kLongA, kLongB),
+       1,
+       {cutLine("Group", kLongB, kKept), atLine(10), "", "  *** ERROR IN STAD_GROUP", "",
+        clashLine("Group", kLongA, kLongB), atLine(10), "", stadElem}},
+      {"a group name of 16 characters defined twice is still a double",
+       groupsAndProperties(kKept, kKept, kKept, "_G2"),
+       1,
+       {"  *** ERROR IN STAD_GROUP", "", "", "  *** Doubly defined GroupID :  _GROUP_NAME_LONG",
+        atLine(10)}},
+      {"a property line naming another long name of the group",
+       groupsAndProperties(kLongA, "_G2", kLongB, "_G2"),
+       1,
+       {cutLine("Group", kLongB, kKept), atLine(13), clashLine("Group", kLongA, kLongB),
+        atLine(13), "", stadElem}},
+      {"a property line naming the 16 characters of a long group name",
+       groupsAndProperties(kLongA, "_G2", kKept, "_G2"),
+       1,
+       {clashLine("Group", kLongA, kKept), atLine(13), "", stadElem}},
+      {"a property line naming a longer name of a group of 16 characters",
+       groupsAndProperties(kKept, "_G2", kLongB, "_G2"),
+       1,
+       {cutLine("Group", kLongB, kKept), atLine(13), clashLine("Group", kKept, kLongB), atLine(13),
+        "", stadElem}},
+  };
+  expectLogs(cases);
+}
+
+// Group _GROUP_NAME_LONG_A (line 9) for member 1; the materials on lines 14
+// and 16, the MATERIAL lines from line 20 on.
+std::string materials(std::string_view m1, std::string_view m2, std::string_view lines) {
+  return modelWith("START GROUP DEFINITION\nMEMBER\n_GROUP_NAME_LONG_A 1\nEND GROUP DEFINITION\n" +
+                   std::string("MEMBER PROPERTY BRITISH\n1 2 TABLE ST UC203X203X46\n") +
+                   "DEFINE MATERIAL START\nISOTROPIC " + std::string(m1) + "\nE 2.1E8\nISOTROPIC " +
+                   std::string(m2) + "\nE 7E7\nEND DEFINE MATERIAL\nCONSTANTS\n" +
+                   std::string(lines));
+}
+
+TEST(LongNames, MaterialNames) {
+  const std::string mA = "MATERIAL_NAME_LONG_A", mB = "MATERIAL_NAME_LONG_B";
+  const std::string kept = "MATERIAL_NAME_LO";
+  const std::string staadMat = "  *** ERROR IN STAD_MAT";
+  const LogCase cases[] = {
+      {"a long material name is cut where it is defined and where it is used",
+       materials(mA, "ALU", "MATERIAL " + mA + " MEMB 1\nMATERIAL ALU MEMB 2"),
+       0,
+       {cutLine("Material", mA, kept), atLine(14), "", " Material     :MATERIAL_NAME_LO  1"}},
+      {"the MATERIAL line of a long name",
+       materials(mA, "ALU", "MATERIAL " + mA + " MEMB 1\nMATERIAL ALU MEMB 2"),
+       0,
+       {" ThermX       :   0.000E+00", cutLine("Material", mA, kept), atLine(20)}},
+      {"two material names one after the cut", materials(mA, mB, "MATERIAL ALU ALL"),
+       1,
+       {cutLine("Material", mB, kept), atLine(16), "", staadMat, "", clashLine("Material", mA, mB),
+        atLine(16)}},
+      {"a MATERIAL line naming another long name of the material",
+       materials(mA, "ALU", "MATERIAL " + mB + " MEMB 1\nMATERIAL ALU MEMB 2"),
+       1,
+       {cutLine("Material", mB, kept), atLine(20), "", staadMat, "", clashLine("Material", mA, mB),
+        atLine(20)}},
+      {"a MATERIAL line naming a group by its long name",
+       materials("STEEL", "ALU", "MATERIAL STEEL MEMB _GROUP_NAME_LONG_A\nMATERIAL ALU MEMB 2"),
+       0,
+       {cutLine("Group", kLongA, kKept), atLine(20)}},
+      {"a MATERIAL line naming another long name of the group",
+       materials("STEEL", "ALU", "MATERIAL STEEL MEMB _GROUP_NAME_LONG_B\nMATERIAL ALU MEMB 2"),
+       1,
+       {cutLine("Group", kLongB, kKept), atLine(20), "", staadMat, "", clashLine("Group", kLongA, kLongB),
+        atLine(20)}},
+  };
+  expectLogs(cases);
+}
+
+}  // namespace
+}  // namespace kelvorn::e2e
