@@ -57,10 +57,13 @@ struct TableFile {
   std::vector<double> vals;
   std::vector<char> words;
   std::vector<Line> lines;
-  // What stopped the reading behind the lines kept: a read error, or a row
-  // of more items than a line may hold; and the file line it was met on.
-  enum class Fault { None, Read, Items } fault = Fault::None;
+  // What stopped the reading behind the lines kept: a read error, a row of
+  // more items than a line may hold, a line longer than the reader holds,
+  // or a number that does not read (the item kept in faultItem); and the
+  // file line it was met on.
+  enum class Fault { None, Read, Items, Long, Number } fault = Fault::None;
   int faultLine = 0;
+  std::string faultItem;
 };
 
 // Why a table file was not read: the platform's open status, or this.
@@ -161,6 +164,38 @@ bool isLoneDash(TextArray WORDS, IntView ITYPES, int i) {
   return ITYPES(i) == kStadWord && WORDS(i)[0] == '-' && WORDS(i)[1] == ' ';
 }
 
+// A token the line split takes as a text, though it is written as a number
+// (12.5.3, 1E999 beyond the doubles, 1E308*10): read as a name or as 0 it
+// would give a section data it does not have.
+bool isUnreadNumber(std::string_view TOKEN) {
+  const std::string_view t = trimRight(TOKEN);
+  if (t.empty()) return false;
+  int type = 0;
+  double value = 0.0;
+  TOKTYP(t, static_cast<int>(t.size()), type, value);
+  if (type != kStadWord) return false;
+  const std::size_t first = t.find_first_not_of("+-.");
+  if (first == std::string_view::npos || first > 2 || t[first] < '0' || t[first] > '9') return false;
+  return t.find_first_not_of("0123456789.+-EDQ*/") == std::string_view::npos;
+}
+
+// The first token of TEXT (a line) that isUnreadNumber, whole; empty when
+// there is none.
+std::string_view unreadNumberIn(std::string_view TEXT) {
+  std::size_t i = 0;
+  while (i < TEXT.size()) {
+    if (TEXT[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t end = std::min(TEXT.find(' ', i), TEXT.size());
+    const std::string_view tok = TEXT.substr(i, end - i);
+    if (isUnreadNumber(tok)) return tok;
+    i = end;
+  }
+  return {};
+}
+
 // Reads the file NAME on LUN into OUT and closes it.  Returns 0, or why it
 // did not open (kOpenNoRegularFile, or the platform's status).  Reading
 // stops at a read error, noted in OUT.
@@ -192,18 +227,34 @@ int readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
   int number = 0;
   for (;;) {
     line.blank();
-    const int ios = plat::readLine(LUN, line);
+    std::int64_t textLen = 0;
+    const int ios = plat::readLine(LUN, line, nullptr, &textLen);
     if (ios == plat::kEnd) break;
     ++number;
     int ntok = 0;
+    auto stop = [&](TableFile::Fault fault) {
+      out.fault = fault;
+      out.faultLine = number;
+    };
+    if (ios == 0 && textLen > kFileLineLen) {
+      stop(TableFile::Fault::Long);
+      break;
+    }
     if (ios == 0) {
       UPCASE(line);
       TOKLIN(ntok, ITYPES, RVALS, WORDS, line.view(), LPU, st);
     }
     if (ios != 0 || st != 0) {
-      out.fault = TableFile::Fault::Read;
-      out.faultLine = number;
+      stop(TableFile::Fault::Read);
       break;
+    }
+    // A comment line may hold anything.
+    if (ntok > 0 && !(ITYPES(1) == kStadWord && WORDS(1)[0] == '*')) {
+      if (const std::string_view bad = unreadNumberIn(line.view()); !bad.empty()) {
+        stop(TableFile::Fault::Number);
+        out.faultItem = bad;
+        break;
+      }
     }
     if (ntok == 0) continue;
     // Comments, between the lines of a continued row too.
@@ -504,6 +555,21 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
   }
   if (file.fault == TableFile::Fault::Read)
     return failAt(file.faultLine, R"("   Read error in the table file")");
+  if (file.fault == TableFile::Fault::Long) {
+    header();
+    writeFmt(LPU, R"("   Line longer than the" I4 " characters a table-file line may hold")",
+             {kFileLineLen});
+    fileLine(LPU, file.faultLine, name);
+    IERR = -1;
+    return;
+  }
+  if (file.fault == TableFile::Fault::Number) {
+    header();
+    writeFmt(LPU, R"("   A number that does not read  : " A)", {file.faultItem});
+    fileLine(LPU, file.faultLine, name);
+    IERR = -1;
+    return;
+  }
   if (file.fault == TableFile::Fault::Items) {
     header();
     writeFmt(LPU, R"("   More items on one line than the limit of" I10)", {kTokenItems});

@@ -156,5 +156,41 @@ TEST(LongNames, MaterialNames) {
   expectLogs(cases);
 }
 
+// The TABLE line (line 8) names t.txt, whose lines the row gives; member 1
+// takes its section W1.
+std::string tableFileModel() {
+  return modelWith("START USER TABLE\nTABLE 1 T.TXT\nEND\nMEMBER PROPERTY\n1 2 UPTABLE 1 W1");
+}
+
+TEST(TableFiles, NumbersThatDoNotReadAndLinesTooLong) {
+  auto refused = [](std::string detail, int line) {
+    return std::vector<std::string>{"  *** ERROR IN Stad_Uptab_01 ***", detail,
+                                    "   At line" + std::string(line < 10 ? 6 : 5, ' ') +
+                                        std::to_string(line) + " of the table file T.TXT",
+                                    "", "  *** ERROR IN STAD_UPTABLE"};
+  };
+  const std::string row = "7.65 12.22 0.23 6.49 0.38";
+  const std::string longRow = row + std::string(240, ' ') + " 1\n";
+  const LogCase cases[] = {
+      {"a number beyond the doubles in a row", tableFileModel(), 1,
+       refused("   A number that does not read  : 1E999", 3),
+       {{"t.txt", "WIDE\nW1\n7.65 12.22 1E999 6.49 0.38\n"}}},
+      {"a number of two decimal points in a row", tableFileModel(), 1,
+       refused("   A number that does not read  : 12.5.3", 4),
+       {{"t.txt", "WIDE\nW1\n" + row + "\n7.65 12.22 12.5.3 6.49 0.38\n"}}},
+      {"an expression that leads a line, not a section name", tableFileModel(), 1,
+       refused("   A number that does not read  : 1E308*10", 2),
+       {{"t.txt", "WIDE\n1E308*10\n" + row + "\n"}}},
+      {"a line longer than the reader holds", tableFileModel(), 1,
+       refused("   Line longer than the 256 characters a table-file line may hold", 3),
+       {{"t.txt", "WIDE\nW1\n" + longRow}}},
+      {"a comment, names and rows that read", tableFileModel(), 0,
+       {"  *** Warning:       2 elements without material, first:         1"},
+       {{"t.txt", "WIDE\n* 1E999 12.5.3\nW1\n" + row + "\n203X203X46\n" + row + "\n" +
+                      std::string(200, ' ') + "\n"}}},
+  };
+  expectLogs(cases);
+}
+
 }  // namespace
 }  // namespace kelvorn::e2e
