@@ -260,11 +260,31 @@ bool propListRoom(PropPasses& P, std::int64_t need, int LPU) {
   return true;
 }
 
-// One property line (a record of N items in TOK), led by group GROUP or by
-// its element IDs: its kind word, its element list (as long as the line
-// expands to) and the line routine of the pass.  False after a failure.
+// The section name of an UPTABLE form whose kind word is item K of the
+// record (the name item K+2, its whole text from RECORDS): a cut is told,
+// and a whole name other than the one of the section it finds is refused,
+// naming both and the line.
+bool sectionNameRead(const PropPasses& P, StadTokens& tok, int n, int k,
+                     const StadRecords& records, int LPU) {
+  if (n < k + 2 || tok.ITYPES()(k + 2) != kStadWord) return true;
+  const std::string_view whole = stadWholeName(records.longItem(k + 2), sv(tok.WORDS()(k + 2)));
+  stadNameCut(LPU, stadLineNumber(), "Section", whole, kUptabNameLen);
+  int igeo = 0, ierr = 0;
+  Stad_UpTab_03(n - k + 1, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k), igeo, P.MUSRGE, P.MxMUSRGE,
+                P.nUsrGeo, 0, ierr);
+  const std::string_view own = uptabWholeName(igeo);
+  if (ierr != 0 || own.empty() || own == whole) return true;
+  stadNameClash(LPU, "Section", own, whole, kUptabNameLen);
+  stadNameLine(LPU);
+  return false;
+}
+
+// One property line (a record of N items in TOK, read through RECORDS), led
+// by group GROUP or by its element IDs: its kind word, its element list (as
+// long as the line expands to) and the line routine of the pass.  False
+// after a failure.
 bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const StadUnits& units,
-              StadTokens& tok, int n, int group, int LPU, int& ierr) {
+              StadTokens& tok, const StadRecords& records, int n, int group, int LPU, int& ierr) {
   const IntView ITYPES = tok.ITYPES();
   const TextArray WORDS = tok.WORDS();
   // The kind word; a group name is never one.
@@ -282,6 +302,7 @@ bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const 
   }
   const std::string_view two = sv(WORDS(k)).substr(0, 2);
   const FixedText<16> kind(two == "TA" || two == "PR" ? kPropFixed : kPropUser);
+  if (members && two == "UP" && !sectionNameRead(P, tok, n, k, records, LPU)) return false;
 
   const std::int64_t need =
       group > 0 ? std::max(0, P.MPMEGR(group + 1) - P.MPMEGR(group))
@@ -393,7 +414,7 @@ bool propPass(PropPasses& P, bool members, StadTokens& tok, int LRUSTD, int LTO,
           break;
         }
       }
-      if (!propLine(P, members, standard, units, tok, n, group, LPU, ierr)) return false;
+      if (!propLine(P, members, standard, units, tok, records, n, group, LPU, ierr)) return false;
     }
   }
 }

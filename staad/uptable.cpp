@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "staad/names.h"
 #include "store/model.h"
 #include "store/ar.h"
 #include "store/str.h"
@@ -42,6 +43,9 @@ constexpr std::string_view kDataBeforeName = R"("   Data row before any section 
 constexpr std::string_view kOutOfRange = R"("   Number outside the integer range")";
 constexpr std::string_view kNoTableNumber = R"("   TABLE line without a table number")";
 constexpr std::string_view kLimit = R"("   More user sections than the limit of" I10)";
+// The warning of a section name cut on a line of a table file.
+constexpr std::string_view kNameCut =
+    R"(" *** Warning:  Section name " A " cut to its first" I3 " characters: " A)";
 
 
 // A table file as read: its lines that hold items, comments left out and
@@ -52,6 +56,7 @@ struct TableFile {
     std::int64_t first;  // its items are first+1 .. first+count
     int count;
     int number;  // the file line it ends on
+    std::string whole;  // its first item when longer than a word, whole
   };
   std::vector<std::int32_t> types;
   std::vector<double> vals;
@@ -64,6 +69,7 @@ struct TableFile {
   enum class Fault { None, Read, Items, Long, Number } fault = Fault::None;
   int faultLine = 0;
   std::string faultItem;
+  bool told = false;  // its names cut have been told in the log
 };
 
 // Why a table file was not read: the platform's open status, or this.
@@ -75,8 +81,26 @@ struct RunState {
   UptabName emptyName;       // the first entry left without a data row
   bool emptySeen = false;
   std::unordered_map<std::string, TableFile> files;  // by the name on the TABLE line
+  // Each entry's name as written, and the first whole name of each table
+  // number and 12-character name, so that two names one in their first 12
+  // characters are told apart.
+  std::vector<std::string> wholes;
+  std::unordered_map<std::string, std::string> firstWhole;
 };
 RunState run;
+
+std::string keyOf(int table, std::string_view name);
+
+// Notes WHOLE as the name of entry IENTRY of table TABLE.  Returns the whole
+// name of an earlier entry of the table with the same 12 characters that is
+// another name, or empty.
+std::string noteWholeName(int IENTRY, int TABLE, std::string_view WHOLE) {
+  const auto k = static_cast<std::size_t>(IENTRY);
+  if (run.wholes.size() < k) run.wholes.resize(k);
+  run.wholes[k - 1] = WHOLE;
+  const auto [at, added] = run.firstWhole.emplace(keyOf(TABLE, UptabName(WHOLE).view()), WHOLE);
+  return added || at->second == WHOLE ? std::string() : at->second;
+}
 
 // Entries that fit all four arrays.
 int capacity(IntView MUSRGE, int MxMUSRGE, RealView TCRGEO, int MXGEPR, IntView MGETYP,
@@ -276,7 +300,13 @@ int readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
         typeWord = sv(WORDS(1));
         haveType = true;
       }
-      out.lines.push_back({std::ssize(out.types), 0, number});
+      out.lines.push_back({std::ssize(out.types), 0, number, {}});
+      if (ITYPES(1) == kStadWord) {
+        const std::string_view text = line.view();
+        const std::size_t b = text.find_first_not_of(' ');
+        const std::string_view item = text.substr(b, text.find(' ', b) - b);
+        if (item.size() > kStadWordLen) out.lines.back().whole = item;
+      }
     }
     TableFile::Line& at = out.lines.back();
     const bool dataRow =
@@ -348,6 +378,11 @@ void buildIndex(IntView MUSRGE, int MxMUSRGE, int n) {
 }
 
 }  // namespace
+
+std::string_view uptabWholeName(int IGEO) {
+  if (IGEO < 1 || static_cast<std::size_t>(IGEO) > run.wholes.size()) return {};
+  return run.wholes[static_cast<std::size_t>(IGEO - 1)];
+}
 
 void uptabIndexReset() {
   lookup.data = nullptr;
@@ -552,7 +587,20 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
       return;
     }
     haveName = true;
+    const std::string_view whole = line.whole.empty() ? trimRight(w) : line.whole;
+    if (whole.size() > UptabName::size() && !file.told) {
+      writeFmt(LPU, kNameCut, {whole, kUptabNameLen, trimRight(whole.substr(0, UptabName::size()))});
+      fileLine(LPU, line.number, name);
+    }
+    if (const std::string first = noteWholeName(IENTRY, ITABLE, whole); !first.empty()) {
+      header();
+      stadNameClash(LPU, "Section", first, whole, kUptabNameLen);
+      fileLine(LPU, line.number, name);
+      IERR = -1;
+      return;
+    }
   }
+  file.told = true;
   if (file.fault == TableFile::Fault::Read)
     return failAt(file.faultLine, R"("   Read error in the table file")");
   if (file.fault == TableFile::Fault::Long) {
@@ -704,6 +752,16 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
       }
       if (!newEntry(ENTRY, D.cap, D.MEXGEO, w)) return failWith(kLimit, {D.cap});
       fileEntry = false;
+      const std::string_view whole = stadWholeName(records.longItem(1), w);
+      stadNameCut(LPU, stadLineNumber(), "Section", whole, kUptabNameLen);
+      if (const std::string first = noteWholeName(ENTRY, table, whole); !first.empty()) {
+        writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE")");
+        stadNameClash(LPU, "Section", first, whole, kUptabNameLen);
+        stadNameLine(LPU);
+        writeFmt(LPU, "");
+        IERR -= 1;
+        return;
+      }
       continue;
     }
     if (n == 1) {
@@ -714,6 +772,7 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
       STAD_INT2NAM(numeric, v);
       if (!newEntry(ENTRY, D.cap, D.MEXGEO, numeric)) return failWith(kLimit, {D.cap});
       fileEntry = false;
+      noteWholeName(ENTRY, table, trimRight(numeric.view()));
       continue;
     }
     // A row after a table file would overwrite the file's last section.

@@ -71,6 +71,11 @@ void STAD_INT2NAM(std::span<char> TEXT, int N);
 void Stad_UpTab_03(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& IGEO,
                    IntView MUSRGE, int MxMUSRGE, int nUsrGeo, int LPU, int& IERR);
 
+// The name of user section IGEO as its table gave it, longer than the 12
+// characters kept when it was; empty for an entry the last STAD_UPTABLE did
+// not name.
+std::string_view uptabWholeName(int IGEO);
+
 // Forgets the index that Stad_UpTab_03 builds over the directory; the next
 // lookup builds it again.  STAD_UPTABLE calls it when it starts.
 void uptabIndexReset();

@@ -156,6 +156,65 @@ TEST(LongNames, MaterialNames) {
   expectLogs(cases);
 }
 
+// A user-table block from line 7 (its lines BLOCK, then END), then the
+// property line PROPERTY after MEMBER PROPERTY.
+std::string sectionsModel(std::string_view block, std::string_view property) {
+  return modelWith("START USER TABLE\n" + std::string(block) + "\nEND\nMEMBER PROPERTY\n1 2 " +
+                   std::string(property));
+}
+
+std::string sectionCut(std::string_view whole, std::string_view cut) {
+  return " *** Warning:  Section name " + std::string(whole) + " cut to its first 12 characters: " +
+         std::string(cut);
+}
+
+std::string sectionClash(std::string_view first, std::string_view second) {
+  return "   Section names " + std::string(first) + " and " + std::string(second) +
+         " are one name in their first 12 characters";
+}
+
+TEST(LongNames, SectionNames) {
+  const std::string a = "SECTION_NAME_A", b = "SECTION_NAME_B", kept = "SECTION_NAME";
+  const std::string row = "\n7.65 12.22 0.23 6.49 0.38";
+  const std::string table1 = "TABLE 1\nWIDE FLANGE\n" + a + row;  // the name on line 10
+  const std::string stadElem = "  *** ERROR IN Stad_Elem";
+  auto fileLine = [](int n, std::string_view file) {
+    return "   At line" + std::string(6, ' ') + std::to_string(n) + " of the table file " +
+           std::string(file);
+  };
+  const LogCase cases[] = {
+      {"a long section name is cut where it is defined and where it is used",
+       sectionsModel(table1, "UPTABLE 1 " + a), 0,
+       {sectionCut(a, kept), atLine(10), sectionCut(a, kept), atLine(14)}},
+      {"a property line naming another long name of the section",
+       sectionsModel(table1, "UPTABLE 1 " + b), 1,
+       {sectionCut(b, kept), atLine(14), sectionClash(a, b), atLine(14), "", stadElem}},
+      {"a property line naming a name longer than a word",
+       sectionsModel("TABLE 1\nWIDE FLANGE\nSECTIONNAME1" + row, "UPTABLE 1 SECTIONNAME1_LONGER_THAN_A_WORD"),
+       1,
+       {sectionCut("SECTIONNAME1_LONGER_THAN_A_WORD", "SECTIONNAME1"), atLine(14),
+        sectionClash("SECTIONNAME1", "SECTIONNAME1_LONGER_THAN_A_WORD"), atLine(14)}},
+      {"two sections of a table one after the cut",
+       sectionsModel(table1 + "\n" + b + row, "UPTABLE 1 " + a), 1,
+       {sectionCut(b, kept), atLine(12), "", "  *** ERROR IN STAD_UPTABLE", sectionClash(a, b),
+        atLine(12), ""}},
+      {"the same 12 characters in two tables are two sections",
+       sectionsModel(table1 + "\nTABLE 2\nWIDE FLANGE\n" + b + row, "UPTABLE 2 " + b), 0,
+       {sectionCut(b, kept), atLine(14), sectionCut(b, kept), atLine(18)}},
+      {"a long section name of a table file, told once for two TABLE lines",
+       sectionsModel("TABLE 1 T.TXT\nTABLE 2 T.TXT", "UPTABLE 2 SECTION_NAME_LONGER_THAN_A_WORD"), 0,
+       {sectionCut("SECTION_NAME_LONGER_THAN_A_WORD", kept), fileLine(2, "T.TXT"),
+        sectionCut("SECTION_NAME_LONGER_THAN_A_WORD", kept), atLine(12), ""},
+       {{"t.txt", "WIDE\nSECTION_NAME_LONGER_THAN_A_WORD" + row + "\n"}}},
+      {"two sections of a table file one after the cut",
+       sectionsModel("TABLE 1 T.TXT", "UPTABLE 1 " + a), 1,
+       {sectionCut(b, kept), fileLine(4, "T.TXT"), "", "  *** ERROR IN Stad_Uptab_01 ***",
+        sectionClash(a, b), fileLine(4, "T.TXT"), "", "  *** ERROR IN STAD_UPTABLE"},
+       {{"t.txt", "WIDE\n" + a + row + "\n" + b + row + "\n"}}},
+  };
+  expectLogs(cases);
+}
+
 // The TABLE line (line 8) names t.txt, whose lines the row gives; member 1
 // takes its section W1.
 std::string tableFileModel() {
