@@ -637,6 +637,21 @@ struct Directory {
   int cap = 0;  // entries that fit all four arrays
 };
 
+// A section name of the STAAD file, WHOLE as written, for entry ENTRY of
+// table TABLE: a cut is told; false, after the error, when an earlier
+// section of the table is another name with the same 12 characters.
+bool sectionNameOwn(int ENTRY, int TABLE, std::string_view WHOLE, int LPU, int& IERR) {
+  stadNameCut(LPU, stadLineNumber(), "Section", WHOLE, kUptabNameLen);
+  const std::string first = noteWholeName(ENTRY, TABLE, WHOLE);
+  if (first.empty()) return true;
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE")");
+  stadNameClash(LPU, "Section", first, WHOLE, kUptabNameLen);
+  stadNameLine(LPU);
+  writeFmt(LPU, "");
+  IERR -= 1;
+  return false;
+}
+
 // The table file that item 3 of a TABLE record names, for table TABLE.
 // The name is the item's 16 characters: a longer one is cut, and the log
 // says so.  False when the file fails (its lines written).
@@ -752,16 +767,7 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
       }
       if (!newEntry(ENTRY, D.cap, D.MEXGEO, w)) return failWith(kLimit, {D.cap});
       fileEntry = false;
-      const std::string_view whole = stadWholeName(records.longItem(1), w);
-      stadNameCut(LPU, stadLineNumber(), "Section", whole, kUptabNameLen);
-      if (const std::string first = noteWholeName(ENTRY, table, whole); !first.empty()) {
-        writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE")");
-        stadNameClash(LPU, "Section", first, whole, kUptabNameLen);
-        stadNameLine(LPU);
-        writeFmt(LPU, "");
-        IERR -= 1;
-        return;
-      }
+      if (!sectionNameOwn(ENTRY, table, stadWholeName(records.longItem(1), w), LPU, IERR)) return;
       continue;
     }
     if (n == 1) {
