@@ -385,6 +385,7 @@ std::string_view uptabWholeName(int IGEO) {
 }
 
 void uptabIndexReset() {
+  run.wholes.clear();
   lookup.data = nullptr;
   lookup.n = -1;
   lookup.first.clear();

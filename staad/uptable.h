@@ -76,8 +76,9 @@ void Stad_UpTab_03(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& 
 // not name.
 std::string_view uptabWholeName(int IGEO);
 
-// Forgets the index that Stad_UpTab_03 builds over the directory; the next
-// lookup builds it again.  STAD_UPTABLE calls it when it starts.
+// Forgets the index that Stad_UpTab_03 builds over the directory (the next
+// lookup builds it again) and the section names as written.  STAD_UPTABLE
+// calls it when it starts.
 void uptabIndexReset();
 
 }  // namespace kelvorn
