@@ -5,6 +5,8 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -58,10 +60,15 @@ std::string clashLine(std::string_view kind, std::string_view first, std::string
          " are one name in their first 16 characters";
 }
 
-std::string atLine(int n) {
-  std::string s = std::to_string(n);
-  return "   At line" + std::string(7 - s.size(), ' ') + s + " of the STAAD file";
+// "   At line N" with N in seven columns.
+std::string atLineNo(int n) {
+  const std::string s = std::to_string(n);
+  return "   At line" + std::string(7 - s.size(), ' ') + s;
 }
+
+std::string atLine(int n) { return atLineNo(n) + " of the STAAD file"; }
+
+std::string atFileLine(int n) { return atLineNo(n) + " of the table file T.TXT"; }
 
 // Groups on lines 9 and 10 (the group lines), properties on lines 13 and 14.
 std::string groupsAndProperties(std::string_view g1, std::string_view g2, std::string_view p1,
@@ -129,11 +136,12 @@ TEST(LongNames, MaterialNames) {
       {"a long material name is cut where it is defined and where it is used",
        materials(mA, "ALU", "MATERIAL " + mA + " MEMB 1\nMATERIAL ALU MEMB 2"),
        0,
-       {cutLine("Material", mA, kept), atLine(14), "", " Material     :MATERIAL_NAME_LO  1"}},
-      {"the MATERIAL line of a long name",
-       materials(mA, "ALU", "MATERIAL " + mA + " MEMB 1\nMATERIAL ALU MEMB 2"),
-       0,
-       {" ThermX       :   0.000E+00", cutLine("Material", mA, kept), atLine(20)}},
+       {cutLine("Material", mA, kept), atLine(14), "", " Material     :MATERIAL_NAME_LO  1",
+        " EMod         :   2.100E+11", " Poiss        :   0.000E+00", " Yield        :   3.550E+08",
+        " Density      :   0.000E+00", " ThermX       :   0.000E+00", "",
+        " Material     :ALU               2", " EMod         :   7.000E+10",
+        " Poiss        :   0.000E+00", " Yield        :   3.550E+08", " Density      :   0.000E+00",
+        " ThermX       :   0.000E+00", cutLine("Material", mA, kept), atLine(20)}},
       {"two material names one after the cut", materials(mA, mB, "MATERIAL ALU ALL"),
        1,
        {cutLine("Material", mB, kept), atLine(16), "", staadMat, "", clashLine("Material", mA, mB),
@@ -150,8 +158,8 @@ TEST(LongNames, MaterialNames) {
       {"a MATERIAL line naming another long name of the group",
        materials("STEEL", "ALU", "MATERIAL STEEL MEMB _GROUP_NAME_LONG_B\nMATERIAL ALU MEMB 2"),
        1,
-       {cutLine("Group", kLongB, kKept), atLine(20), "", staadMat, "", clashLine("Group", kLongA, kLongB),
-        atLine(20)}},
+       {cutLine("Group", kLongB, kKept), atLine(20), "", staadMat, "",
+        clashLine("Group", kLongA, kLongB), atLine(20)}},
   };
   expectLogs(cases);
 }
@@ -178,10 +186,7 @@ TEST(LongNames, SectionNames) {
   const std::string row = "\n7.65 12.22 0.23 6.49 0.38";
   const std::string table1 = "TABLE 1\nWIDE FLANGE\n" + a + row;  // the name on line 10
   const std::string stadElem = "  *** ERROR IN Stad_Elem";
-  auto fileLine = [](int n, std::string_view file) {
-    return "   At line" + std::string(6, ' ') + std::to_string(n) + " of the table file " +
-           std::string(file);
-  };
+  const std::string longName = "SECTION_NAME_LONGER_THAN_A_WORD";
   const LogCase cases[] = {
       {"a long section name is cut where it is defined and where it is used",
        sectionsModel(table1, "UPTABLE 1 " + a), 0,
@@ -189,11 +194,9 @@ TEST(LongNames, SectionNames) {
       {"a property line naming another long name of the section",
        sectionsModel(table1, "UPTABLE 1 " + b), 1,
        {sectionCut(b, kept), atLine(14), sectionClash(a, b), atLine(14), "", stadElem}},
-      {"a property line naming a name longer than a word",
-       sectionsModel("TABLE 1\nWIDE FLANGE\nSECTIONNAME1" + row, "UPTABLE 1 SECTIONNAME1_LONGER_THAN_A_WORD"),
-       1,
-       {sectionCut("SECTIONNAME1_LONGER_THAN_A_WORD", "SECTIONNAME1"), atLine(14),
-        sectionClash("SECTIONNAME1", "SECTIONNAME1_LONGER_THAN_A_WORD"), atLine(14)}},
+      {"a property line naming a name longer than a word by its 12 characters",
+       sectionsModel("TABLE 1\nWIDE FLANGE\n" + kept + row, "UPTABLE 1 " + longName), 1,
+       {sectionCut(longName, kept), atLine(14), sectionClash(kept, longName), atLine(14)}},
       {"two sections of a table one after the cut",
        sectionsModel(table1 + "\n" + b + row, "UPTABLE 1 " + a), 1,
        {sectionCut(b, kept), atLine(12), "", "  *** ERROR IN STAD_UPTABLE", sectionClash(a, b),
@@ -202,14 +205,13 @@ TEST(LongNames, SectionNames) {
        sectionsModel(table1 + "\nTABLE 2\nWIDE FLANGE\n" + b + row, "UPTABLE 2 " + b), 0,
        {sectionCut(b, kept), atLine(14), sectionCut(b, kept), atLine(18)}},
       {"a long section name of a table file, told once for two TABLE lines",
-       sectionsModel("TABLE 1 T.TXT\nTABLE 2 T.TXT", "UPTABLE 2 SECTION_NAME_LONGER_THAN_A_WORD"), 0,
-       {sectionCut("SECTION_NAME_LONGER_THAN_A_WORD", kept), fileLine(2, "T.TXT"),
-        sectionCut("SECTION_NAME_LONGER_THAN_A_WORD", kept), atLine(12), ""},
-       {{"t.txt", "WIDE\nSECTION_NAME_LONGER_THAN_A_WORD" + row + "\n"}}},
+       sectionsModel("TABLE 1 T.TXT\nTABLE 2 T.TXT", "UPTABLE 2 " + longName), 0,
+       {sectionCut(longName, kept), atFileLine(2), sectionCut(longName, kept), atLine(12), ""},
+       {{"t.txt", "WIDE\n" + longName + row + "\n"}}},
       {"two sections of a table file one after the cut",
        sectionsModel("TABLE 1 T.TXT", "UPTABLE 1 " + a), 1,
-       {sectionCut(b, kept), fileLine(4, "T.TXT"), "", "  *** ERROR IN Stad_Uptab_01 ***",
-        sectionClash(a, b), fileLine(4, "T.TXT"), "", "  *** ERROR IN STAD_UPTABLE"},
+       {sectionCut(b, kept), atFileLine(4), "", "  *** ERROR IN Stad_Uptab_01 ***",
+        sectionClash(a, b), atFileLine(4), "", "  *** ERROR IN STAD_UPTABLE"},
        {{"t.txt", "WIDE\n" + a + row + "\n" + b + row + "\n"}}},
   };
   expectLogs(cases);
@@ -222,11 +224,9 @@ std::string tableFileModel() {
 }
 
 TEST(TableFiles, NumbersThatDoNotReadAndLinesTooLong) {
-  auto refused = [](std::string detail, int line) {
-    return std::vector<std::string>{"  *** ERROR IN Stad_Uptab_01 ***", detail,
-                                    "   At line" + std::string(line < 10 ? 6 : 5, ' ') +
-                                        std::to_string(line) + " of the table file T.TXT",
-                                    "", "  *** ERROR IN STAD_UPTABLE"};
+  auto refused = [](const std::string& detail, int line) {
+    return std::vector<std::string>{"  *** ERROR IN Stad_Uptab_01 ***", detail, atFileLine(line), "",
+                                    "  *** ERROR IN STAD_UPTABLE"};
   };
   const std::string row = "7.65 12.22 0.23 6.49 0.38";
   const std::string longRow = row + std::string(240, ' ') + " 1\n";
