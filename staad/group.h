@@ -15,7 +15,10 @@
 // or a line holding nothing but a word beginning with SOL, heads groups
 // that are passed over unread up to the next such header or END GROUP.
 // Any other line led by a word is a group line: its name, then ALL (no
-// members) or the element IDs with TO ranges.
+// members) or the element IDs with TO ranges.  A name longer than 16
+// characters is cut, and the log says so; two names that the cut makes one
+// are refused, as are the property and material lines that name a group by
+// a name other than its own.
 #pragma once
 
 #include <string_view>

@@ -53,7 +53,11 @@ void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_
 // line); "*" lines are comments; UNIT lines set the table files' own units,
 // which carry over from one file to the next within a run.  A file is read
 // once in a run of STAD_UPTABLE, closed once read, and a later TABLE line
-// naming it takes its lines from the copy.  IERR = -1 on failure.
+// naming it takes its lines from the copy.  A line longer than 256
+// characters, a number that does not read (12.5.3, 1E999) and two section
+// names of the table that are one in their 12 characters are refused,
+// naming the file's line; a section name cut to 12 characters is told
+// once.  IERR = -1 on failure.
 void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSRGE, int MXGEPR,
                    int MxMUSRGE, RealView TCRGEO, IntView MGETYP, IntView MEXGEO, int LUN,
                    int LPU, int& IERR);
