@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "support/convert.h"
 #include "support/text.h"
 #include "support/idindex.h"
+#include "staad/names.h"
 #include "staad/scan.h"
 #include "store/ar.h"
 #include "store/model.h"
@@ -30,6 +32,13 @@ namespace {
 
 constexpr int kTokens = 10000;
 constexpr int kHeaderNames = 4;  // the name table's own entries
+
+// The whole names of the groups whose names were cut for the table, by
+// the name kept: the later readers compare the names they read with them.
+std::unordered_map<std::string, std::string>& cutGroupNames() {
+  static auto& names = *new std::unordered_map<std::string, std::string>;
+  return names;
+}
 
 enum class LineKind { Skip, End, Group };
 
@@ -84,6 +93,12 @@ class GroupReader {
     if (LPU_ > 0) writeFmt(LPU_, R"(/ 2X "*** ERROR IN STAD_GROUP" /)");
     if (LPU_ > 0) writeFmt(LPU_, DETAIL, VALUES);
     IERR_ -= 1;
+  }
+  // Two group lines whose names are one in the table.
+  void clashError(std::string_view FIRST, std::string_view SECOND) {
+    routineError();
+    if (LPU_ > 0) stadNameClash(LPU_, "Group", FIRST, SECOND, static_cast<int>(kStadWordLen));
+    if (LPU_ > 0) stadNameLine(LPU_);
   }
   // The same for a failure on a group line, which is named too.
   void lineError(std::string_view DETAIL, std::initializer_list<FmtArg> VALUES) {
@@ -265,15 +280,23 @@ bool GroupReader::readGroup(int N, const IdIndex& ELEMENTS,
   if (g_ == count_) return false;
   const int g = ++g_;
   const std::string_view name(tok_.WORDS()(1).data(), kStadWordLen);
+  const std::string_view longText = records_.longItem(1);
+  const std::string_view whole = stadWholeName(longText, name);
   own_ = true;
+  if (LPU_ > 0) stadNameCut(LPU_, stadLineNumber(), "Group", whole, static_cast<int>(kStadWordLen));
   if (isRecordHeaderName(name)) {
     lineError(R"(/ 2X "*** Reserved name, no GroupID :  " A)", {name});
     return false;
   }
   if (!NAMES.emplace(name).second) {
-    lineError(R"(/ 2X "*** Doubly defined GroupID :  " A)", {name});
+    if (const std::string_view first = stadGroupWholeName(name); first != whole) {
+      clashError(first, whole);
+    } else {
+      lineError(R"(/ 2X "*** Doubly defined GroupID :  " A)", {name});
+    }
     return false;
   }
+  if (!longText.empty()) cutGroupNames().emplace(trimRight(name), whole);
   own_ = false;
   // NAME is new to the table (the set above, the header names refused):
   // appended without the table's linear search.
@@ -362,6 +385,7 @@ void GroupReader::storeGroups() {
 
 void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR) {
   (void)RA;
+  cutGroupNames().clear();
   if (LRUSTD < 1) return;
   GroupReader(IA, LRUSTD, LTO, LPU, IERR).run();
 }
@@ -385,6 +409,14 @@ void STAD_GRPLST(int IGRP, int NELGRP, IntView MEGR, IntView MPMEGR, IntView LIS
   ICOPY(MEGR.from(start, n), LIST, n);
   for (int k = 1; k <= n; ++k) LIST(k) = MELEX(LIST(k));
   NLIST = n;
+}
+
+std::string_view stadGroupWholeName(std::string_view NAME) {
+  const std::string_view kept = trimRight(NAME);
+  const auto& cut = cutGroupNames();
+  if (cut.empty()) return kept;
+  const auto hit = cut.find(std::string(kept));
+  return hit == cut.end() ? kept : std::string_view(hit->second);
 }
 
 int stadGroupNumber(IntView ICHGRP, std::string_view NAME, int NELGRP, int LPU,

@@ -15,7 +15,10 @@
 // or a line holding nothing but a word beginning with SOL, heads groups
 // that are passed over unread up to the next such header or END GROUP.
 // Any other line led by a word is a group line: its name, then ALL (no
-// members) or the element IDs with TO ranges.
+// members) or the element IDs with TO ranges.  A name longer than 16
+// characters is cut, and the log says so; two names that the cut makes one
+// are refused, as are the property and material lines that name a group by
+// a name other than its own.
 #pragma once
 
 #include <string_view>
@@ -39,6 +42,11 @@ void STAD_GROUP(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IERR
 // message to LPU, NLIST = 0 and IERR = -1.  NELGRP is not used.
 void STAD_GRPLST(int IGRP, int NELGRP, IntView MEGR, IntView MPMEGR, IntView LIST, int& NLIST,
                  IntView MELEX, int LPU, int& IERR);
+
+// The whole name of the group whose name in the table is NAME (its first
+// 16 characters), as its group line gave it; NAME trimmed when no group of
+// the last STAD_GROUP had a longer name.
+std::string_view stadGroupWholeName(std::string_view NAME);
 
 // The group number of NAME in the name table ICHGRP, or 0 when NAME names
 // no group: a name the table does not hold, one of the table's own header

@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "support/idindex.h"
 #include "staad/group.h"
+#include "staad/names.h"
 #include "staad/scan.h"
 #include "staad/shrink.h"
 #include "store/ar.h"
@@ -76,15 +78,35 @@ struct MatGroups {
   Stru32Names names;
 };
 
-// One record in the token arrays: items 1..n.
+// Names are kept on the 16 characters of a word.
+constexpr int kNameKeep = static_cast<int>(kStadWordLen);
+
+// One record in the token arrays: items 1..n, read through REC.
 struct MatLine {
   int n = 0;
   IntView ITYPES;
   RealView RVALS;
   TextArray WORDS;
+  const StadRecords* rec = nullptr;
   bool isWord(int i) const { return i <= n && ITYPES(i) == kStadWord; }
   StadWord word(int i) const { return isWord(i) ? StadWord(sv(WORDS(i))) : StadWord(); }
+  // The whole text of word I, longer than the word when it was cut.
+  std::string_view whole(int i) const {
+    if (!isWord(i)) return {};
+    return stadWholeName(rec != nullptr ? rec->longItem(i) : std::string_view(), sv(WORDS(i)));
+  }
 };
+
+// Two different names that are one in their first 16 characters: KIND's
+// clash under the routine's error line, then the STAAD line.
+bool matClash(std::string_view KIND, std::string_view FIRST, std::string_view SECOND, int LPU,
+              int& IERR) {
+  matError(LPU);
+  stadNameClash(LPU, KIND, FIRST, SECOND, kNameKeep);
+  stadNameLine(LPU);
+  IERR -= 1;
+  return false;
+}
 
 // The values the open material of the block collects.
 struct MatValues {
@@ -127,9 +149,11 @@ bool matValue(const MatLine& L, double lf, double ff, MatValues& V, int LPU, int
 
 // The first DEFINE MATERIAL block: each ISOTROPIC name into ICHMAT with its
 // number, each material's values into its defined row.  NAMES and STORED:
-// the materials stored, for the echo.  False after a failure (IERR lowered).
+// the materials stored, for the echo; WHOLES: each material's name as
+// written.  False after a failure (IERR lowered).
 bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& UNITS,
-              std::vector<StadWord>& names, int& stored, int LRUSTD, int LTO, int LPU, int& IERR) {
+              std::vector<StadWord>& names, std::vector<std::string>& wholes, int& stored,
+              int LRUSTD, int LTO, int LPU, int& IERR) {
   int st = 0;
   auto routineError = [&] {
     matError(LPU);
@@ -178,7 +202,7 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
   for (;;) {
     double lf = 1.0, ff = 1.0, tf = 1.0;
     STAD_UNITFAC(UNITS, lf, ff, tf);
-    MatLine L{0, tok.ITYPES(), tok.RVALS(), tok.WORDS()};
+    MatLine L{0, tok.ITYPES(), tok.RVALS(), tok.WORDS(), &records};
     records.next(L.n, L.ITYPES, L.RVALS, L.WORDS, LRUSTD, LTO, st);
     if (st != 0) return routineError();
     if (L.n < 0) {  // a block the file ends without END
@@ -199,10 +223,14 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
       if (trimRight(name.view()).empty()) {
         return failWith(R"(/ "  *** Material name missing on the ISOTROPIC line")", {});
       }
+      const std::string_view whole = L.whole(2);
+      stadNameCut(LPU, stadLineNumber(), "Material", whole, kNameKeep);
       if (isRecordHeaderName(name.view())) {
         return failWith(R"(/ "  *** Reserved Material ID :  " A16)", {name.view()});
       }
-      if (GTSTRU_16(ICHMAT, name.view(), LPU, st) > 0) {
+      if (const int known = GTSTRU_16(ICHMAT, name.view(), LPU, st); known > 0) {
+        const std::string& first = wholes[static_cast<std::size_t>(known - 1)];
+        if (first != whole) return matClash("Material", first, whole, LPU, IERR);
         return failWith(R"(/ "  *** Doubly defined Material ID :  " A16)", {name.view()});
       }
       if (st != 0) return failAtLine();
@@ -214,6 +242,7 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
       if (st != 0) return failAtLine();
       ++count;
       names.push_back(name);
+      wholes.emplace_back(whole);
       // The values are kept: what this material does not give, it inherits.
       store();
       open = count;
@@ -251,6 +280,12 @@ bool matElements(IntView IW, const MatLine& L, StadTokens& tok, const MatGroups&
   const int group = G.NELGRP > 0 && L.isWord(4) && !trimRight(L.word(4).view()).empty()
                         ? stadGroupNumber(G.ICHGRP, L.word(4).view(), G.NELGRP, LPU, &G.names)
                         : 0;
+  if (group > 0) {
+    const std::string_view whole = L.whole(4);
+    stadNameCut(LPU, stadLineNumber(), "Group", whole, kNameKeep);
+    const std::string_view defined = stadGroupWholeName(L.word(4).view());
+    if (defined != whole) return matClash("Group", defined, whole, LPU, IERR);
+  }
   const std::int64_t need =
       group > 0 ? groupSize(G.MPMEGR, group)
                 : (L.n >= 4 ? stadIdCount(L.n - 3, tok.ITYPES(4), tok.RVALS(4), tok.WORDS(4)) : 0);
@@ -289,9 +324,11 @@ bool matElements(IntView IW, const MatLine& L, StadTokens& tok, const MatGroups&
 
 // Every MATERIAL line after CONSTANTS, to the end of the file: each listed
 // element gets a copy of the material's defined row (a later line over an
-// earlier one), and INEW marks it.  False after a failure (IERR lowered).
-bool matLines(IntView IW, IntView ICHMAT, const MatScratch& S, const MatGroups& G, IntView MELEX,
-              StadTokens& tok, StadUnits& UNITS, int LRUSTD, int LTO, int LPU, int& IERR) {
+// earlier one), and INEW marks it.  WHOLES: the defined materials' names as
+// written.  False after a failure (IERR lowered).
+bool matLines(IntView IW, IntView ICHMAT, const std::vector<std::string>& wholes,
+              const MatScratch& S, const MatGroups& G, IntView MELEX, StadTokens& tok,
+              StadUnits& UNITS, int LRUSTD, int LTO, int LPU, int& IERR) {
   int st = 0;
   auto routineError = [&] {
     matError(LPU);
@@ -316,7 +353,7 @@ bool matLines(IntView IW, IntView ICHMAT, const MatScratch& S, const MatGroups& 
   stadBackspace(LRUSTD);
   StadRecords records(kTokens);
   for (;;) {
-    MatLine L{0, tok.ITYPES(), tok.RVALS(), tok.WORDS()};
+    MatLine L{0, tok.ITYPES(), tok.RVALS(), tok.WORDS(), &records};
     records.next(L.n, L.ITYPES, L.RVALS, L.WORDS, LRUSTD, LTO, st);
     if (st != 0) return routineError();
     if (L.n < 0) return true;
@@ -326,6 +363,12 @@ bool matLines(IntView IW, IntView ICHMAT, const MatScratch& S, const MatGroups& 
     // The record's own header names are no material names.
     const int mat = isRecordHeaderName(name.view()) ? 0 : GTSTRU_16(ICHMAT, name.view(), LPU, st);
     if (st != 0) return routineError();
+    const std::string_view whole = L.whole(2);
+    stadNameCut(LPU, stadLineNumber(), "Material", whole, kNameKeep);
+    if (mat > 0 && static_cast<std::size_t>(mat) <= wholes.size()) {
+      const std::string& own = wholes[static_cast<std::size_t>(mat - 1)];
+      if (own != whole) return matClash("Material", own, whole, LPU, IERR);
+    }
     if (mat == 0) writeFmt(LPU, R"(/ "  *** Warning: Material not defined :  " A16)", {name.view()});
 
     if (begins(L.word(3).view(), "ALL")) {
@@ -495,8 +538,9 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
   UNITS(3) = "KG";
 
   std::vector<StadWord> names;
+  std::vector<std::string> wholes;
   int stored = 0;
-  if (!matBlock(ICHMAT, S, tok, UNITS, names, stored, LRUSTD, LTO, LPU, IERR)) return;
+  if (!matBlock(ICHMAT, S, tok, UNITS, names, wholes, stored, LRUSTD, LTO, LPU, IERR)) return;
   for (int k = 1; k <= stored; ++k) {
     const RealView row = S.definedRow(k);
     writeFmt(LPU,
@@ -506,7 +550,7 @@ void STAD_MAT(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) 
               row(5)});
   }
   // INEW marks the elements that received a material, until the merge.
-  if (!matLines(IW, ICHMAT, S, groups, MELEX, tok, UNITS, LRUSTD, LTO, LPU, IERR)) return;
+  if (!matLines(IW, ICHMAT, wholes, S, groups, MELEX, tok, UNITS, LRUSTD, LTO, LPU, IERR)) return;
   matUnassigned(S, MELEX, LPU);
   if (!matList(IW, RW, pSTRU, MELMAT, S, LPU, IERR)) return;
 

@@ -14,7 +14,9 @@
 //           expansion, then zeros
 // with NMA and MXMAPR in MSTRU and each element's material in MELMAT.
 // Elements no MATERIAL line reaches share one material of zeros with the
-// yield 2e8, and the log says how many there are.
+// yield 2e8, and the log says how many there are.  Material names are kept
+// on 16 characters: a longer one is told in the log, and a name that the
+// cut makes one with another is refused.
 #pragma once
 
 #include "support/workarray.h"

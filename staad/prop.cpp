@@ -10,6 +10,7 @@
 #include "sections/profile.h"
 #include "sections/userprof.h"
 #include "staad/group.h"
+#include "staad/names.h"
 #include "staad/uptable.h"
 #include "store/ar.h"
 #include "store/model.h"
@@ -259,11 +260,31 @@ bool propListRoom(PropPasses& P, std::int64_t need, int LPU) {
   return true;
 }
 
-// One property line (a record of N items in TOK), led by group GROUP or by
-// its element IDs: its kind word, its element list (as long as the line
-// expands to) and the line routine of the pass.  False after a failure.
+// The section name of an UPTABLE form whose kind word is item K of the
+// record (the name item K+2, its whole text from RECORDS): a cut is told,
+// and a whole name other than the one of the section it finds is refused,
+// naming both and the line.
+bool sectionNameRead(const PropPasses& P, StadTokens& tok, int n, int k,
+                     const StadRecords& records, int LPU) {
+  if (n < k + 2 || tok.ITYPES()(k + 2) != kStadWord) return true;
+  const std::string_view whole = stadWholeName(records.longItem(k + 2), sv(tok.WORDS()(k + 2)));
+  stadNameCut(LPU, stadLineNumber(), "Section", whole, kUptabNameLen);
+  int igeo = 0, ierr = 0;
+  Stad_UpTab_03(n - k + 1, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k), igeo, P.MUSRGE, P.MxMUSRGE,
+                P.nUsrGeo, 0, ierr);
+  const std::string_view own = uptabWholeName(igeo);
+  if (ierr != 0 || own.empty() || own == whole) return true;
+  stadNameClash(LPU, "Section", own, whole, kUptabNameLen);
+  stadNameLine(LPU);
+  return false;
+}
+
+// One property line (a record of N items in TOK, read through RECORDS), led
+// by group GROUP or by its element IDs: its kind word, its element list (as
+// long as the line expands to) and the line routine of the pass.  False
+// after a failure.
 bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const StadUnits& units,
-              StadTokens& tok, int n, int group, int LPU, int& ierr) {
+              StadTokens& tok, const StadRecords& records, int n, int group, int LPU, int& ierr) {
   const IntView ITYPES = tok.ITYPES();
   const TextArray WORDS = tok.WORDS();
   // The kind word; a group name is never one.
@@ -281,6 +302,7 @@ bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const 
   }
   const std::string_view two = sv(WORDS(k)).substr(0, 2);
   const FixedText<16> kind(two == "TA" || two == "PR" ? kPropFixed : kPropUser);
+  if (members && two == "UP" && !sectionNameRead(P, tok, n, k, records, LPU)) return false;
 
   const std::int64_t need =
       group > 0 ? std::max(0, P.MPMEGR(group + 1) - P.MPMEGR(group))
@@ -315,6 +337,20 @@ bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const 
                   count, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k), LPU, ierr, &P.lookup);
   }
   return ierr == 0;
+}
+
+// The group name that leads a property line, as read (LONG: its whole text
+// when longer than its 16 characters): a cut is told, and a whole name
+// other than the group's own is refused, naming both and the line.
+bool groupNameRead(std::string_view NAME, std::string_view LONG, int LPU) {
+  constexpr int keep = static_cast<int>(kStadWordLen);
+  const std::string_view whole = stadWholeName(LONG, NAME);
+  stadNameCut(LPU, stadLineNumber(), "Group", whole, keep);
+  const std::string_view own = stadGroupWholeName(NAME);
+  if (own == whole) return true;
+  stadNameClash(LPU, "Group", own, whole, keep);
+  stadNameLine(LPU);
+  return false;
 }
 
 // One pass over the file: every MEMBER PROPERTY block (MEMBERS) or every
@@ -357,6 +393,7 @@ bool propPass(PropPasses& P, bool members, StadTokens& tok, int LRUSTD, int LTO,
       if (ITYPES(1) == kStadWord) {
         const std::string_view w1 = sv(WORDS(1));
         if (P.NELGRP > 0) group = stadGroupNumber(P.ICHGRP, w1, P.NELGRP, LPU, &P.groupNames);
+        if (group > 0 && !groupNameRead(w1, records.longItem(1), LPU)) return false;
         if (group == 0) {
           const std::string_view w2 = n >= 2 && ITYPES(2) == kStadWord ? sv(WORDS(2)) : "";
           if (begins(w1, head) && begins(w2, "PRO")) {
@@ -377,7 +414,7 @@ bool propPass(PropPasses& P, bool members, StadTokens& tok, int LRUSTD, int LTO,
           break;
         }
       }
-      if (!propLine(P, members, standard, units, tok, n, group, LPU, ierr)) return false;
+      if (!propLine(P, members, standard, units, tok, records, n, group, LPU, ierr)) return false;
     }
   }
 }

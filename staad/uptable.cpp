@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "staad/names.h"
 #include "store/model.h"
 #include "store/ar.h"
 #include "store/str.h"
@@ -42,6 +43,9 @@ constexpr std::string_view kDataBeforeName = R"("   Data row before any section 
 constexpr std::string_view kOutOfRange = R"("   Number outside the integer range")";
 constexpr std::string_view kNoTableNumber = R"("   TABLE line without a table number")";
 constexpr std::string_view kLimit = R"("   More user sections than the limit of" I10)";
+// The warning of a section name cut on a line of a table file.
+constexpr std::string_view kNameCut =
+    R"(" *** Warning:  Section name " A " cut to its first" I3 " characters: " A)";
 
 
 // A table file as read: its lines that hold items, comments left out and
@@ -52,15 +56,20 @@ struct TableFile {
     std::int64_t first;  // its items are first+1 .. first+count
     int count;
     int number;  // the file line it ends on
+    std::string whole;  // its first item when longer than a word, whole
   };
   std::vector<std::int32_t> types;
   std::vector<double> vals;
   std::vector<char> words;
   std::vector<Line> lines;
-  // What stopped the reading behind the lines kept: a read error, or a row
-  // of more items than a line may hold; and the file line it was met on.
-  enum class Fault { None, Read, Items } fault = Fault::None;
+  // What stopped the reading behind the lines kept: a read error, a row of
+  // more items than a line may hold, a line longer than the reader holds,
+  // or a number that does not read (the item kept in faultItem); and the
+  // file line it was met on.
+  enum class Fault { None, Read, Items, Long, Number } fault = Fault::None;
   int faultLine = 0;
+  std::string faultItem;
+  bool told = false;  // its names cut have been told in the log
 };
 
 // Why a table file was not read: the platform's open status, or this.
@@ -72,8 +81,26 @@ struct RunState {
   UptabName emptyName;       // the first entry left without a data row
   bool emptySeen = false;
   std::unordered_map<std::string, TableFile> files;  // by the name on the TABLE line
+  // Each entry's name as written, and the first whole name of each table
+  // number and 12-character name, so that two names one in their first 12
+  // characters are told apart.
+  std::vector<std::string> wholes;
+  std::unordered_map<std::string, std::string> firstWhole;
 };
 RunState run;
+
+std::string keyOf(int table, std::string_view name);
+
+// Notes WHOLE as the name of entry IENTRY of table TABLE.  Returns the whole
+// name of an earlier entry of the table with the same 12 characters that is
+// another name, or empty.
+std::string noteWholeName(int IENTRY, int TABLE, std::string_view WHOLE) {
+  const auto k = static_cast<std::size_t>(IENTRY);
+  if (run.wholes.size() < k) run.wholes.resize(k);
+  run.wholes[k - 1] = WHOLE;
+  const auto [at, added] = run.firstWhole.emplace(keyOf(TABLE, UptabName(WHOLE).view()), WHOLE);
+  return added || at->second == WHOLE ? std::string() : at->second;
+}
 
 // Entries that fit all four arrays.
 int capacity(IntView MUSRGE, int MxMUSRGE, RealView TCRGEO, int MXGEPR, IntView MGETYP,
@@ -161,6 +188,38 @@ bool isLoneDash(TextArray WORDS, IntView ITYPES, int i) {
   return ITYPES(i) == kStadWord && WORDS(i)[0] == '-' && WORDS(i)[1] == ' ';
 }
 
+// A token the line split takes as a text, though it is written as a number
+// (12.5.3, 1E999 beyond the doubles, 1E308*10): read as a name or as 0 it
+// would give a section data it does not have.
+bool isUnreadNumber(std::string_view TOKEN) {
+  const std::string_view t = trimRight(TOKEN);
+  if (t.empty()) return false;
+  int type = 0;
+  double value = 0.0;
+  TOKTYP(t, static_cast<int>(t.size()), type, value);
+  if (type != kStadWord) return false;
+  const std::size_t first = t.find_first_not_of("+-.");
+  if (first == std::string_view::npos || first > 2 || t[first] < '0' || t[first] > '9') return false;
+  return t.find_first_not_of("0123456789.+-EDQ*/") == std::string_view::npos;
+}
+
+// The first token of TEXT (a line) that isUnreadNumber, whole; empty when
+// there is none.
+std::string_view unreadNumberIn(std::string_view TEXT) {
+  std::size_t i = 0;
+  while (i < TEXT.size()) {
+    if (TEXT[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t end = std::min(TEXT.find(' ', i), TEXT.size());
+    const std::string_view tok = TEXT.substr(i, end - i);
+    if (isUnreadNumber(tok)) return tok;
+    i = end;
+  }
+  return {};
+}
+
 // Reads the file NAME on LUN into OUT and closes it.  Returns 0, or why it
 // did not open (kOpenNoRegularFile, or the platform's status).  Reading
 // stops at a read error, noted in OUT.
@@ -192,18 +251,34 @@ int readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
   int number = 0;
   for (;;) {
     line.blank();
-    const int ios = plat::readLine(LUN, line);
+    std::int64_t textLen = 0;
+    const int ios = plat::readLine(LUN, line, nullptr, &textLen);
     if (ios == plat::kEnd) break;
     ++number;
     int ntok = 0;
+    auto stop = [&](TableFile::Fault fault) {
+      out.fault = fault;
+      out.faultLine = number;
+    };
+    if (ios == 0 && textLen > kFileLineLen) {
+      stop(TableFile::Fault::Long);
+      break;
+    }
     if (ios == 0) {
       UPCASE(line);
       TOKLIN(ntok, ITYPES, RVALS, WORDS, line.view(), LPU, st);
     }
     if (ios != 0 || st != 0) {
-      out.fault = TableFile::Fault::Read;
-      out.faultLine = number;
+      stop(TableFile::Fault::Read);
       break;
+    }
+    // A comment line may hold anything.
+    if (ntok > 0 && !(ITYPES(1) == kStadWord && WORDS(1)[0] == '*')) {
+      if (const std::string_view bad = unreadNumberIn(line.view()); !bad.empty()) {
+        stop(TableFile::Fault::Number);
+        out.faultItem = bad;
+        break;
+      }
     }
     if (ntok == 0) continue;
     // Comments, between the lines of a continued row too.
@@ -225,7 +300,13 @@ int readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
         typeWord = sv(WORDS(1));
         haveType = true;
       }
-      out.lines.push_back({std::ssize(out.types), 0, number});
+      out.lines.push_back({std::ssize(out.types), 0, number, {}});
+      if (ITYPES(1) == kStadWord) {
+        const std::string_view text = line.view();
+        const std::size_t b = text.find_first_not_of(' ');
+        const std::string_view item = text.substr(b, text.find(' ', b) - b);
+        if (item.size() > kStadWordLen) out.lines.back().whole = item;
+      }
     }
     TableFile::Line& at = out.lines.back();
     const bool dataRow =
@@ -298,7 +379,13 @@ void buildIndex(IntView MUSRGE, int MxMUSRGE, int n) {
 
 }  // namespace
 
+std::string_view uptabWholeName(int IGEO) {
+  if (IGEO < 1 || static_cast<std::size_t>(IGEO) > run.wholes.size()) return {};
+  return run.wholes[static_cast<std::size_t>(IGEO - 1)];
+}
+
 void uptabIndexReset() {
+  run.wholes.clear();
   lookup.data = nullptr;
   lookup.n = -1;
   lookup.first.clear();
@@ -501,9 +588,37 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
       return;
     }
     haveName = true;
+    const std::string_view whole = line.whole.empty() ? trimRight(w) : line.whole;
+    if (whole.size() > UptabName::size() && !file.told) {
+      writeFmt(LPU, kNameCut, {whole, kUptabNameLen, trimRight(whole.substr(0, UptabName::size()))});
+      fileLine(LPU, line.number, name);
+    }
+    if (const std::string first = noteWholeName(IENTRY, ITABLE, whole); !first.empty()) {
+      header();
+      stadNameClash(LPU, "Section", first, whole, kUptabNameLen);
+      fileLine(LPU, line.number, name);
+      IERR = -1;
+      return;
+    }
   }
+  file.told = true;
   if (file.fault == TableFile::Fault::Read)
     return failAt(file.faultLine, R"("   Read error in the table file")");
+  if (file.fault == TableFile::Fault::Long) {
+    header();
+    writeFmt(LPU, R"("   Line longer than the" I4 " characters a table-file line may hold")",
+             {kFileLineLen});
+    fileLine(LPU, file.faultLine, name);
+    IERR = -1;
+    return;
+  }
+  if (file.fault == TableFile::Fault::Number) {
+    header();
+    writeFmt(LPU, R"("   A number that does not read  : " A)", {file.faultItem});
+    fileLine(LPU, file.faultLine, name);
+    IERR = -1;
+    return;
+  }
   if (file.fault == TableFile::Fault::Items) {
     header();
     writeFmt(LPU, R"("   More items on one line than the limit of" I10)", {kTokenItems});
@@ -522,6 +637,21 @@ struct Directory {
   IntView MGETYP, MEXGEO;
   int cap = 0;  // entries that fit all four arrays
 };
+
+// A section name of the STAAD file, WHOLE as written, for entry ENTRY of
+// table TABLE: a cut is told; false, after the error, when an earlier
+// section of the table is another name with the same 12 characters.
+bool sectionNameOwn(int ENTRY, int TABLE, std::string_view WHOLE, int LPU, int& IERR) {
+  stadNameCut(LPU, stadLineNumber(), "Section", WHOLE, kUptabNameLen);
+  const std::string first = noteWholeName(ENTRY, TABLE, WHOLE);
+  if (first.empty()) return true;
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN STAD_UPTABLE")");
+  stadNameClash(LPU, "Section", first, WHOLE, kUptabNameLen);
+  stadNameLine(LPU);
+  writeFmt(LPU, "");
+  IERR -= 1;
+  return false;
+}
 
 // The table file that item 3 of a TABLE record names, for table TABLE.
 // The name is the item's 16 characters: a longer one is cut, and the log
@@ -638,6 +768,7 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
       }
       if (!newEntry(ENTRY, D.cap, D.MEXGEO, w)) return failWith(kLimit, {D.cap});
       fileEntry = false;
+      if (!sectionNameOwn(ENTRY, table, stadWholeName(records.longItem(1), w), LPU, IERR)) return;
       continue;
     }
     if (n == 1) {
@@ -648,6 +779,7 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
       STAD_INT2NAM(numeric, v);
       if (!newEntry(ENTRY, D.cap, D.MEXGEO, numeric)) return failWith(kLimit, {D.cap});
       fileEntry = false;
+      noteWholeName(ENTRY, table, trimRight(numeric.view()));
       continue;
     }
     // A row after a table file would overwrite the file's last section.

@@ -53,7 +53,11 @@ void Stad_UpTab_02(int IENTRY, int ITABLE, std::string_view TYPWRD, std::string_
 // line); "*" lines are comments; UNIT lines set the table files' own units,
 // which carry over from one file to the next within a run.  A file is read
 // once in a run of STAD_UPTABLE, closed once read, and a later TABLE line
-// naming it takes its lines from the copy.  IERR = -1 on failure.
+// naming it takes its lines from the copy.  A line longer than 256
+// characters, a number that does not read (12.5.3, 1E999) and two section
+// names of the table that are one in their 12 characters are refused,
+// naming the file's line; a section name cut to 12 characters is told
+// once.  IERR = -1 on failure.
 void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSRGE, int MXGEPR,
                    int MxMUSRGE, RealView TCRGEO, IntView MGETYP, IntView MEXGEO, int LUN,
                    int LPU, int& IERR);
@@ -71,8 +75,14 @@ void STAD_INT2NAM(std::span<char> TEXT, int N);
 void Stad_UpTab_03(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& IGEO,
                    IntView MUSRGE, int MxMUSRGE, int nUsrGeo, int LPU, int& IERR);
 
-// Forgets the index that Stad_UpTab_03 builds over the directory; the next
-// lookup builds it again.  STAD_UPTABLE calls it when it starts.
+// The name of user section IGEO as its table gave it, longer than the 12
+// characters kept when it was; empty for an entry the last STAD_UPTABLE did
+// not name.
+std::string_view uptabWholeName(int IGEO);
+
+// Forgets the index that Stad_UpTab_03 builds over the directory (the next
+// lookup builds it again) and the section names as written.  STAD_UPTABLE
+// calls it when it starts.
 void uptabIndexReset();
 
 }  // namespace kelvorn
