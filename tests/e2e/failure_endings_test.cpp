@@ -105,5 +105,60 @@ TEST(FailureEndings, TheMaterialReaderTellsTheLogWhatItsScannerRefuses) {
   expectEndings(cases);
 }
 
+std::string atLine(int line) {
+  const std::string n = std::to_string(line);
+  return "   At line" + std::string(7 - n.size(), ' ') + n + " of the STAAD file";
+}
+
+// Joints and incidences are generated once their block is read: a record
+// refused then names the line of the command that made it (a REPEAT ALL
+// for what its pass makes).
+TEST(FailureEndings, GenerationErrorsNameTheLineOfTheirCommand) {
+  const std::string header = "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n";
+  const std::string tail = "MEMBER PROPERTY BRITISH\n1 TABLE ST UC203X203X46\nFINISH\n";
+  // Joint lines from line 4 on.
+  auto joints = [&](std::string_view lines) {
+    return header + std::string(lines) + "\nMEMBER INCIDENCES\n1 1 2\n" + tail;
+  };
+  // Four joints, then incidence lines from line 6 on.
+  auto incidences = [&](std::string_view block, std::string_view lines) {
+    return header + "1 0 0 0; 2 0 3 0; 3 4 3 0; 4 4 0 0\n" + std::string(block) + "\n" + std::string(lines) +
+           "\n" + tail;
+  };
+  const std::vector<std::string> node = {"", "  *** ERROR IN Stad_Node03 ***", "", "  *** ERROR IN Stad_Node01 ***"};
+  const std::vector<std::string> elem = {"", "  *** ERROR IN Stad_Elem03 ***", "", "  *** ERROR IN Stad_Elem01 ***"};
+  auto refused = [](std::string detail, const std::vector<std::string>& cascade, int line) {
+    std::vector<std::string> lines{std::move(detail)};
+    lines.insert(lines.end(), cascade.begin(), cascade.end());
+    lines.push_back(atLine(line));
+    return lines;
+  };
+  const std::string twiceNode = "   Doubly defined node number:          1";
+  const std::string twiceElem = "   Doubly defined elem number:          1";
+  const Ending cases[] = {
+      {"a joint defined twice", joints("1 0 0 0; 2 0 3 0\n1 4 3 0"), refused(twiceNode, node, 5)},
+      {"a joint a REPEAT ALL makes beyond the integers",
+       joints("2147483647 0 0 0\nREPEAT ALL 1 0 0 0"),
+       refused("   Node number out of range  :           2147483648", node, 5)},
+      {"a joint REPEAT before any joint record", joints("REPEAT 1 1 0 0\n1 0 0 0; 2 0 3 0"),
+       {"   REPEAT Must Follow a Joint Record", "", "  *** ERROR IN Stad_Node01 ***", atLine(4)}},
+      {"a member defined twice", incidences("MEMBER INCIDENCES", "1 1 2\n1 2 3"), refused(twiceElem, elem, 7)},
+      {"a member a REPEAT defines again", incidences("MEMBER INCIDENCES", "1 1 2\nREPEAT 1 0 1"),
+       refused(twiceElem, elem, 7)},
+      {"a member a REPEAT ALL defines again", incidences("MEMBER INCIDENCES", "1 1 2\nREPEAT ALL 1 0 1"),
+       refused(twiceElem, elem, 7)},
+      {"a member naming a joint that does not exist", incidences("MEMBER INCIDENCES", "1 1 2; 2 2 9"),
+       {"   Nonexistng nodes for elem number:          2", "   Nodes 1  2 :          2         9", elem[0],
+        elem[1], elem[2], elem[3], atLine(6)}},
+      {"a plate naming a joint that does not exist", incidences("ELEMENT INCIDENCES", "1 1 2 3\n2 1 3 9"),
+       {"   Nonexistng nodes for elem number:          2", "   Nodes 1  2 :          1         3", elem[0],
+        elem[1], elem[2], elem[3], atLine(7)}},
+      {"an incidence REPEAT before any incidence record",
+       incidences("MEMBER INCIDENCES", "REPEAT 1 1 1\n1 1 2"),
+       {"  *** ERROR IN Stad_Elem01 ***", "   REPEAT Must Follow an Incidence Record", atLine(6)}},
+  };
+  expectEndings(cases);
+}
+
 }  // namespace
 }  // namespace kelvorn::e2e
