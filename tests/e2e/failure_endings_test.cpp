@@ -160,5 +160,32 @@ TEST(FailureEndings, GenerationErrorsNameTheLineOfTheirCommand) {
   expectEndings(cases);
 }
 
+// A file that ends inside a block that needs more lines: the reader's stop
+// at the end of the file names the file's last line, and the run fails as
+// any other does.
+TEST(FailureEndings, AFileEndingInsideABlockFails) {
+  const std::string joints = "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 4 3 0; 4 4 0 0\n";
+  const std::string members = joints + "MEMBER INCIDENCES\n1 1 2; 2 2 3; 3 3 4\n";
+  const std::string sections = members + "MEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n";
+  // The stop's lines (the line as I6 from a reader of items, else I9).
+  auto stop = [](int line, int width) {
+    const std::string n = std::to_string(line);
+    return std::vector<std::string>{
+        " *** ERROR DURING READING OF LINE" + std::string(static_cast<std::size_t>(width) - n.size(), ' ') + n +
+                "  ON UNIT  16",
+        "     ATTEMPT TO READ THROUGH AN END OF FILE", "     (    1 TIMES )", "", "", "", std::string(kFailed)};
+  };
+  const Ending cases[] = {
+      {"MEMBER INCIDENCES the last block", members, stop(6, 6)},
+      {"ELEMENT INCIDENCES the last block", joints + "ELEMENT INCIDENCES\n1 1 2 3 4\n", stop(6, 6)},
+      {"a group block without END", members + "START GROUP DEFINITION\nMEMBER\n_G 1 2\n", stop(9, 6)},
+      {"MEMBER RELEASE the last block", sections + "MEMBER RELEASE\n1 START MZ\n", stop(10, 9)},
+      {"CONSTANTS without FINISH", sections + "CONSTANTS\nBETA 90 MEMB 1\n", stop(10, 9)},
+      {"CONSTANTS without FINISH, loads not decoded", sections + "CONSTANTS\nBETA 90 MEMB 1\n", stop(10, 9),
+       "m.std\nn\nn\nout\n"},
+  };
+  expectEndings(cases);
+}
+
 }  // namespace
 }  // namespace kelvorn::e2e
