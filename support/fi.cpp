@@ -82,6 +82,18 @@ void endOfFileLines(int lun, bool items, int line) {
   if (g.eofAllowed > 0) writeFmt(lun, R"f(5X "(" I5 " TIMES )")f", {g.eofAllowed});
 }
 
+// The message of a read that failed with status IOS on unit LUN (the line
+// number as I6 for the items reader FIRDLS, else I9).
+void readErrorLines(int lun, bool items, int ios) {
+  if (items) {
+    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
+             {g.lineCount, g.LUNRD, ios});
+  } else {
+    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
+             {g.lineCount, g.LUNRD, ios});
+  }
+}
+
 // The end-of-file steps.  Returns with the line state untouched, or ends the
 // run when the end of file was met more often than allowed.
 void endOfFile(bool items) {
@@ -183,16 +195,10 @@ void readSignificantLine(bool spread, std::string_view heads = {}) {
     }
     if (ios > 0) {
       g.status = -ios;
+      // The caller fails on the status: the log says why too.
       int lun = fi::outUnit(g.LUNMSG);
-      if (lun >= 0) {
-        if (spread) {
-          writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
-                   {g.lineCount, g.LUNRD, ios});
-        } else {
-          writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
-                   {g.lineCount, g.LUNRD, ios});
-        }
-      }
+      if (lun >= 0) readErrorLines(lun, spread, ios);
+      if (g.stopLog >= 1 && g.stopLog != lun) readErrorLines(g.stopLog, spread, ios);
       return;
     }
     g.NCHRAW = nch;

@@ -333,6 +333,22 @@ TEST_F(FiTest, ReadErrorKeepsThePreviousLine) {
   EXPECT_EQ(messages(), "\n *** ERROR DURING READING OF LINE        2  ON UNIT  16\n     IOSTAT =" + iostat + "\n");
 }
 
+// A failed read fails the caller, so the run's log has its lines as well.
+TEST_F(FiTest, ReadErrorLinesGoToTheLogToo) {
+  constexpr int kLog = 19;
+  open("A B\nC\n");
+  ASSERT_EQ(plat::open(kLog, path("log.txt"), plat::Status::Unknown), 0);
+  fiSetStopLog(kLog);
+  FIRDLN();
+  plat::failReadAfter(kIn, 1);
+  FIRDLN();
+  plat::close(kLog);
+  std::string log = readFile("log.txt");
+  std::erase(log, '\r');
+  EXPECT_EQ(log, messages());
+  EXPECT_NE(log.find("     IOSTAT ="), std::string::npos);
+}
+
 // A search reads with FIRDLH: lines of another first character are counted
 // but not scanned; where the input ends (or a read fails) after them, the
 // state is the one FIRDLN leaves: the scan copy of the last significant line.
