@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -58,7 +59,7 @@ std::string materials(std::string_view modulus, std::string_view after = "") {
                "\nEND DEFINE MATERIAL\nCONSTANTS\nMATERIAL STEEL ALL\n" + std::string(after) + "FINISH\n");
 }
 
-// HEAD and 10,049 numbers on one line continued over 201 lines.
+// HEAD and 10,050 numbers on one line continued over 201 lines.
 std::string manyItems(std::string_view head) {
   std::string s(head);
   for (int line = 1; line <= 201; ++line) {
