@@ -94,6 +94,13 @@ struct HostStop {
 };
 [[noreturn]] void returnToHost(int status, std::string_view) { throw HostStop{status}; }
 
+// A stand-alone run takes the reader's stop back to the driver the same way,
+// so that it ends as every failed run does; a fatal error (with its message)
+// still ends the process.
+void stopToDriver(int status, std::string_view message) {
+  if (message.empty()) throw HostStop{status};
+}
+
 void markConverted(IntView IW, int& IERR) {
   if (++conversions <= 0) conversions = 1;
   PTSTRU(mstru(IW, IERR), ctl::iConvOK, conversions, LPU, IERR);
@@ -393,6 +400,21 @@ void modeWork(Run& r) {
   }
 }
 
+// The conversion of a stand-alone run: a stop on the way (reading through
+// the end of the file) fails it, and the FAILED banner, the closing of the
+// log and the exit status follow as after any other failure.
+void standAloneWork(Run& r) {
+  struct Boundary {
+    plat::ExitHandler before = plat::setHostStop(stopToDriver);
+    ~Boundary() { plat::setHostStop(before); }
+  } boundary;
+  try {
+    modeWork(r);
+  } catch (const HostStop&) {
+    r.IERR -= 1;
+  }
+}
+
 // One call of the driver; KELVORN adds the boundary of a host's call.
 int kelvornCall(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int MODE) {
   (void)spare;
@@ -415,7 +437,10 @@ int kelvornCall(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, 
     plat::setConsole(LTO);
     fiSetStopLog(LPU);
   }
-  if (r.IERR == 0) modeWork(r);
+  if (r.IERR == 0) {
+    if (MODE == 1) standAloneWork(r);
+    else modeWork(r);
+  }
   int IERR = r.IERR;
 
   // What the writer of a failed stand-alone run left open is closed too.

@@ -272,29 +272,47 @@ void Stad_Elem01(int& NEL, IntView IDS, IntView MNPEX, int NNP, IntView IPTR, In
 
   // IDs and nodes are shifted by k times the REPEAT ALL increments in pass
   // k, and by r times the REPEAT increments in its r-th replay.
+  // A refusal names the line of the command that made the element: in a
+  // REPEAT ALL pass the REPEAT ALL (the batch's last command), else M.
   struct Reader {
     decltype(product)& times;
     decltype(run)& build;
     decltype(routineError)& failed;
+    IntView MPCMDS;
     RealView CMDS;
     int LPU;
+    int ncmd;  // the batch's commands
     int idoff = 0, ndoff = 0;
-    bool data(int m) { return build(m, idoff, ndoff, 0, 0); }
+    int last = 0;      // the command run last
+    bool all = false;  // a REPEAT ALL pass is running
+    bool named(bool ok, int m) {
+      if (!ok) stadCmdNameLine(LPU, MPCMDS, all ? ncmd : m);
+      return ok;
+    }
+    bool data(int m) {
+      last = m;
+      return named(build(m, idoff, ndoff, 0, 0), m);
+    }
     bool pass(int p, std::int64_t k) {
-      return times(p, word(CMDS.from(k), 3), idoff) && times(p, word(CMDS.from(k), 4), ndoff);
+      all = true;
+      return named(times(p, word(CMDS.from(k), 3), idoff) && times(p, word(CMDS.from(k), 4), ndoff), ncmd);
     }
     bool repeat(int m, int r, std::int64_t k) {
+      last = m + 1;  // the REPEAT itself
       int idrep = 0, ndrep = 0;
       const RealView cmd = CMDS.from(k);
-      return times(r, word(cmd, 3), idrep) && times(r, word(cmd, 4), ndrep) &&
-             build(m, idoff, ndoff, idrep, ndrep);
+      return named(times(r, word(cmd, 3), idrep) && times(r, word(cmd, 4), ndrep) &&
+                       build(m, idoff, ndoff, idrep, ndrep),
+                   m + 1);
     }
-    // A REPEAT first in its batch (a REPEAT ALL always ends its batch).
+    // A REPEAT first in its batch (a REPEAT ALL always ends its batch): the
+    // command after the last one run.
     void misplaced() {
       failed();
       writeFmt(LPU, R"("   REPEAT Must Follow an Incidence Record")");
+      named(false, last + 1);
     }
-  } reader{product, run, routineError, CMDS, LPU};
+  } reader{product, run, routineError, MPCMDS, CMDS, LPU, NCMD};
   stadGenerate(NCMD, MPCMDS, CMDS, reader);
 }
 

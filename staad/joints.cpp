@@ -164,23 +164,30 @@ void Stad_Node01(int& NJ, IntView MNP, RealView XYZ, int LIMIT, int NCMDS, IntVi
     RealView CMDS;
     int LPU;
     IdIndex& INDEX;
+    int ncmds;  // the batch's commands
     int g0 = NJ;
     std::int64_t passNo = 0;
     double passXYZ[3] = {0.0, 0.0, 0.0};
     double none[3] = {0.0, 0.0, 0.0};
     int made = 0;  // joints the command just before made in this pass
+    int last = 0;      // the command run last
+    bool all = false;  // a REPEAT ALL pass is running
 
-    bool writeRefusal(std::string_view detail) {
+    // The refusal names the line of the command that made the record: in a
+    // REPEAT ALL pass the REPEAT ALL (the batch's last command), else M.
+    bool writeRefusal(std::string_view detail, int m) {
       if (!detail.empty()) writeFmt(LPU, R"(/ A)", {detail});
       writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Node01 ***")");
+      stadCmdNameLine(LPU, MPCMDS, all ? ncmds : m);
       return false;
     }
     bool data(int m) {
+      last = m;
       const int before = NJ;
       int status = 0;
       Stad_Node03(NJ, MNP, XYZ, LIMIT, CMDS.from(MPCMDS(m) + 1, 9), RealView(passXYZ, 3),
                   RealView(none, 3), passNo, 0, LPU, status, INDEX);
-      if (status != 0) return writeRefusal("");
+      if (status != 0) return writeRefusal("", m);
       made = NJ - before;
       return true;
     }
@@ -188,21 +195,24 @@ void Stad_Node01(int& NJ, IntView MNP, RealView XYZ, int LIMIT, int NCMDS, IntVi
       for (int t = 0; t < 3; ++t) passXYZ[t] = CMDS(k + 2 + 3 * (p - 1) + t);
       passNo = NJ - g0;
       made = 0;
+      all = true;
       return true;
     }
     bool repeat(int m, int r, std::int64_t k) {
+      last = m + 1;  // the REPEAT itself
       // A REPEAT replays one joint record, never another REPEAT.
       if (stadCmdKind(MPCMDS, CMDS, m) != kStadCmdData)
-        return writeRefusal("   REPEAT Must Follow a Joint Record");
+        return writeRefusal("   REPEAT Must Follow a Joint Record", m + 1);
       int status = 0;
       Stad_Node03(NJ, MNP, XYZ, LIMIT, CMDS.from(MPCMDS(m) + 1, 9), RealView(passXYZ, 3),
                   CMDS.from(k + 2 + 3 * (r - 1), 3), passNo, static_cast<std::int64_t>(r) * made,
                   LPU, status, INDEX);
-      return status == 0 || writeRefusal("");
+      return status == 0 || writeRefusal("", m + 1);
     }
-    // A REPEAT first in its batch (a REPEAT ALL always ends its batch).
-    void misplaced() { writeRefusal("   REPEAT Must Follow a Joint Record"); }
-  } reader{NJ, MNP, XYZ, LIMIT, MPCMDS, CMDS, LPU, INDEX};
+    // A REPEAT first in its batch (a REPEAT ALL always ends its batch): the
+    // command after the last one run.
+    void misplaced() { writeRefusal("   REPEAT Must Follow a Joint Record", last + 1); }
+  } reader{NJ, MNP, XYZ, LIMIT, MPCMDS, CMDS, LPU, INDEX, NCMDS};
   if (!stadGenerate(NCMDS, MPCMDS, CMDS, reader)) IERR -= 1;
 }
 bool Stad_Joints(int LRUSTD, int /*LTO*/, int LPU, StadUnits& UNITS, StadTokens& tok, IntView RECSTART,

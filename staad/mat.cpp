@@ -176,7 +176,7 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
   stadPassStart(LRUSTD, LTO, st);
   if (st != 0) return routineError();
   int n1 = 3;
-  STAD_SEARCH("DEF", n1, "MAT", 3, UNITS, "Forward", LRUSTD, LTO, st, LPU);
+  STAD_SEARCH("DEF", n1, "MAT", 3, UNITS, "Forward", LRUSTD, LPU, st, LPU);
   if (st != 0) return routineError();
   if (n1 == 0) return true;
   // The header is read again, so that the records after it on its line are
@@ -203,7 +203,7 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
     double lf = 1.0, ff = 1.0, tf = 1.0;
     STAD_UNITFAC(UNITS, lf, ff, tf);
     MatLine L{0, tok.ITYPES(), tok.RVALS(), tok.WORDS(), &records};
-    records.next(L.n, L.ITYPES, L.RVALS, L.WORDS, LRUSTD, LTO, st);
+    records.next(L.n, L.ITYPES, L.RVALS, L.WORDS, LRUSTD, LPU, st);
     if (st != 0) return routineError();
     if (L.n < 0) {  // a block the file ends without END
       store();
@@ -346,7 +346,7 @@ bool matLines(IntView IW, IntView ICHMAT, const std::vector<std::string>& wholes
   stadPassStart(LRUSTD, LTO, st);
   if (st != 0) return routineError();
   int n1 = 3;
-  STAD_SEARCH("CON", n1, "", 0, UNITS, "Forward", LRUSTD, LTO, st, LPU);
+  STAD_SEARCH("CON", n1, "", 0, UNITS, "Forward", LRUSTD, LPU, st, LPU);
   if (st != 0) return routineError();
   if (n1 == 0) return true;
   // The header is read again for the records after it on its line.
@@ -354,7 +354,7 @@ bool matLines(IntView IW, IntView ICHMAT, const std::vector<std::string>& wholes
   StadRecords records(kTokens);
   for (;;) {
     MatLine L{0, tok.ITYPES(), tok.RVALS(), tok.WORDS(), &records};
-    records.next(L.n, L.ITYPES, L.RVALS, L.WORDS, LRUSTD, LTO, st);
+    records.next(L.n, L.ITYPES, L.RVALS, L.WORDS, LRUSTD, LPU, st);
     if (st != 0) return routineError();
     if (L.n < 0) return true;
     if (L.n == 0 || !L.isWord(1) || !begins(L.word(1).view(), "MAT")) continue;

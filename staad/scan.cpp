@@ -713,9 +713,25 @@ double STAD_KEYVAL(std::string_view KEY, int N, IntView ITYPES, RealView RVALS, 
   return kStadMissing;
 }
 
+namespace {
+
+// The line of each command of the store emptied last, by command number.
+struct CmdLines {
+  const std::int32_t* store = nullptr;
+  std::vector<int> line;
+};
+
+CmdLines& cmdLines() {
+  static auto& lines = *new CmdLines;
+  return lines;
+}
+
+}  // namespace
+
 void stadScanReset() {
   theReported() = Reported{};
   backspaces = 0;
+  cmdLines() = CmdLines{};
 }
 
 bool stadRoom(IntView IW, std::int64_t NEEDED, std::string_view ROUTINE, int LPU) {
@@ -764,6 +780,8 @@ void STAD_CMDSIZ(IntView IW, int PROMISED, int& NMP, int& NCMD) {
 void stadCmdClear(IntView MPCMDS, int& NCMDS) {
   NCMDS = 0;
   if (MPCMDS.size() >= 1) MPCMDS(1) = 1;
+  cmdLines().store = MPCMDS.data();
+  cmdLines().line.clear();
 }
 
 std::int64_t stadCmdAdd(IntView MPCMDS, RealView CMDS, int& NCMDS, std::int64_t NW) {
@@ -772,7 +790,23 @@ std::int64_t stadCmdAdd(IntView MPCMDS, RealView CMDS, int& NCMDS, std::int64_t 
   if (first - 1 + NW > CMDS.size()) return 0;
   MPCMDS(NCMDS + 2) = static_cast<std::int32_t>(first + NW);
   ++NCMDS;
+  CmdLines& lines = cmdLines();
+  if (lines.store == MPCMDS.data()) {
+    lines.line.resize(static_cast<std::size_t>(NCMDS));
+    lines.line.back() = stadLineNumber();
+  }
   return first;
+}
+
+int stadCmdLine(IntView MPCMDS, int M) {
+  const CmdLines& lines = cmdLines();
+  if (lines.store != MPCMDS.data() || M < 1 || M > std::ssize(lines.line)) return 0;
+  return lines.line[static_cast<std::size_t>(M - 1)];
+}
+
+void stadCmdNameLine(int LPU, IntView MPCMDS, int M) {
+  const int line = stadCmdLine(MPCMDS, M);
+  if (line >= 1) writeFmt(LPU, R"("   At line" I7 " of the STAAD file")", {line});
 }
 
 }  // namespace kelvorn

@@ -263,4 +263,15 @@ void stadCmdClear(IntView MPCMDS, int& NCMDS);
 // words would not fit.
 std::int64_t stadCmdAdd(IntView MPCMDS, RealView CMDS, int& NCMDS, std::int64_t NW);
 
+// The STAAD line command M of the store was read from (stadLineNumber when
+// stadCmdAdd made room for it), kept beside the store so that the layout of
+// the commands stays as it is.  0 when not known: the store was not emptied
+// by stadCmdClear since another store was, or M was never added.
+int stadCmdLine(IntView MPCMDS, int M);
+
+// The detail line "   At line N of the STAAD file" for command M, for an
+// error met when the command is run after its block was read; nothing when
+// its line is not known.
+void stadCmdNameLine(int LPU, IntView MPCMDS, int M);
+
 }  // namespace kelvorn

@@ -70,16 +70,28 @@ int FIMEML(std::span<char> line) {
 
 void FIRSTM() { g.memPos = 0; }
 
-// The end-of-file message on unit LUN (the line number as I6 for the items
-// reader FIRDLS, else I9).
-void endOfFileLines(int lun, bool items) {
+// The end-of-file message on unit LUN for LINE (as I6 for the items reader
+// FIRDLS, else I9).
+void endOfFileLines(int lun, bool items, int line) {
   if (items) {
-    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4)", {g.lineCount, g.LUNRD});
+    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4)", {line, g.LUNRD});
   } else {
-    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4)", {g.lineCount, g.LUNRD});
+    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4)", {line, g.LUNRD});
   }
   writeFmt(lun, R"(5X "ATTEMPT TO READ THROUGH AN END OF FILE")");
   if (g.eofAllowed > 0) writeFmt(lun, R"f(5X "(" I5 " TIMES )")f", {g.eofAllowed});
+}
+
+// The message of a read that failed with status IOS on unit LUN (the line
+// number as I6 for the items reader FIRDLS, else I9).
+void readErrorLines(int lun, bool items, int ios) {
+  if (items) {
+    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
+             {g.lineCount, g.LUNRD, ios});
+  } else {
+    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
+             {g.lineCount, g.LUNRD, ios});
+  }
 }
 
 // The end-of-file steps.  Returns with the line state untouched, or ends the
@@ -89,12 +101,19 @@ void endOfFile(bool items) {
   if (g.eofAllowed > 0 && g.eofCount <= g.eofAllowed) return;
   g.status = -999;
   int lun = fi::outUnit(g.LUNMSG);
-  if (lun >= 0) endOfFileLines(lun, items);
-  if (g.eofAllowed == 0) return;
+  if (g.eofAllowed == 0) {
+    if (lun >= 0) endOfFileLines(lun, items, g.lineCount);
+    return;
+  }
   // Reading past the end more often than allowed means the input is not what
   // the caller expects: the run ends as a failure, never as a success, and
-  // the log says why.
-  if (g.stopLog >= 1 && g.stopLog != lun) endOfFileLines(g.stopLog, items);
+  // the log says why.  The count of reads has the reads at the end and the
+  // lines read again after a step back in it; the lines name the file's own
+  // last line instead.
+  const std::int64_t read = g.LUNRD >= 0 ? plat::lineNumber(readUnit(g.LUNRD)) : g.lineCount - g.eofCount;
+  const int last = static_cast<int>(std::min<std::int64_t>(read, INT32_MAX));
+  if (lun >= 0) endOfFileLines(lun, items, last);
+  if (g.stopLog >= 1 && g.stopLog != lun) endOfFileLines(g.stopLog, items, last);
   plat::stop(1);
 }
 
@@ -176,16 +195,10 @@ void readSignificantLine(bool spread, std::string_view heads = {}) {
     }
     if (ios > 0) {
       g.status = -ios;
+      // The caller fails on the status: the log says why too.
       int lun = fi::outUnit(g.LUNMSG);
-      if (lun >= 0) {
-        if (spread) {
-          writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
-                   {g.lineCount, g.LUNRD, ios});
-        } else {
-          writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
-                   {g.lineCount, g.LUNRD, ios});
-        }
-      }
+      if (lun >= 0) readErrorLines(lun, spread, ios);
+      if (g.stopLog >= 1 && g.stopLog != lun) readErrorLines(g.stopLog, spread, ios);
       return;
     }
     g.NCHRAW = nch;

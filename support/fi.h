@@ -34,9 +34,9 @@ void FIIOPN(int NCHLIN, int NCMTCH, int LUNRD, int LUNMSG, int LUNECH, int& IERR
 // harness that runs many conversions or tests in one process).
 void fiReset();
 
-// The run's log: when reading past the end of the input ends the run, the
-// reader's lines go there too, not only to its message unit.  Below 1: no
-// log.  A set-up (FIIOPN) keeps it.
+// The run's log: when reading past the end of the input ends the run, or a
+// read fails, the reader's lines go there too, not only to its message
+// unit.  Below 1: no log.  A set-up (FIIOPN) keeps it.
 void fiSetStopLog(int LUN);
 
 // Sets one option: 1 LUNRD, 2 LUNMSG, 3 LUNECH, 11 upper-case (1 = on),

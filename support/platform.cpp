@@ -618,10 +618,12 @@ void fatal(std::string_view message) {
   // Flush what was written so far; a second failure on the way out must not
   // recurse, so units are closed without checking.
   std::fflush(stdout);
+  bool told = false;  // the line on standard error is written once
   if (hostStop != nullptr) {
     flushAll();
     std::fprintf(stderr, "kelvorn: %.*s\n", static_cast<int>(message.size()), message.data());
     std::fflush(stderr);
+    told = true;
     hostStop(2, message);
   }
   for (int k = 1; k <= kMaxUnit; ++k)
@@ -630,8 +632,10 @@ void fatal(std::string_view message) {
       units[k] = Unit{};
     }
   if (exitHandler != nullptr) exitHandler(2, message);
-  std::fprintf(stderr, "kelvorn: %.*s\n", static_cast<int>(message.size()), message.data());
-  std::fflush(stderr);
+  if (!told) {
+    std::fprintf(stderr, "kelvorn: %.*s\n", static_cast<int>(message.size()), message.data());
+    std::fflush(stderr);
+  }
   std::_Exit(2);
 }
 

@@ -139,9 +139,11 @@ void setExitHandler(ExitHandler handler);
 // The converter called by a host program: the host's process must not end.
 // While a handler is set here, stop() and fatal() close no unit (the units
 // are the host's), flush what was written (fatal also writes its line on
-// standard error) and call HANDLER with the status and the message; it must
-// not return but unwind to the boundary of the call that set it.  Takes
-// precedence over the exit handler.  Returns the handler it replaces.
+// standard error) and call HANDLER with the status and the message; it
+// unwinds to the boundary of the call that set it.  A handler that returns
+// leaves stop() or fatal() to go on as without it (fatal's line is not
+// written twice).  Takes precedence over the exit handler.  Returns the
+// handler it replaces.
 ExitHandler setHostStop(ExitHandler handler);
 
 // The console of the run: the unit that messages meant for the user's

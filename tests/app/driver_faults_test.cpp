@@ -209,6 +209,8 @@ TEST(DriverFaults, ReadErrorInsideABlockEndsFailed) {
   EXPECT_TRUE(run.failed()) << run.console;
   EXPECT_FALSE(run.completed());
   EXPECT_NE(run.log.find("*** ERROR IN STAD_NODE"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find(" *** ERROR DURING READING OF LINE     5  ON UNIT  16\r\n     IOSTAT ="), std::string::npos)
+      << run.log;
   EXPECT_FALSE(fs::exists(run.dir / "out_qex.fem"));
 }
 

@@ -119,7 +119,7 @@ TEST_F(Dialogue, AStaadFileOfFewerThanThreeLinesFailsNamingIt) {
 // The release and local-axis readers in the run: how each way a file can
 // give them trouble ends.  A release error drops the releases and the run
 // goes on; a local-axis error fails it; a block that runs to the end of the
-// file ends the run through the reader's end-of-file stop, without a QEX file.
+// file fails the run through the reader's end-of-file stop, without a QEX file.
 TEST(DriverReleasesAndLocalAxes, Endings) {
   // The reader's stop tells the log why the run ended, not only the console.
   const std::string kStopLines = "     ATTEMPT TO READ THROUGH AN END OF FILE\n     (    1 TIMES )\n";
@@ -134,8 +134,8 @@ TEST(DriverReleasesAndLocalAxes, Endings) {
   const Case cases[] = {
       {"a release of a member that does not exist", members + "MEMBER RELEASE\n99 START MZ\nFINISH\n",
        0, "C O M P L E T E D", "  ** Skipping MEMBER RELEASE due to problems **"},
-      {"the file ends on a release line", members + "MEMBER RELEASE\n1 START MZ\n", 1, nullptr, kStopLines},
-      {"CONSTANTS without FINISH", members + "CONSTANTS\nBETA 90 MEMB 1\n", 1, nullptr, kStopLines},
+      {"the file ends on a release line", members + "MEMBER RELEASE\n1 START MZ\n", 1, "F A I L E D", kStopLines},
+      {"CONSTANTS without FINISH", members + "CONSTANTS\nBETA 90 MEMB 1\n", 1, "F A I L E D", kStopLines},
       {"BETA on a member that does not exist", members + "CONSTANTS\nBETA 90 MEMB 99\nFINISH\n", 1,
        "F A I L E D", "  *** Illegal Member/Elem ID :        99"},
       {"BETA on a column of no length", "MEMBER INCIDENCES\n1 1 4; 2 1 3\nMEMBER PROPERTY\n1 2 PRIS YD 0.3\nCONSTANTS\nBETA 90 MEMB 1\nFINISH\n",

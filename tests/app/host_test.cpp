@@ -201,11 +201,12 @@ TEST(HostModes, MoreLocalSystemsThanElementsAreCopied) {
   EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 2}));
 }
 
-// A STAAD file that ends inside a block: the reader reads past its end.
+// A STAAD file that ends inside a block: the reader reads past its end, and
+// its lines name the file's last line.
 constexpr std::string_view kCutModel =
     "STAAD SPACE\r\ncut\r\nshort\r\nJOINT COORDINATES\r\n1 0 0 0; 2 1 0 0\r\nMEMBER INCIDENCES\r\n1 1 2\r\n";
 const std::string kStopLines =
-    "\r\n *** ERROR DURING READING OF LINE     9  ON UNIT  31\r\n"
+    "\r\n *** ERROR DURING READING OF LINE     7  ON UNIT  31\r\n"
     "     ATTEMPT TO READ THROUGH AN END OF FILE\r\n     (    1 TIMES )\r\n";
 
 std::string fileText(const fs::path& p) {

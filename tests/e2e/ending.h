@@ -14,10 +14,10 @@ constexpr std::string_view kFailedBanner = "    F A I L E D    ======";
 
 // Empty when R ended soundly, else what went wrong.  A sound end is status 0
 // with the COMPLETED banner or status 1 with the FAILED banner; unless
-// BANNER_REQUIRED, also status 1 without a banner (the reader's stop after
-// reading past the end of the file).  A file too short for its title lines
-// fails with the banner like any other.  Never a sanitizer report, a signal
-// or a timeout.
+// BANNER_REQUIRED, also status 1 without a banner.  The reader's stop after
+// reading past the end of the file, and a file too short for its title
+// lines, fail with the banner like any other.  Never a sanitizer report, a
+// signal or a timeout.
 inline std::string badEnding(const RunResult& r, bool bannerRequired) {
   if (r.errors.find("Sanitizer") != std::string::npos ||
       r.errors.find("runtime error") != std::string::npos)

@@ -1,8 +1,8 @@
 // The fuzzer's own inputs run through the real binary in both builds: the
 // seed files (tests/fuzz/seeds) and every input that once showed a defect
-// (tests/fuzz/regress).  With the fuzz target's answers each must end as the
-// fuzz target accepts: a banner with its status, the reader's stop with
-// status 1, or the title-read diagnostic for a file of fewer than three lines.
+// (tests/fuzz/regress).  With the fuzz target's answers each must end with a
+// banner and its status (the reader's stop and a file of fewer than three
+// lines fail with the banner too).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,7 +42,7 @@ TEST_P(FuzzInput, EndsSoundly) {
   fs::path dir = freshDir("fuzzin");
   fs::copy_file(src, dir / "model.std");
   RunResult r = run(dir, "model.std\nY\nY\nqex\n", {}, 60);
-  EXPECT_EQ(badEnding(r, false), "") << GetParam();
+  EXPECT_EQ(badEnding(r, true), "") << GetParam();
   fs::remove_all(dir);
 }
 

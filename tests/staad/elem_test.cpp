@@ -291,7 +291,8 @@ TEST(Incidences, GroupsAfterTheElements) {
 }
 
 // Each failure writes its routine's line and every caller on the way adds
-// its own, down to the reader's.
+// its own, down to the reader's; a command refused when its batch runs is
+// named by its line.
 TEST(Incidences, ErrorCascades) {
   const std::string pack = "\n  *** ERROR IN Stad_ElmPack01 ***\n";
   const std::string exec = "\n  *** ERROR IN Stad_Elem01 ***\n";
@@ -307,19 +308,19 @@ TEST(Incidences, ErrorCascades) {
     std::string log;
   };
   const std::vector<Case> cases = {
-      {"REPEAT 3 10 100\n1 1 2", exec + follow + reader},  // REPEAT first in the block
-      {"1 1 2\nREPEAT ALL 1 10 10\nREPEAT 1 1 1", exec + follow + reader},
-      {"1 1 2\nREPEAT 1 1 1\nREPEAT 1 5 5", cmd + follow + exec + reader},
+      {"REPEAT 3 10 100\n1 1 2", exec + follow + at(3) + reader},  // REPEAT first in the block
+      {"1 1 2\nREPEAT ALL 1 10 10\nREPEAT 1 1 1", exec + follow + at(5) + reader},
+      {"1 1 2\nREPEAT 1 1 1\nREPEAT 1 5 5", cmd + follow + exec + at(5) + reader},
       {"1 1 2\n2 2 99",
        member + "   Nonexistng nodes for elem number:          2\n"
-                "   Nodes 1  2 :          2        99\n" + cmd + exec + reader},
+                "   Nodes 1  2 :          2        99\n" + cmd + exec + at(4) + reader},
       {"1 1 2 3\nREPEAT 1 10 20",
        member + "   Nonexistng nodes for elem number:         11\n"
-                "   Nodes 1  2 :         21        22\n" + cmd + exec + reader},
+                "   Nodes 1  2 :         21        22\n" + cmd + exec + at(4) + reader},
       {"1 1 2; 3 2 3; 2 1 3 4",
-       member + "   Doubly defined elem number:          3\n" + cmd + exec + reader},
-      {"1 1 2\nREPEAT 2 0 1", member + "   Doubly defined elem number:          1\n" + cmd + exec + reader},
-      {"1 1 2 5 0", member + "   Id increment 0 for elem number:          1\n" + cmd + exec + reader},
+       member + "   Doubly defined elem number:          3\n" + cmd + exec + at(3) + reader},
+      {"1 1 2\nREPEAT 2 0 1", member + "   Doubly defined elem number:          1\n" + cmd + exec + at(4) + reader},
+      {"1 1 2 5 0", member + "   Id increment 0 for elem number:          1\n" + cmd + exec + at(3) + reader},
       {"1 1 2\nREPEAT 0 1 1", pack + "   REPEAT count below 1:          0\n" + at(4) + reader},
       {"1 1 2\nREPEAT ALL -1 1 1", pack + "   REPEAT count below 1:         -1\n" + at(4) + reader},
       {"1 1 3000000000", pack + "   Number outside the integer range:   3.00000E+09\n" + at(3) + reader},
@@ -333,7 +334,7 @@ TEST(Incidences, ErrorCascades) {
       {"1 1 2\n* a comment\n0 2 3", pack + "   Elem number 0 (given or in a range) on line:          5\n" + reader},
       {"-6 1 2 6 3", pack + "   Elem number 0 (given or in a range) on line:          3\n" + reader},
       {"-1 1 2\nREPEAT 1 1 1",
-       member + "   Elem number 0 generated (a REPEAT?); IDs must not be 0\n" + cmd + exec + reader},
+       member + "   Elem number 0 generated (a REPEAT?); IDs must not be 0\n" + cmd + exec + at(4) + reader},
   };
   for (const Case& c : cases) {
     Incidences run(memberBlock(c.lines), range(1, 20));

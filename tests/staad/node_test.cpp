@@ -179,8 +179,12 @@ TEST(StadNode, JointErrors) {
   const char* kTrailer = "\n  *** ERROR IN STAD_NODE\n\n";
   const std::string node02 =
       "\n  *** ERROR IN Stad_Node02 ***\n\n\n   Error during read of JOINT input: \n";
-  const std::string cascade = "\n  *** ERROR IN Stad_Node03 ***\n\n  *** ERROR IN Stad_Node01 ***\n" +
-                              std::string(kTrailer);
+  // A joint refused when its batch runs: the cascade names its command's line.
+  auto cascade = [&](int line) {
+    return "\n  *** ERROR IN Stad_Node03 ***\n\n  *** ERROR IN Stad_Node01 ***\n   At line      " +
+           std::to_string(line) + " of the STAAD file\n" + std::string(kTrailer);
+  };
+  const std::string misplaced = "\n   REPEAT Must Follow a Joint Record\n\n  *** ERROR IN Stad_Node01 ***\n";
   const std::string rows[] = {
       // block, then the whole log
       // block, then the whole log; the block's first line is line 3 of the file
@@ -210,18 +214,17 @@ TEST(StadNode, JointErrors) {
       "\n\n   Error during read of *                *  input: \n"
       "   Number Out of Range on Line     :          1\n" "   At line      3 of the STAAD file\n" + std::string(kTrailer),
       "1 0 0 0 ; 1 5 0 0",
-      node02 + "   Doubly defined node number:          1\n" + cascade,
+      node02 + "   Doubly defined node number:          1\n" + cascade(3),
       "1 0 0 0 5 4 0 0 2 ; 4 0 0 0",  // 1, 3, 5 made; 4 is new
       "",
       "1 0 0 0 5 4 0 0 2 ; 4 0 0 0 ; 2 0 0 0 6 4 0 0 2",
-      node02 + "   Doubly defined node number:          4\n" + cascade,
+      node02 + "   Doubly defined node number:          4\n" + cascade(3),
       "1 0 0 0 50001 1 0 0",
-      node02 + "   Nodes Exceeds Maximum of  :      50000\n" + cascade,
+      node02 + "   Nodes Exceeds Maximum of  :      50000\n" + cascade(3),
       "REPEAT 2 1 0 0",
-      "\n   REPEAT Must Follow a Joint Record\n\n  *** ERROR IN Stad_Node01 ***\n" + std::string(kTrailer),
+      misplaced + "   At line      3 of the STAAD file\n" + std::string(kTrailer),
       "1 0 0 0\nREPEAT 1 1 0 0\nREPEAT 1 1 0 0",
-      "\n   REPEAT Must Follow a Joint Record\n\n  *** ERROR IN Stad_Node01 ***\n" +
-          std::string(kTrailer),
+      misplaced + "   At line      5 of the STAAD file\n" + std::string(kTrailer),
   };
   for (std::size_t k = 0; k + 1 < std::size(rows); k += 2) {
     Read r = readJoints(joints(rows[k]));

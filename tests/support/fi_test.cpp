@@ -162,16 +162,17 @@ TEST_F(FiTest, EndOfFileAllowances) {
       {0, false,
        "\n *** ERROR DURING READING OF LINE        2  ON UNIT  16\n"
        "     ATTEMPT TO READ THROUGH AN END OF FILE\n"},
+      // The stop names the file's last line, however often the end was met.
       {1, true,
-       "\n *** ERROR DURING READING OF LINE        3  ON UNIT  16\n"
+       "\n *** ERROR DURING READING OF LINE        1  ON UNIT  16\n"
        "     ATTEMPT TO READ THROUGH AN END OF FILE\n"
        "     (    1 TIMES )\n"},
       {2, true,
-       "\n *** ERROR DURING READING OF LINE        4  ON UNIT  16\n"
+       "\n *** ERROR DURING READING OF LINE        1  ON UNIT  16\n"
        "     ATTEMPT TO READ THROUGH AN END OF FILE\n"
        "     (    2 TIMES )\n"},
       {-1, true,
-       "\n *** ERROR DURING READING OF LINE        2  ON UNIT  16\n"
+       "\n *** ERROR DURING READING OF LINE        1  ON UNIT  16\n"
        "     ATTEMPT TO READ THROUGH AN END OF FILE\n"},
   };
   for (const Case& c : cases) {
@@ -201,13 +202,30 @@ TEST_F(FiTest, EndOfFileAllowances) {
   }
 }
 
+// A line read again after a step back is no further line of the file: the
+// stop still names the last one.
+TEST_F(FiTest, TheEndOfFileStopNamesTheLastLineAfterAStepBack) {
+  open("A\nB\n");
+  FISETO(1, 12);
+  FIRDLN();
+  FIRDLN();
+  ASSERT_EQ(plat::backspace(kIn), 0);
+  FIRDLN();  // B again
+  FIRDLN();  // the end, allowed once
+  EXPECT_EXIT(FIRDLN(), ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(messages(),
+            "\n *** ERROR DURING READING OF LINE        2  ON UNIT  16\n"
+            "     ATTEMPT TO READ THROUGH AN END OF FILE\n"
+            "     (    1 TIMES )\n");
+}
+
 // The stop ends the run, so the run's log says why as well: the same lines
 // as on the message unit (once, when the log is the message unit).  An end
 // of file that only returns -999 is no stop and leaves the log alone.
 TEST_F(FiTest, TheEndOfFileStopWritesItsLinesToTheLogToo) {
   constexpr int kLog = 19;
   const std::string stopLines =
-      "\n *** ERROR DURING READING OF LINE     3  ON UNIT  16\n"
+      "\n *** ERROR DURING READING OF LINE     1  ON UNIT  16\n"
       "     ATTEMPT TO READ THROUGH AN END OF FILE\n"
       "     (    1 TIMES )\n";
   struct Case {
@@ -313,6 +331,22 @@ TEST_F(FiTest, ReadErrorKeepsThePreviousLine) {
   std::string iostat = std::to_string(s);
   iostat.insert(0, iostat.size() < 4 ? 4 - iostat.size() : 0, ' ');
   EXPECT_EQ(messages(), "\n *** ERROR DURING READING OF LINE        2  ON UNIT  16\n     IOSTAT =" + iostat + "\n");
+}
+
+// A failed read fails the caller, so the run's log has its lines as well.
+TEST_F(FiTest, ReadErrorLinesGoToTheLogToo) {
+  constexpr int kLog = 19;
+  open("A B\nC\n");
+  ASSERT_EQ(plat::open(kLog, path("log.txt"), plat::Status::Unknown), 0);
+  fiSetStopLog(kLog);
+  FIRDLN();
+  plat::failReadAfter(kIn, 1);
+  FIRDLN();
+  plat::close(kLog);
+  std::string log = readFile("log.txt");
+  std::erase(log, '\r');
+  EXPECT_EQ(log, messages());
+  EXPECT_NE(log.find("     IOSTAT ="), std::string::npos);
 }
 
 // A search reads with FIRDLH: lines of another first character are counted

@@ -482,6 +482,15 @@ TEST_F(Platform, AHostStopLeavesTheUnitsOpen) {
   EXPECT_EXIT(stop(1), ::testing::ExitedWithCode(1), "");
 }
 
+// A host handler that returns leaves stop and fatal to end the process as
+// without it; fatal's line is written once.
+TEST_F(Platform, AHostStopThatReturnsLeavesTheWayOutAsItWas) {
+  setHostStop([](int, std::string_view) {});
+  EXPECT_EXIT(fatal("read error on unit 16"), ::testing::ExitedWithCode(2), "^kelvorn: read error on unit 16\n$");
+  EXPECT_EXIT(stop(1), ::testing::ExitedWithCode(1), "^$");
+  setHostStop(nullptr);
+}
+
 // The run's console is standard output until a host sets its own; below 1
 // there is none, and a reset of the units brings standard output back.
 TEST_F(Platform, TheConsoleOfTheRun) {
