@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "staad/scan.h"
+#include "support/fi.h"
 #include "support/format.h"
 #include "support/text.h"
 
@@ -103,6 +104,48 @@ std::size_t constWord(std::string_view w) {
   return kNConst;
 }
 
+// Every character a command line may begin with: all but the digits, signs
+// and the point that begin a number.
+bool isNumberHead(char c) { return std::string_view("0123456789+-.").find(c) != std::string_view::npos; }
+
+std::string_view commandHeads() {
+  static const std::string heads = [] {
+    std::string h;
+    for (int c = 33; c < 256; ++c)
+      if (!isNumberHead(static_cast<char>(c))) h += static_cast<char>(c);
+    return h;
+  }();
+  return heads;
+}
+
+// How a line of data passed over unscanned ends: not continued, its last
+// record (begun with a number) continued on the next line, or a ";" record
+// that the next line begins.
+enum class Cont { None, Data, Fresh };
+
+// True when a line of data (it begins with a number) can bring no command:
+// every ";" record on it begins with a number too, and no trailing comment
+// hides where it ends.  CONT tells how it ends.
+bool plainData(std::string_view raw, Cont& cont) {
+  if (raw.find('!') != std::string_view::npos) return false;
+  std::size_t last = 0;  // where the last record begins
+  for (std::size_t at = raw.find(';'); at != std::string_view::npos; at = raw.find(';', at)) {
+    last = ++at;
+    while (at < raw.size() && (raw[at] == ' ' || raw[at] == '\t')) ++at;
+    if (at < raw.size() && raw[at] != '\r' && !isNumberHead(raw[at])) return false;
+  }
+  std::size_t end = raw.size();
+  while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\t' || raw[end - 1] == '\r')) --end;
+  cont = Cont::None;
+  if (end == 0 || raw[end - 1] != '-' || (end >= 2 && raw[end - 2] != ' ' && raw[end - 2] != '\t'))
+    return true;
+  // A lone "-" ends the line: the record it stands in goes on next line.
+  std::size_t from = last;
+  while (from < end - 1 && (raw[from] == ' ' || raw[from] == '\t')) ++from;
+  cont = from == end - 1 ? Cont::Fresh : Cont::Data;
+  return true;
+}
+
 // The pass's state over the file.
 struct Pass {
   int LPU;
@@ -190,13 +233,28 @@ void stadUnreadCommands(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, i
   const IntView ITYPES = tok.ITYPES();
   const TextArray WORDS = tok.WORDS();
   Pass p{LPU};
+  const std::string_view heads = commandHeads();
+  Cont cont = Cont::None;
   for (;;) {
     int n = 0;
+    bool continues = false;  // the record read goes on a record of data
+    if (!records.more()) {
+      // Most lines are data: passed over unscanned, unless a ";" record or
+      // a continuation could bring a command onto them.
+      const bool scanned = FIRDLH(heads);
+      if (FISTAT() != 0) return routineError();
+      if (FIEOF()) return;
+      const Cont before = cont;
+      if (!scanned && plainData(FIPASSED(), cont)) continue;
+      cont = Cont::None;
+      if (stadBackspace(LRUSTD) != 0) return routineError();
+      continues = scanned && before == Cont::Data;
+    }
     records.next(n, ITYPES, tok.RVALS(), WORDS, LRUSTD, LPU, st);
     if (st != 0) return routineError();
     if (n < 0) return;
     // Data records (a number first) belong to the block above them.
-    if (n == 0 || ITYPES(1) != kStadWord) continue;
+    if (continues || n == 0 || ITYPES(1) != kStadWord) continue;
     p.line = stadLineNumber();
     const std::string_view w1 = wordAt(WORDS, 1);
     const std::string_view w2 = n >= 2 && ITYPES(2) == kStadWord ? wordAt(WORDS, 2) : std::string_view();

@@ -360,6 +360,11 @@ bool FIRDLH(std::string_view HEADS) {
   return g.passedFirst == 0;
 }
 
+std::string_view FIPASSED() {
+  if (g.passedFirst == 0) return {};
+  return std::string_view(&g.passedRaw[1], static_cast<std::size_t>(std::max(g.passedLen, 0)));
+}
+
 int FISTAT() { return g.status; }
 
 bool FIEOF() { return g.eofCount > 0; }

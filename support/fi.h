@@ -69,6 +69,9 @@ void FIRDLS();
 // read meet the end of the input or an error, the line passed over is
 // scanned first, so the state left is FIRDLN's.
 bool FIRDLH(std::string_view HEADS);
+// The text of the line FIRDLH passed over last, as read (up to the line
+// length); empty when the last line read was scanned.
+std::string_view FIPASSED();
 // Status of the last line read: 0, minus the platform's read status, or -999
 // after an end of file that was not allowed.
 int FISTAT();
