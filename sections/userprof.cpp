@@ -152,7 +152,8 @@ bool searchUserFile(std::string_view NAME, int& ITYPE, int& ID, RealView ROW, in
     return false;
   }
   const ProfileLine& line = profile.lines[hit->second];
-  writeFmt(plat::kStdOut, R"(" Section : " A " Found! ")", {key});
+  // A console line (the log tells it as "User defined sect: ... is found").
+  writeFmt(plat::console(), R"(" Section : " A " Found! ")", {key});
   ITYPE = line.type;
   if (builtType(line.type)) {
     ID = line.type * kGeoUserScale + line.data;
