@@ -47,9 +47,8 @@ void expectEndings(std::span<const Ending> cases) {
 // Four joints (line 4), three members (line 6) and their sections (line 8);
 // BODY follows from line 9 on.
 std::string frame(std::string_view body) {
-  return "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 4 3 0; 4 4 0 0\n"
-         "MEMBER INCIDENCES\n1 1 2; 2 2 3; 3 3 4\nMEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n" +
-         std::string(body);
+  return std::string(kFrameJoints) + std::string(kFrameMembers) +
+         "MEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n" + std::string(body);
 }
 
 // A material whose modulus is line 11, given to every member (line 14);
@@ -165,7 +164,7 @@ TEST(FailureEndings, GenerationErrorsNameTheLineOfTheirCommand) {
 // at the end of the file names the file's last line, and the run fails as
 // any other does.
 TEST(FailureEndings, AFileEndingInsideABlockFails) {
-  const std::string joints = "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 4 3 0; 4 4 0 0\n";
+  const std::string joints(kFrameJoints);
   const std::string members = joints + "MEMBER INCIDENCES\n1 1 2; 2 2 3; 3 3 4\n";
   const std::string sections = members + "MEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n";
   // The stop's lines (the line as I6 from a reader of items, else I9).

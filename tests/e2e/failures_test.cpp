@@ -15,9 +15,8 @@ namespace {
 
 // Two columns and a beam; BODY stands between the incidences and FINISH.
 std::string frameWith(std::string_view body) {
-  std::string s =
-      "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 4 3 0; 4 4 0 0\n"
-      "MEMBER INCIDENCES\n1 1 2; 2 2 3; 3 3 4\n";
+  std::string s(kFrameJoints);
+  s += kFrameMembers;
   s += body;
   s += "\nFINISH\n";
   return s;

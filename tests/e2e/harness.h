@@ -16,6 +16,12 @@ struct RunResult {
   std::filesystem::path dir;
 };
 
+// The small frame most models of the tests start from: four joints (line
+// 4), then two columns and a beam (line 6).
+inline constexpr std::string_view kFrameJoints =
+    "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 4 3 0; 4 4 0 0\n";
+inline constexpr std::string_view kFrameMembers = "MEMBER INCIDENCES\n1 1 2; 2 2 3; 3 3 4\n";
+
 // A fresh, empty folder under the system's temporary folder.
 std::filesystem::path freshDir(std::string_view tag);
 

@@ -16,9 +16,8 @@ namespace {
 
 // Two columns and a beam; BODY starts at line 7.
 std::string frameWith(std::string_view body) {
-  std::string s =
-      "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 4 3 0; 4 4 0 0\n"
-      "MEMBER INCIDENCES\n1 1 2; 2 2 3; 3 3 4\n";
+  std::string s(kFrameJoints);
+  s += kFrameMembers;
   s += body;
   s += "MEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\nSUPPORTS\n1 4 FIXED\nFINISH\n";
   return s;
