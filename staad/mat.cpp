@@ -277,13 +277,15 @@ bool matElements(IntView IW, const MatLine& L, StadTokens& tok, const MatGroups&
   nids = 0;
   own = false;
   int st = 0;
-  const int group = G.NELGRP > 0 && L.isWord(4) && !trimRight(L.word(4).view()).empty()
-                        ? stadGroupNumber(G.ICHGRP, L.word(4).view(), G.NELGRP, LPU, &G.names)
+  // Kept here: the names looked up below are views of it.
+  const StadWord name = L.word(4);
+  const int group = G.NELGRP > 0 && L.isWord(4) && !trimRight(name.view()).empty()
+                        ? stadGroupNumber(G.ICHGRP, name.view(), G.NELGRP, LPU, &G.names)
                         : 0;
   if (group > 0) {
     const std::string_view whole = L.whole(4);
     stadNameCut(LPU, stadLineNumber(), "Group", whole, kNameKeep);
-    const std::string_view defined = stadGroupWholeName(L.word(4).view());
+    const std::string_view defined = stadGroupWholeName(name.view());
     if (defined != whole) return matClash("Group", defined, whole, LPU, IERR);
   }
   const std::int64_t need =
