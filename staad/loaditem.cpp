@@ -73,7 +73,7 @@ void notFound(int LPU, std::string_view routine, std::string_view block, std::st
 // A line that loads nothing is never passed over without a word: the
 // console and the log get the line and the reason.
 void loadsNothing(int LPU, std::string_view why) {
-  for (int lun : {plat::kStdOut, LPU})
+  for (int lun : {plat::console(), LPU})
     writeFmt(lun, R"(" *** Warning:  load line" I7 " loads nothing: " A)", {stadLineNumber(), why});
 }
 
@@ -383,7 +383,7 @@ void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
   }
   clampWarnings(cutEnd1, cutEnd2, beyond, LPU);
   if (plates > 0) {
-    for (int lun : {plat::kStdOut, LPU})
+    for (int lun : {plat::console(), LPU})
       writeFmt(lun, R"(" *** Warning:  member-load line" I7 " names" I8 " plate(s), the first" I10 ": nothing loaded on them")",
                {stadLineNumber(), plates, firstPlate});
   }
