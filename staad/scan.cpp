@@ -26,17 +26,6 @@ namespace {
 
 constexpr char kBlankWord[kStadWordLen + 1] = "                ";
 
-// TEXT(1:N) equals KEY(1:N); characters beyond either text count as blanks,
-// and N < 1 always matches.
-bool beginsWith(std::string_view text, std::string_view key, int n) {
-  for (int i = 0; i < n; ++i) {
-    auto k = static_cast<std::size_t>(i);
-    char a = k < text.size() ? text[k] : ' ';
-    char b = k < key.size() ? key[k] : ' ';
-    if (a != b) return false;
-  }
-  return true;
-}
 
 bool isWordItem(IntView ITYPES, TextArray WORDS, int i, char first) {
   return ITYPES(i) == kStadWord && WORDS(i)[0] == first;

@@ -19,15 +19,6 @@ namespace {
 
 constexpr int kTokens = 10000;
 
-// WORD(1:N) equals KEY(1:N), characters beyond either counting as blanks.
-bool sameHead(std::string_view word, std::string_view key, int n) {
-  for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
-    const char a = k < word.size() ? word[k] : ' ';
-    const char b = k < key.size() ? key[k] : ' ';
-    if (a != b) return false;
-  }
-  return true;
-}
 
 // How a word stands to a keyword a reader compares by its first N
 // characters: matched, or a shorter abbreviation of it (at least SHORTEST
@@ -35,7 +26,7 @@ bool sameHead(std::string_view word, std::string_view key, int n) {
 enum class Fit { None, Read, Short };
 
 Fit fit(std::string_view word, std::string_view key, int n, std::size_t shortest) {
-  if (n < 1 || sameHead(word, key, n)) return Fit::Read;
+  if (n < 1 || beginsWith(word, key, n)) return Fit::Read;
   if (word.size() >= shortest && word.size() < static_cast<std::size_t>(n) && begins(key, word))
     return Fit::Short;
   return Fit::None;
@@ -99,7 +90,7 @@ constexpr std::size_t kNConst = std::size(kConstWords);
 std::size_t constWord(std::string_view w) {
   for (std::size_t k = 0; k < kNConst; ++k) {
     const ConstWord& c = kConstWords[k];
-    if (sameHead(w, c.key, c.n) && (!c.exact || w.size() == static_cast<std::size_t>(c.n))) return k;
+    if (beginsWith(w, c.key, c.n) && (!c.exact || w.size() == static_cast<std::size_t>(c.n))) return k;
   }
   return kNConst;
 }
@@ -211,7 +202,7 @@ void Pass::command(std::string_view w1, std::string_view w2) {
     stadWarning(LPU, line, R"(A " is not read: the block read is " A)", {named, near->spelt});
     return;
   }
-  if (sameHead(w1, "MEMBER", 3) || fit(w1, "ELEMENT", 7, 3) != Fit::None)
+  if (beginsWith(w1, "MEMBER", 3) || fit(w1, "ELEMENT", 7, 3) != Fit::None)
     stadWarning(LPU, line, R"(A " is not read")", {named});
 }
 

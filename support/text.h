@@ -40,6 +40,18 @@ inline bool begins(std::span<const char> text, std::string_view key) {
   return begins(sv(text), key);
 }
 
+// True when TEXT(1:N) equals KEY(1:N), as fixed-length texts compare:
+// characters beyond either text count as blanks, and N < 1 always matches.
+inline bool beginsWith(std::string_view text, std::string_view key, int n) {
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const char a = k < text.size() ? text[k] : ' ';
+    const char b = k < key.size() ? key[k] : ' ';
+    if (a != b) return false;
+  }
+  return true;
+}
+
 template <std::size_t N>
 class FixedText {
  public:
