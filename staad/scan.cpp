@@ -608,15 +608,20 @@ bool stadPassedOver(std::string_view FIRST, int LUN, int LPU) {
   }
 }
 
-void stadNameLine(int LPU) {
-  writeFmt(LPU, R"("   At line" I7 " of the STAAD file")", {stadLineNumber()});
-}
+namespace {
+
+// The detail line that names STAAD line LINE.
+void nameLine(int LPU, int LINE) { writeFmt(LPU, R"("   At line" I7 " of the STAAD file")", {LINE}); }
+
+}  // namespace
+
+void stadNameLine(int LPU) { nameLine(LPU, stadLineNumber()); }
 
 void stadWarning(int LPU, int LINE, std::string_view LAYOUT, std::initializer_list<FmtArg> ARGS) {
   std::string layout = R"(" *** Warning:  " )";
   layout += LAYOUT;
   writeFmt(LPU, layout, ARGS);
-  writeFmt(LPU, R"("   At line" I7 " of the STAAD file")", {LINE});
+  nameLine(LPU, LINE);
 }
 
 bool stadFinite(double V, std::string_view ROUTINE, int LPU, int& IERR) {
@@ -795,7 +800,7 @@ int stadCmdLine(IntView MPCMDS, int M) {
 
 void stadCmdNameLine(int LPU, IntView MPCMDS, int M) {
   const int line = stadCmdLine(MPCMDS, M);
-  if (line >= 1) writeFmt(LPU, R"("   At line" I7 " of the STAAD file")", {line});
+  if (line >= 1) nameLine(LPU, line);
 }
 
 }  // namespace kelvorn
