@@ -73,11 +73,10 @@ void FIRSTM() { g.memPos = 0; }
 // The end-of-file message on unit LUN for LINE (as I6 for the items reader
 // FIRDLS, else I9).
 void endOfFileLines(int lun, bool items, int line) {
-  if (items) {
-    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4)", {line, g.LUNRD});
-  } else {
-    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4)", {line, g.LUNRD});
-  }
+  writeFmt(lun,
+           items ? R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4)"
+                 : R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4)",
+           {line, g.LUNRD});
   writeFmt(lun, R"(5X "ATTEMPT TO READ THROUGH AN END OF FILE")");
   if (g.eofAllowed > 0) writeFmt(lun, R"f(5X "(" I5 " TIMES )")f", {g.eofAllowed});
 }
@@ -85,13 +84,10 @@ void endOfFileLines(int lun, bool items, int line) {
 // The message of a read that failed with status IOS on unit LUN (the line
 // number as I6 for the items reader FIRDLS, else I9).
 void readErrorLines(int lun, bool items, int ios) {
-  if (items) {
-    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
-             {g.lineCount, g.LUNRD, ios});
-  } else {
-    writeFmt(lun, R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
-             {g.lineCount, g.LUNRD, ios});
-  }
+  writeFmt(lun,
+           items ? R"(/ " *** ERROR DURING READING OF LINE" I6 "  ON UNIT" I4 / 5X "IOSTAT =" I4)"
+                 : R"(/ " *** ERROR DURING READING OF LINE" I9 "  ON UNIT" I4 / 5X "IOSTAT =" I4)",
+           {g.lineCount, g.LUNRD, ios});
 }
 
 // The end-of-file steps.  Returns with the line state untouched, or ends the
