@@ -632,6 +632,29 @@ bool stadFinite(double V, std::string_view ROUTINE, int LPU, int& IERR) {
   return false;
 }
 
+void stadNotANumber(std::string_view ROUTINE, std::string_view TOKEN, int LPU, int& IERR) {
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN " A)", {ROUTINE});
+  if (TOKEN.empty()) {
+    writeFmt(LPU, R"("   A number is missing")");
+  } else {
+    writeFmt(LPU, R"("   Not a number: " A)", {TOKEN});
+  }
+  stadNameLine(LPU);
+  IERR -= 1;
+}
+
+bool stadNumberItem(int I, int N, IntView ITYPES, RealView RVALS, TextArray WORDS, double& V,
+                    std::string_view ROUTINE, int LPU, int& IERR, std::string_view LONG) {
+  if (I >= 1 && I <= N && (ITYPES(I) == kStadInt || ITYPES(I) == kStadReal)) {
+    V = RVALS(I);
+    return true;
+  }
+  std::string_view token;
+  if (I >= 1 && I <= N) token = LONG.empty() ? trimRight(sv(WORDS(I))) : LONG;
+  stadNotANumber(ROUTINE, token, LPU, IERR);
+  return false;
+}
+
 void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& NIDS, IntView IDS,
                   int LUNMSG, int& IERR) {
   auto illegal = [&](int pos) {

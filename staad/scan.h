@@ -188,6 +188,20 @@ bool stadPassedOver(std::string_view FIRST, int LUN, int LPU);
 // model) and IERR is lowered.
 bool stadFinite(double V, std::string_view ROUTINE, int LPU, int& IERR);
 
+// A number must stand where a reader reads one.  TOKEN is what stands there
+// instead, as written (empty: nothing stands there, the value is missing).
+// ROUTINE's error lines go to LPU, naming the token and the STAAD line, and
+// IERR is lowered: a token that does not read as a number is never taken
+// as 0, as a name or as nothing.
+void stadNotANumber(std::string_view ROUTINE, std::string_view TOKEN, int LPU, int& IERR);
+
+// Item I of items 1..N as a number into V: true when it is an integer or a
+// real item.  A word there, or no item I at all (I > N), is stadNotANumber
+// of ROUTINE with the word's text (LONG, when given, is the whole text of a
+// word longer than its slot).
+bool stadNumberItem(int I, int N, IntView ITYPES, RealView RVALS, TextArray WORDS, double& V,
+                    std::string_view ROUTINE, int LPU, int& IERR, std::string_view LONG = {});
+
 // Expands items 1..N (numbers, and ranges "a TO b" with any word beginning
 // with T) into IDS(1..NIDS).  A list longer than IDS is an error
 // (IERR = -1), as is a non-number where a number belongs.

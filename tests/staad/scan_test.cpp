@@ -473,6 +473,36 @@ TEST(StadRdmix, ANumberThatIsNotFiniteIsAnErrorNamingTheLine) {
   }
 }
 
+TEST(StadNumberItem, AWordOrNothingWhereANumberStandsIsAnErrorNamingItAndTheLine) {
+  struct Case {
+    int item;
+    const char* error;  // nullptr: read as a number
+  };
+  const Case cases[] = {
+      {2, nullptr},
+      {3, "   Not a number: 4.O\n"},
+      {4, "   A number is missing\n"},
+  };
+  for (const Case& c : cases) {
+    Scanner sc("* a comment\nE 2.5 4.O\n", 10);
+    int n = sc.rdmix(kLogUnit);
+    double v = -1;
+    bool ok = stadNumberItem(c.item, n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), v,
+                             "STAD_MAT", kLogUnit, sc.ierr);
+    if (c.error == nullptr) {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(v, 2.5);
+      EXPECT_EQ(sc.ierr, 0);
+      EXPECT_EQ(sc.files.log(), "");
+    } else {
+      EXPECT_FALSE(ok) << c.item;
+      EXPECT_LT(sc.ierr, 0);
+      EXPECT_EQ(sc.files.log(), std::string("\n  *** ERROR IN STAD_MAT\n") + c.error +
+                                    "   At line      2 of the STAAD file\n");
+    }
+  }
+}
+
 TEST(StadIdList, NumbersAndRanges) {
   struct Case {
     const char* text;
