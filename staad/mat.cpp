@@ -113,20 +113,40 @@ struct MatValues {
   double E = 0.0, nu = 0.0, rho = 0.0, alpha = 0.0;
 };
 
+// A name that may stand for a value (E STEEL, POISSON CONCRETE): it begins
+// with a letter and holds nothing of an expression.  2.O5E8, 9O or SQRT(4
+// are numbers that do not read, and are refused.
+bool isValueName(std::string_view TOKEN) {
+  const std::string_view t = trimRight(TOKEN);
+  return !t.empty() && t[0] >= 'A' && t[0] <= 'Z' && t.find_first_of(".()*/+") == std::string_view::npos;
+}
+
 // A value line of the block (E, POISSON, DENSITY, ALPHA) into V, in SI by
-// the unit factors LF and FF; other lines change nothing.  A keyword
-// without its value changes nothing either.  False (IERR lowered, the line
-// named) when the units make the value too large for a double.
+// the unit factors LF and FF; DAMP, CDAMP and G are read and dropped, other
+// lines change nothing.  The value is a number or a name that stands for
+// one; anything else there, or nothing, is refused, as is a value the units
+// make too large for a double: false (IERR lowered, the token and the line
+// named).
 bool matValue(const MatLine& L, double lf, double ff, MatValues& V, int LPU, int& IERR) {
-  if (L.n < 2) return true;
+  if (L.n < 1) return true;
   const StadWord w1 = L.word(1);
   const std::string_view k1 = w1.view();
+  const std::string_view key = trimRight(k1);
+  const bool dropped = key == "G" || begins(k1, "DAM") || begins(k1, "CDA");
+  if (key != "E" && !begins(k1, "POI") && !begins(k1, "DEN") && !begins(k1, "ALP") && !dropped)
+    return true;  // every other line is passed over
+  const std::string_view whole = L.whole(2);
+  if (L.n < 2 || (L.isWord(2) && !isValueName(whole))) {
+    stadNotANumber("STAD_MAT", L.n < 2 ? std::string_view() : whole, LPU, IERR);
+    return false;
+  }
+  if (dropped) return true;
   const bool wordValue = L.isWord(2);
   const StadWord second = L.word(2);
   const bool steel = trimRight(second.view()) == "STEEL";
   double* value = nullptr;
   double v = 0.0;
-  if (trimRight(k1) == "E") {
+  if (key == "E") {
     value = &V.E;
     v = wordValue ? kESteel : (L.RVALS(2) * ff) / (lf * lf);
   } else if (begins(k1, "POI")) {
@@ -136,11 +156,9 @@ bool matValue(const MatLine& L, double lf, double ff, MatValues& V, int LPU, int
     value = &V.rho;
     v = wordValue ? (steel ? kDensitySteel : kDensityOther)
                   : (ff / kGravity) * L.RVALS(2) / (lf * lf * lf);
-  } else if (begins(k1, "ALP")) {
+  } else {
     value = &V.alpha;
     v = wordValue ? kAlphaWord : L.RVALS(2);
-  } else {
-    return true;  // DAMP, CDAMP and every other line are passed over
   }
   if (!stadFinite(v, "STAD_MAT", LPU, IERR)) return false;
   *value = v;

@@ -125,9 +125,6 @@ TEST(Materials, UnitsAndWordValues) {
        {2.1e11, 0.30000001192092896, 355e6, 7850, 1.4000000192027073e-05}},
       {"POISSON CONCRETE\nDENSITY CONCRETE\nE CONCRETE\nALPHA CONCRETE\n",
        {2.1e11, 0.28999999165534973, 355e6, 1.0, 1.4000000192027073e-05}},
-      // A keyword without its value changes nothing; nothing is taken from
-      // the line before.
-      {"POISSON 0.25\nE\nDENSITY\nALPHA\nPOISSON\n", {0, 0.25, 355e6, 0, 0}},
       // Words that are not listed, DAMP and CDAMP are passed over.
       {"E 5\nG 7\nTYPE STEEL\nSTRENGTH FY 2.5e8\nDAMP 0.1\nCDAMP 0.2\n", {5, 0, 355e6, 0, 0}},
   };
@@ -139,6 +136,37 @@ TEST(Materials, UnitsAndWordValues) {
     const std::vector<Material> mats = run.materials();
     ASSERT_EQ(mats.size(), 1u);
     for (std::size_t k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(mats[0].values[k], c.row[k]) << k;
+  }
+}
+
+// A value line whose value is missing or does not read as a number (a
+// letter O for a zero, an expression that does not evaluate) is refused,
+// naming the token and the line; a name stays a name (see above).
+TEST(Materials, ValuesThatDoNotReadAreRefused) {
+  struct Case {
+    const char* line;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"E", "   A number is missing"},
+      {"POISSON; DENSITY 1", "   A number is missing"},
+      {"DAMP", "   A number is missing"},
+      {"G", "   A number is missing"},
+      {"E 2.O5E8", "   Not a number: 2.O5E8"},
+      {"POISSON O.3", "   Not a number: O.3"},
+      {"DENSITY 7.85E3*", "   Not a number: 7.85E3*"},
+      {"ALPHA SQRT(4", "   Not a number: SQRT(4"},
+      {"CDAMP 0,05", "   Not a number: 0,05"},
+      {"G 8O", "   Not a number: 8O"},
+      {"E 12345678901234567890.O", "   Not a number: 12345678901234567890.O"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Materials run(std::string("DEFINE MATERIAL START\nISOTROPIC A\nPOISSON 0.25\n") + c.line +
+                  "\nEND DEFINE MATERIAL\nCONSTANTS\nMATERIAL A ALL\n");
+    EXPECT_EQ(run.ierr, -1);
+    EXPECT_EQ(run.files.log(), std::string("\n  *** ERROR IN STAD_MAT\n") + c.detail +
+                                   "\n   At line     16 of the STAAD file\n");
   }
 }
 
