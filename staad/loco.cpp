@@ -136,11 +136,40 @@ struct Missed {
   }
 };
 
-// One BETA record of N items in TOK.  False after an error (its lines
-// written, IERR lowered); the reading then ends.
-bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
+// The detail lines of a BETA line without its angle or its member list.
+void betaItemMissing(const Loco& L, std::string_view WHAT) {
+  if (L.LPU < 1) return;
+  writeFmt(L.LPU, R"("   No " A " on the BETA line")", {WHAT});
+  stadNameLine(L.LPU);
+}
+
+// True when the angle of a BETA record of N items is a number, or a word
+// the reader reads there: ANGLE or RANGLE (the angle is taken as 0).  The
+// member list's word or ALL there has no angle before it; anything else is
+// refused as no number, naming it (LONG: its whole text when longer than
+// its slot).
+bool betaAngleRead(const Loco& L, StadTokens& tok, int n, std::string_view LONG, int& IERR) {
+  if (n < 2 || tok.ITYPES()(2) != kStadWord) return true;
+  const std::string_view w2(tok.WORDS()(2).data(), kStadWordLen);
+  if (begins(w2, "ANG") || begins(w2, "RAN")) return true;
+  if (begins(w2, "MEM") || begins(w2, "ELE") || begins(w2, "ALL")) {
+    routineHeader(L.LPU);
+    betaItemMissing(L, "angle");
+    IERR -= 1;
+    return false;
+  }
+  double angle = 0.0;
+  return stadNumberItem(2, n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), angle, kRoutine, L.LPU, IERR,
+                        LONG);
+}
+
+// One BETA record of N items in TOK (LONG2: the whole text of item 2 when
+// longer than its slot).  False after an error (its lines written, IERR
+// lowered); the reading then ends.
+bool betaRecord(Loco& L, StadTokens& tok, int n, std::string_view LONG2, int& IERR) {
   const IntView ITYPES = tok.ITYPES();
   const TextArray WORDS = tok.WORDS();
+  if (!betaAngleRead(L, tok, n, LONG2, IERR)) return false;
   const double beta = n >= 2 ? tok.RVALS()(2) : 0.0;
   // An angle in degrees may be finite and its radians not.
   if (!stadFinite(beta * kPi / kDegree, kRoutine, L.LPU, IERR)) return false;
@@ -188,11 +217,7 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, int& IERR) {
     }
     if (st != 0 || nids == 0) {
       routineHeader(L.LPU);
-      if (st == 0 && L.LPU >= 1) {
-        const bool angle = n >= 2 && ITYPES(2) != kStadWord;
-        writeFmt(L.LPU, R"("   No " A " on the BETA line")", {angle ? "member list" : "angle"});
-        stadNameLine(L.LPU);
-      }
+      if (st == 0) betaItemMissing(L, n >= 2 && ITYPES(2) != kStadWord ? "member list" : "angle");
       IERR -= 1;
       return false;
     }
@@ -257,7 +282,7 @@ bool constantsPass(Loco& L, int LRUSTD, int LTO, int& IERR) {
       if (n == 0 || ITYPES(1) != kStadWord) continue;
       const std::string_view w1(WORDS(1).data(), kStadWordLen);
       if (begins(w1, "FIN")) return true;
-      if (begins(w1, "BET") && !betaRecord(L, tok, n, IERR)) return false;
+      if (begins(w1, "BET") && !betaRecord(L, tok, n, records.longItem(2), IERR)) return false;
     }
   }
 }

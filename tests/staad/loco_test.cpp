@@ -175,6 +175,8 @@ TEST(LocalAxes, BetaLines) {
       {constants("BETA 90 MEMB 2\n"), {1, 2, 0, 0}, {one, {2, c90, 0, -s90}}, false},
       // Local z of a column with exactly equal x is (1, 0, 0): merged.
       {constants("BETA 0 MEMB 1 2\n"), {1, 1, 0, 0}, {one}, false},
+      // ANGLE and RANGLE stand where the angle does: it is taken as 0.
+      {constants("BETA ANGLE MEMB 1; BETA RANGLE MEMB 2\n"), {1, 1, 0, 0}, {one}, false},
       // A merged row leaves a gap in the IDs.
       {constants("BETA 0 MEMB 1\nBETA 90 MEMB 2\n"), {1, 2, 0, 0}, {one, {3, c90, 0, -s90}}, false},
       // Listed twice: two rows, the second used, the first kept.
@@ -312,6 +314,12 @@ TEST(LocalAxes, Failures) {
        "\n  *** ERROR IN STAD_LOCO\n   A number that is not finite on line:      14\n"},
       {"BETA 0 MEMB 1; BETA -1E308 MEMB 2\n",
        "\n  *** ERROR IN STAD_LOCO\n   A number that is not finite on line:      14\n"},
+      // An angle that does not read as a number: named with its line.
+      {"BETA 9O MEMB 1\n", "\n  *** ERROR IN STAD_LOCO\n   Not a number: 9O\n" + at("14")},
+      {"BETA 0 MEMB 1; BETA O ALL\n", "\n  *** ERROR IN STAD_LOCO\n   Not a number: O\n" + at("14")},
+      {"BETA 45.0.0 MEMB 1\n", "\n  *** ERROR IN STAD_LOCO\n   Not a number: 45.0.0\n" + at("14")},
+      {"BETA MEMB 1 2\n", plain + "   No angle on the BETA line\n" + at("14")},
+      {"BETA ALL\n", plain + "   No angle on the BETA line\n" + at("14")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
