@@ -279,6 +279,52 @@ bool sectionNameRead(const PropPasses& P, StadTokens& tok, int n, int k,
   return false;
 }
 
+// The numbers of a TABLE, TAPERED or PRISMATIC form whose kind word is
+// item K of the record of N items: TAPERED its four dimensions read, and
+// PRISMATIC, TUB and PIP the value after each keyword they read (the first
+// word that begins with it, as the form routines take it).  A word there,
+// or nothing, is refused, naming it and the line; the routines would take
+// it as a value not given.
+bool formNumbersRead(std::string_view STANDARD, StadTokens& tok, int n, int k,
+                     const StadRecords& records, int LPU) {
+  const IntView ITYPES = tok.ITYPES();
+  const TextArray WORDS = tok.WORDS();
+  auto number = [&](int i) {
+    double v = 0.0;
+    int ierr = 0;
+    return stadNumberItem(i, n, ITYPES, tok.RVALS(), WORDS, v, "Stad_MembProf", LPU, ierr,
+                          records.longItem(i));
+  };
+  auto valuesAfter = [&](int from, std::initializer_list<std::string_view> keys) {
+    for (const std::string_view key : keys) {
+      for (int i = from; i <= n; ++i) {
+        if (ITYPES(i) != kStadWord || !begins(sv(WORDS(i)), key)) continue;
+        if (!number(i + 1)) return false;
+        break;
+      }
+    }
+    return true;
+  };
+  const std::string_view form = sv(WORDS(k));
+  if (begins(form, "TAPE")) {
+    // A form too short for its dimensions is refused by its routine.
+    if (n - k + 1 < 6) return true;
+    for (const int j : {2, 3, 5, 6})
+      if (!number(k + j - 1)) return false;
+    return true;
+  }
+  if (begins(form, "PR")) {
+    if (!valuesAfter(k + 1, {"AX", "IX", "IY", "IZ", "AY", "AZ", "YD", "ZD", "YB", "ZB"}))
+      return false;
+    return !begins(STANDARD, "BRI") || valuesAfter(k + 1, {"ST", "TH", "EN"});
+  }
+  if (!begins(form, "TAB") || n - k + 1 <= 3 || ITYPES(k + 2) != kStadWord) return true;
+  const std::string_view shape = sv(WORDS(k + 2));
+  if (begins(shape, "TUB")) return valuesAfter(k + 3, {"TH", "WT", "DT"});
+  if (begins(shape, "PIP")) return valuesAfter(k + 3, {"OD", "ID"});
+  return true;
+}
+
 // One property line (a record of N items in TOK, read through RECORDS), led
 // by group GROUP or by its element IDs: its kind word, its element list (as
 // long as the line expands to) and the line routine of the pass.  False
@@ -327,6 +373,9 @@ bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const 
   }
 
   const int count = n - k + 1;
+  if (members && (two == "TA" || two == "PR") &&
+      !formNumbersRead(standard.view(), tok, n, k, records, LPU))
+    return false;
   if (members) {
     Stad_MembProf(P.NGE, P.MEXGEO, P.TCRGEO, P.MGETYP, P.MXGEPR, P.MXGEOS, P.MELGEO, P.nUsrGeo,
                   P.MUSRGE, P.MxMUSRGE, P.LIST, nlist, P.MELEX, P.NEL, standard, kind, units,

@@ -220,6 +220,49 @@ TEST(Properties, Failures) {
   }
 }
 
+// The dimensions a form reads must be numbers: a word or nothing where one
+// stands is refused, naming it and the line, before any form routine takes
+// it as a value not given.  Words and numbers the forms do not read stay
+// as they are.
+TEST(Properties, DimensionsThatDoNotReadAreRefused) {
+  const std::string tail = "   At line     11 of the STAAD file\n\n  *** ERROR IN Stad_Elem\n\n";
+  struct Case {
+    const char* line;
+    const char* detail;  // nullptr: read
+  };
+  const Case cases[] = {
+      {"1 TO 3 PRIS YD 1 ZD 0.2O", "   Not a number: 0.2O"},
+      {"1 TO 3 PRIS AX 1 IX 1 IY 1 IZ O.1", "   Not a number: O.1"},
+      {"1 TO 3 PRIS AX 1 IZ", "   A number is missing"},
+      {"1 TO 3 PRIS YD ZD 1", "   Not a number: ZD"},
+      {"1 TO 3 TAPERED 0.5 O.01 0.4 0.2 0.02", "   Not a number: O.01"},
+      {"1 TO 3 TAPERED 0.5 0.01 0.4 0.2 1,5", "   Not a number: 1,5"},
+      {"1 TO 3 TABLE ST TUB TH 0.01 WT 0.2 DT", "   A number is missing"},
+      {"1 TO 3 TABLE ST PIP OD 0.3O ID 0.2", "   Not a number: 0.3O"},
+      {"1 TO 3 TABLE ST PIP OD 0.3 ID 0.123456789012345678O", "   Not a number: 0.123456789012345678O"},
+      // Only the first word of a key is read, and TAPERED's third value is
+      // not read.
+      {"1 TO 3 PRIS YD 1 YD X", nullptr},
+      {"1 TO 3 TAPERED 0.5 0.01 X 0.2 0.02", nullptr},
+      // ST, TH and EN are read by British forms only.
+      {"1 TO 3 PRIS YD 1 TH X", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Properties run("MEMBER PROPERTY\n" + std::string(c.line) + "\n" + kPlates + "FINISH\n");
+    if (c.detail == nullptr) {
+      EXPECT_EQ(run.ierr, 0);
+      EXPECT_EQ(run.files.log(), "");
+      continue;
+    }
+    EXPECT_EQ(run.ierr, -1);
+    EXPECT_EQ(run.files.log(), "\n  *** ERROR IN Stad_MembProf\n" + std::string(c.detail) + "\n" + tail);
+  }
+  Properties british("MEMBER PROPERTY BRITISH\n1 TO 3 PRIS ST 0.3 TH 0.O1\n" + kPlates + "FINISH\n");
+  EXPECT_EQ(british.ierr, -1);
+  EXPECT_EQ(british.files.log(), "\n  *** ERROR IN Stad_MembProf\n   Not a number: 0.O1\n" + tail);
+}
+
 // A ";" ends a record wherever it stands: each record is read as a line of
 // its own, the header's records and UNIT records included.
 TEST(Properties, EachRecordIsALineOfItsOwn) {
