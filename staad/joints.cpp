@@ -5,7 +5,9 @@
 // can replay the record before it and a REPEAT ALL every record of its
 // batch.  Joints are made in scratch arrays at the limit's size (MSCRA
 // numbers, TSCRA coordinates in the input's unit).
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "staad/generate.h"
@@ -76,6 +78,30 @@ const char* storeJoint(int s, int n, IntView MPCMDS, RealView CMDS, int& NCMDS, 
   for (int t = 0; t < 3; ++t) CMDS(k + 6 + t) = n >= 6 + t ? RVALS(s + 5 + t) : CMDS(k + 2 + t);
   CMDS(k + 9) = inc;
   return nullptr;
+}
+
+// The items a joint or REPEAT record S..S+CNT-1 reads as numbers: every
+// item of a joint record up to its increment (the ninth), and of a REPEAT
+// its count and the values of the triples it counts.  A word among them is
+// refused, naming it and the line: a joint is never put at 0 for a number
+// that does not read.
+bool recordNumbersRead(bool repeat, bool all, int s, int cnt, int N, IntView ITYPES,
+                       RealView RVALS, TextArray WORDS, int LPU, int& IERR) {
+  int from = s;
+  int last = s + std::min(cnt, 9) - 1;
+  if (repeat) {
+    from = all ? s + 2 : s + 1;  // the count
+    last = from;
+    int c = 0;
+    // A count that is no number is refused below; one out of range or
+    // below 1 by the REPEAT's own check.
+    if (ITYPES(from) != kStadWord && itemInt(RVALS, from, c) && c >= 1)
+      last = static_cast<int>(std::min<std::int64_t>(s + cnt - 1, from + 3 * std::int64_t{c}));
+  }
+  double v = 0.0;
+  for (int i = from; i <= last; ++i)
+    if (!stadNumberItem(i, N, ITYPES, RVALS, WORDS, v, "STAD_NODE", LPU, IERR)) return false;
+  return true;
 }
 
 // Joints in the order made; the numbers also go to the index.
@@ -293,6 +319,8 @@ bool Stad_Joints(int LRUSTD, int /*LTO*/, int LPU, StadUnits& UNITS, StadTokens&
           readError(LPU, w1.view(), "   Too Few Parameters Given on Line: ", nlines);
           return failed();
         }
+        if (!recordNumbersRead(repeat, repeatAll, s, cnt, n, ITYPES, RVALS, WORDS, LPU, IERR))
+          return false;
         const char* bad = repeat ? storeRepeat(repeatAll, s, cnt, MPCMDS, CMDS, ncmds, RVALS)
                                  : storeJoint(s, cnt, MPCMDS, CMDS, ncmds, RVALS);
         if (bad != nullptr) {

@@ -225,6 +225,20 @@ TEST(StadNode, JointErrors) {
       misplaced + "   At line      3 of the STAAD file\n" + std::string(kTrailer),
       "1 0 0 0\nREPEAT 1 1 0 0\nREPEAT 1 1 0 0",
       misplaced + "   At line      5 of the STAAD file\n" + std::string(kTrailer),
+      // A number that does not read, in any item a joint or REPEAT record
+      // reads; the REPEAT's items past its triples are not read.
+      "1 0 0 0; 2 4.O 0 0",
+      "\n  *** ERROR IN STAD_NODE\n   Not a number: 4.O\n   At line      3 of the STAAD file\n",
+      "1 0 0 0 5 4 0 1O 2",
+      "\n  *** ERROR IN STAD_NODE\n   Not a number: 1O\n   At line      3 of the STAAD file\n",
+      "1 0 0 0 5 4 0 0 X",
+      "\n  *** ERROR IN STAD_NODE\n   Not a number: X\n   At line      3 of the STAAD file\n",
+      "1 0 0 0\nREPEAT ALL O 1 0 0",
+      "\n  *** ERROR IN STAD_NODE\n   Not a number: O\n   At line      4 of the STAAD file\n",
+      "1 0 0 0\nREPEAT 2 1 0 0 1 0 1.0.0",
+      "\n  *** ERROR IN STAD_NODE\n   Not a number: 1.0.0\n   At line      4 of the STAAD file\n",
+      "1 0 0 0\nREPEAT 1 1 0 0 X",
+      "",
   };
   for (std::size_t k = 0; k + 1 < std::size(rows); k += 2) {
     Read r = readJoints(joints(rows[k]));
