@@ -64,11 +64,15 @@ struct TableFile {
   std::vector<Line> lines;
   // What stopped the reading behind the lines kept: a read error, a row of
   // more items than a line may hold, a line longer than the reader holds,
-  // or a number that does not read (the item kept in faultItem); and the
-  // file line it was met on.
-  enum class Fault { None, Read, Items, Long, Number } fault = Fault::None;
+  // a number that does not read (the item kept in faultItem), or a row
+  // continued onto a name line (the name kept in faultItem); and the file
+  // line it was met on.
+  enum class Fault { None, Read, Items, Long, Number, Continued } fault = Fault::None;
   int faultLine = 0;
   std::string faultItem;
+  // The line of a row continued into the end of the file, 0 for none: the
+  // row is read as far as it goes.
+  int continuedToEnd = 0;
   bool told = false;  // its names cut have been told in the log
 };
 
@@ -189,8 +193,8 @@ bool isLoneDash(TextArray WORDS, IntView ITYPES, int i) {
 }
 
 // A token the line split takes as a text, though it is written as a number
-// (12.5.3, 1E999 beyond the doubles, 1E308*10): read as a name or as 0 it
-// would give a section data it does not have.
+// (12.5.3, 1E999 beyond the doubles, 1E308*10, 0,01 with a decimal comma):
+// read as a name or as 0 it would give a section data it does not have.
 bool isUnreadNumber(std::string_view TOKEN) {
   const std::string_view t = trimRight(TOKEN);
   if (t.empty()) return false;
@@ -200,7 +204,36 @@ bool isUnreadNumber(std::string_view TOKEN) {
   if (type != kStadWord) return false;
   const std::size_t first = t.find_first_not_of("+-.");
   if (first == std::string_view::npos || first > 2 || t[first] < '0' || t[first] > '9') return false;
-  return t.find_first_not_of("0123456789.+-EDQ*/") == std::string_view::npos;
+  return t.find_first_not_of("0123456789.,+-EDQ*/") == std::string_view::npos;
+}
+
+// Token I (from 1) of LINE, the tokens split at blanks as the line split
+// takes them; empty when there is none.
+std::string_view tokenAt(std::string_view LINE, int I) {
+  std::size_t at = 0;
+  for (int k = 1;; ++k) {
+    at = LINE.find_first_not_of(' ', at);
+    if (at == std::string_view::npos) return {};
+    const std::size_t end = std::min(LINE.find(' ', at), LINE.size());
+    if (k == I) return LINE.substr(at, end - at);
+    at = end;
+  }
+}
+
+// A data row holds numbers only: a word among its items 1..NTOK (0.0O01)
+// would be 0.  The first one is the fault of line NUMBER, whole as LINE
+// has it; ONTO: the line goes on a row continued with " -", and a word
+// that leads it is a name the row would swallow.  False when there is none.
+bool rowWordFault(bool ONTO, int NTOK, IntView ITYPES, std::string_view LINE, int NUMBER,
+                  TableFile& out) {
+  for (int i = 1; i <= NTOK; ++i) {
+    if (ITYPES(i) != kStadWord) continue;
+    out.fault = ONTO && i == 1 ? TableFile::Fault::Continued : TableFile::Fault::Number;
+    out.faultLine = NUMBER;
+    out.faultItem = tokenAt(LINE, i);
+    return true;
+  }
+  return false;
 }
 
 // The first token of TEXT (a line) that isUnreadNumber, whole; empty when
@@ -253,7 +286,10 @@ int readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
     line.blank();
     std::int64_t textLen = 0;
     const int ios = plat::readLine(LUN, line, nullptr, &textLen);
-    if (ios == plat::kEnd) break;
+    if (ios == plat::kEnd) {
+      if (continued) out.continuedToEnd = out.lines.back().number;
+      break;
+    }
     ++number;
     int ntok = 0;
     auto stop = [&](TableFile::Fault fault) {
@@ -313,8 +349,13 @@ int readTableFile(std::string_view NAME, int LUN, int LPU, TableFile& out) {
         (at.count > 0 ? out.types[static_cast<std::size_t>(at.first)] : ITYPES(1)) != kStadWord;
     // A data row ending in a lone "-" goes on on the next line, as in the
     // STAAD file; the "-" is no item of the row.
+    const bool onto = continued;
     continued = dataRow && isLoneDash(WORDS, ITYPES, ntok);
     if (continued) --ntok;
+    if (dataRow && rowWordFault(onto, ntok, ITYPES, line.view(), number, out)) {
+      out.lines.pop_back();  // the row, whole or as far as it went
+      break;
+    }
     if (at.count + ntok > kTokenItems) {
       out.lines.pop_back();
       out.fault = TableFile::Fault::Items;
@@ -375,6 +416,44 @@ void buildIndex(IntView MUSRGE, int MxMUSRGE, int n) {
     entryName(name, MUSRGE, MxMUSRGE, i);
     lookup.first.emplace(keyOf(table, name.view()), i);  // the first entry stays
   }
+}
+
+// After the sections of a table file: a row continued into the end of the
+// file is told (the first time the file is read in the run), and what
+// stopped its reading fails the reader, naming the file's line.
+void fileEnd(TableFile& file, std::string_view name, int LPU, int& IERR) {
+  if (file.continuedToEnd > 0 && !file.told) {
+    writeFmt(LPU,
+             R"(" *** Warning:  a row continued with "" -"" meets the end of the file; the numbers it does not give are 0")");
+    fileLine(LPU, file.continuedToEnd, name);
+  }
+  file.told = true;
+  using Fault = TableFile::Fault;
+  if (file.fault == Fault::None) return;
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN Stad_Uptab_01 ***")");
+  switch (file.fault) {
+    case Fault::Read:
+      writeFmt(LPU, R"("   Read error in the table file")");
+      break;
+    case Fault::Long:
+      writeFmt(LPU, R"("   Line longer than the" I4 " characters a table-file line may hold")",
+               {kFileLineLen});
+      break;
+    case Fault::Number:
+      writeFmt(LPU, R"("   A number that does not read  : " A)", {file.faultItem});
+      break;
+    case Fault::Continued:
+      writeFmt(LPU, R"("   A row continued with "" -"" goes on to a line that is no data: " A)",
+               {file.faultItem});
+      break;
+    case Fault::Items:
+      writeFmt(LPU, R"("   More items on one line than the limit of" I10)", {kTokenItems});
+      break;
+    case Fault::None:
+      break;
+  }
+  fileLine(LPU, file.faultLine, name);
+  IERR = -1;
 }
 
 }  // namespace
@@ -601,30 +680,7 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
       return;
     }
   }
-  file.told = true;
-  if (file.fault == TableFile::Fault::Read)
-    return failAt(file.faultLine, R"("   Read error in the table file")");
-  if (file.fault == TableFile::Fault::Long) {
-    header();
-    writeFmt(LPU, R"("   Line longer than the" I4 " characters a table-file line may hold")",
-             {kFileLineLen});
-    fileLine(LPU, file.faultLine, name);
-    IERR = -1;
-    return;
-  }
-  if (file.fault == TableFile::Fault::Number) {
-    header();
-    writeFmt(LPU, R"("   A number that does not read  : " A)", {file.faultItem});
-    fileLine(LPU, file.faultLine, name);
-    IERR = -1;
-    return;
-  }
-  if (file.fault == TableFile::Fault::Items) {
-    header();
-    writeFmt(LPU, R"("   More items on one line than the limit of" I10)", {kTokenItems});
-    fileLine(LPU, file.faultLine, name);
-    IERR = -1;
-  }
+  fileEnd(file, name, LPU, IERR);
 }
 
 namespace {
@@ -667,6 +723,18 @@ bool readNamedFile(const Directory& D, const StadRecords& records, TextArray WOR
   Stad_Uptab_01(ENTRY, table, sv(WORDS(3)), D.MUSRGE, D.MXGEPR, D.MxMUSRGE, D.TCRGEO, D.MGETYP,
                 D.MEXGEO, kUptabFileUnit, LPU, st);
   return st == 0;
+}
+
+// A data row of the STAAD file (a record of N items, the first a number)
+// holds numbers only: a word in it would be 0.  False after the error,
+// naming the word and the line.
+bool rowNumbersRead(int n, StadTokens& tok, const StadRecords& records, int LPU, int& IERR) {
+  double v = 0.0;
+  for (int i = 2; i <= n; ++i)
+    if (!stadNumberItem(i, n, tok.ITYPES(), tok.RVALS(), tok.WORDS(), v, "STAD_UPTABLE", LPU, IERR,
+                        records.longItem(i)))
+      return false;
+  return true;
 }
 
 // Reads every user-table block of the STAAD file into D, one ";" record at
@@ -784,6 +852,7 @@ void readBlocks(const Directory& D, int LRUSTD, int LTO, int LPU, int& ENTRY, in
     }
     // A row after a table file would overwrite the file's last section.
     if (ENTRY == 0 || fileEntry) return failWith(kDataBeforeName);
+    if (!rowNumbersRead(n, tok, records, LPU, IERR)) return;
     Stad_UpTab_02(ENTRY, table, typeWord, run.name, UNITS, D.MUSRGE, D.MXGEPR, D.MxMUSRGE,
                   D.TCRGEO, D.MGETYP, D.MEXGEO, n, RVALS, LPU, st);
     if (st != 0) {

@@ -430,6 +430,11 @@ TEST(UserTable, ReaderErrors) {
       {"TABLE WIDE", header + noNumber + atLine(3) + "\n"},
       {"TABLE 1E10\nWIDE", header + outOfRange + atLine(3) + "\n"},
       {"TABLE 1\nWIDE\n3E9\n1 2 3", header + outOfRange + atLine(5) + "\n"},
+      // A row holds numbers only, its whole token named.
+      {"TABLE 1\nWIDE\nA\n1 2 O 4 5", header + "   Not a number: O\n" + atLine(6)},
+      {"TABLE 1\nWIDE\nA\n1 2 3 4 0.12345678901234567O",
+       header + "   Not a number: 0.12345678901234567O\n" + atLine(6)},
+      {"TABLE 1\nWIDE\nA\n1 2 3 -\nB", header + "   Not a number: B\n" + atLine(7)},
   };
   for (const Case& c : cases) {
     Tables t(block(c.lines));
@@ -552,8 +557,11 @@ TEST(UserTable, TableFileRowsContinued) {
   // Only data rows go on: a name line keeps its own.
   EXPECT_EQ(t.name(3), name12("C"));
   EXPECT_EQ(t.row(3), (std::vector<double>{2, 3, 4, 5, 4, 5}));
-  // Continued into the end of the file: the row as far as it goes.
+  // Continued into the end of the file: the row as far as it goes, told.
   EXPECT_EQ(t.row(5), (std::vector<double>{2, 3, 4, 0, 4, 0}));
+  EXPECT_EQ(t.log,
+            " *** Warning:  a row continued with \" -\" meets the end of the file; the numbers it "
+            "does not give are 0\n" + atLine(18, "TAB.TXT"));
 }
 
 // A data row of the STAAD file before a name of its own, after a table file,
@@ -625,6 +633,9 @@ TEST(UserTable, TableFileErrors) {
   }
   folder.write("long.txt", longRow);
   folder.write("good.txt", "WIDE\nG\n1 2 3 4 5\n");
+  folder.write("word.txt", "WIDE\nG\n1 0.0O01 3 4 5\n");
+  folder.write("comma.txt", "WIDE\nG\n1 2 3 4 5\n0,01 0,0001 3 4 5\n");
+  folder.write("swallow.txt", "WIDE\nG\n1 2 -\n* a comment\nB\n3 4 5\n");
   const std::string uptab01 = "\n  *** ERROR IN Stad_Uptab_01 ***\n";
   const std::string uptable = "\n  *** ERROR IN STAD_UPTABLE\n\n";
   const std::string pipe = "\n  *** ERROR IN Stad_UpTab_02 ***\n"
@@ -651,6 +662,13 @@ TEST(UserTable, TableFileErrors) {
            atLine(82, "LONG.TXT") + uptable},
       {"GOOD.TXT", uptab01 + "   Read error in the table file\n" + atLine(2, "GOOD.TXT") + uptable,
        true},
+      {"WORD.TXT",
+       uptab01 + "   A number that does not read  : 0.0O01\n" + atLine(3, "WORD.TXT") + uptable},
+      {"COMMA.TXT",
+       uptab01 + "   A number that does not read  : 0,01\n" + atLine(4, "COMMA.TXT") + uptable},
+      {"SWALLOW.TXT",
+       uptab01 + "   A row continued with \" -\" goes on to a line that is no data: B\n" +
+           atLine(5, "SWALLOW.TXT") + uptable},
   };
   for (const Case& c : cases) {
     // The STAAD file has a section with data: the file's row must not go there.
