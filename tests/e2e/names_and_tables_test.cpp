@@ -10,35 +10,10 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/log_cases.h"
 
 namespace kelvorn::e2e {
 namespace {
-
-constexpr std::string_view kFailed = "  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======";
-
-struct LogCase {
-  const char* what;
-  std::string model;               // the whole STAAD file
-  int status;                      // 0 COMPLETED, 1 FAILED
-  std::vector<std::string> lines;  // consecutive lines of kelvorn.out, without CR LF
-  std::vector<std::pair<const char*, std::string>> files = {};  // beside the model
-};
-
-void expectLogs(std::span<const LogCase> cases) {
-  for (const LogCase& c : cases) {
-    const auto dir = freshDir("names");
-    writeFile(dir / "m.std", c.model);
-    for (const auto& [name, text] : c.files) writeFile(dir / name, text);
-    const RunResult r = run(dir, "m.std\ny\nn\nout\n");
-    EXPECT_EQ(r.status, c.status) << c.what;
-    const std::string log = readFile(dir / "kelvorn.out");
-    std::string block;
-    for (const std::string& l : c.lines) block += l + "\r\n";
-    EXPECT_NE(log.find(block), std::string::npos) << c.what << "\n--- log:\n" << log;
-    const bool failed = log.find(std::string(kFailed) + "\r\n") != std::string::npos;
-    EXPECT_EQ(failed, c.status != 0) << c.what;
-  }
-}
 
 // Three joints and two members; BODY stands from line 7 on.
 std::string modelWith(std::string_view body) {
@@ -115,7 +90,7 @@ TEST(LongNames, GroupNames) {
        {cutLine("Group", kLongB, kKept), atLine(13), clashLine("Group", kKept, kLongB), atLine(13),
         "", stadElem}},
   };
-  expectLogs(cases);
+  expectLogs(cases, "names");
 }
 
 // Group _GROUP_NAME_LONG_A (line 9) for member 1; the materials on lines 14
@@ -161,7 +136,7 @@ TEST(LongNames, MaterialNames) {
        {cutLine("Group", kLongB, kKept), atLine(20), "", staadMat, "",
         clashLine("Group", kLongA, kLongB), atLine(20)}},
   };
-  expectLogs(cases);
+  expectLogs(cases, "names");
 }
 
 // A user-table block from line 7 (its lines BLOCK, then END), then the
@@ -214,7 +189,7 @@ TEST(LongNames, SectionNames) {
         sectionClash(a, b), atFileLine(4), "", "  *** ERROR IN STAD_UPTABLE"},
        {{"t.txt", "WIDE\n" + a + row + "\n" + b + row + "\n"}}},
   };
-  expectLogs(cases);
+  expectLogs(cases, "names");
 }
 
 // The TABLE line (line 8) names t.txt, whose lines the row gives; member 1
@@ -248,7 +223,7 @@ TEST(TableFiles, NumbersThatDoNotReadAndLinesTooLong) {
        {{"t.txt", "WIDE\n* 1E999 12.5.3\nW1\n" + row + "\n203X203X46\n" + row + "\n" +
                       std::string(200, ' ') + "\n"}}},
   };
-  expectLogs(cases);
+  expectLogs(cases, "names");
 }
 
 }  // namespace

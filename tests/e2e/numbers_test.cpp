@@ -6,43 +6,15 @@
 // real binary; its log must hold the row's lines, in order and side by side.
 #include <gtest/gtest.h>
 
-#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/log_cases.h"
 
 namespace kelvorn::e2e {
 namespace {
-
-constexpr std::string_view kFailed =
-    "  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======";
-
-struct LogCase {
-  const char* what;
-  std::string model;               // the whole STAAD file
-  int status;                      // 0 COMPLETED, 1 FAILED
-  std::vector<std::string> lines;  // consecutive lines of kelvorn.out, without CR LF
-  std::vector<std::pair<const char*, std::string>> files = {};  // beside the model
-};
-
-void expectLogs(std::span<const LogCase> cases) {
-  for (const LogCase& c : cases) {
-    const auto dir = freshDir("numbers");
-    writeFile(dir / "m.std", c.model);
-    for (const auto& [name, text] : c.files) writeFile(dir / name, text);
-    const RunResult r = run(dir, "m.std\ny\nn\nout\n");
-    EXPECT_EQ(r.status, c.status) << c.what;
-    const std::string log = readFile(dir / "kelvorn.out");
-    std::string block;
-    for (const std::string& l : c.lines) block += l + "\r\n";
-    EXPECT_NE(log.find(block), std::string::npos) << c.what << "\n--- log:\n" << log;
-    const bool failed = log.find(std::string(kFailed) + "\r\n") != std::string::npos;
-    EXPECT_EQ(failed, c.status != 0) << c.what;
-  }
-}
 
 // "   At line N of the STAAD file", N in seven columns.
 std::string atLine(int n) {
@@ -112,7 +84,7 @@ TEST(Numbers, ATokenThatDoesNotReadAsANumberFailsNamingItAndTheLine) {
       {"a letter O in a PIP diameter", frame(kJoints, "1 TO 3 TABLE ST PIP OD 0.3 ID 0.2O"), 1,
        refused("Stad_MembProf", "0.2O", 8)},
   };
-  expectLogs(cases);
+  expectLogs(cases, "numbers");
 }
 
 // Members 1 and 2 take section W1 of table 1: in the STAAD file (TABLE on
@@ -153,7 +125,7 @@ TEST(Numbers, UserTableRowsHoldNumbersOnly) {
        {"  *** Warning:       2 elements without material, first:         1"},
        {{"t.txt", "WIDE\nW1\n7.65 12.22 -\n* between\n0.23 6.49 0.38\n"}}},
   };
-  expectLogs(cases);
+  expectLogs(cases, "numbers");
 }
 
 }  // namespace
