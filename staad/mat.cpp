@@ -114,11 +114,12 @@ struct MatValues {
 };
 
 // A name that may stand for a value (E STEEL, POISSON CONCRETE): it begins
-// with a letter and holds nothing of an expression.  2.O5E8, 9O or SQRT(4
-// are numbers that do not read, and are refused.
+// with a letter or "_" and holds nothing of an expression.  2.O5E8, 9O or
+// SQRT(4 are numbers that do not read, and are refused.
 bool isValueName(std::string_view TOKEN) {
   const std::string_view t = trimRight(TOKEN);
-  return !t.empty() && t[0] >= 'A' && t[0] <= 'Z' && t.find_first_of(".()*/+") == std::string_view::npos;
+  if (t.empty() || !((t[0] >= 'A' && t[0] <= 'Z') || t[0] == '_')) return false;
+  return t.find_first_of(".()*/+") == std::string_view::npos;
 }
 
 // A value line of the block (E, POISSON, DENSITY, ALPHA) into V, in SI by

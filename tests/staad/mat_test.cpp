@@ -125,6 +125,10 @@ TEST(Materials, UnitsAndWordValues) {
        {2.1e11, 0.30000001192092896, 355e6, 7850, 1.4000000192027073e-05}},
       {"POISSON CONCRETE\nDENSITY CONCRETE\nE CONCRETE\nALPHA CONCRETE\n",
        {2.1e11, 0.28999999165534973, 355e6, 1.0, 1.4000000192027073e-05}},
+      // Any name stands for a value, as do names in DAMP and G, which are
+      // dropped.
+      {"E S-355\nPOISSON _C30\nDAMP STEEL\nG CONCRETE\n",
+       {2.1e11, 0.28999999165534973, 355e6, 0, 0}},
       // Words that are not listed, DAMP and CDAMP are passed over.
       {"E 5\nG 7\nTYPE STEEL\nSTRENGTH FY 2.5e8\nDAMP 0.1\nCDAMP 0.2\n", {5, 0, 355e6, 0, 0}},
   };
