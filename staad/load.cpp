@@ -13,8 +13,10 @@
 // line without an integer case number), gets one warning naming its first
 // line; the item routines warn of a line that loads nothing, a floor-load
 // line that applies no load is warned here, and so is what the converted
-// file cannot say as written: a SELFWEIGHT line of an element list, and a
-// REPEAT LOAD line that replaces what an earlier line of its block gave.
+// file cannot say as written: a SELFWEIGHT line of an element list.
+// FINISH ends the input, and so the load block, without a word.  A value,
+// range, factor or case number that does not read as a number, or that is
+// missing, fails the line, naming it (stadNumberItem).
 #include "staad/load.h"
 
 #include <algorithm>
@@ -186,6 +188,12 @@ class LoadReader {
   bool repeatLine();
   bool itemLine();
   int itemKind() const;
+  // Item K of the current line as a number into X, else this routine's
+  // error naming what stands there.
+  bool number(int K, double& X) {
+    const std::string_view whole = records != nullptr && K <= n ? records->longItem(K) : "";
+    return own(stadNumberItem(K, n, ITYPES, RVALS, WORDS, X, "Stad_Load", LPU, ierr, whole));
+  }
 
   // The STAAD file itself failed (not its text).
   bool steppedBackFailed() const {
@@ -230,7 +238,8 @@ class LoadReader {
   bool combLines = false;  // factor lines of a combination: echoed by Stad_LComb
   Run run = Run::None;
   bool ignoredLine = false;
-  bool repeatGave = false;  // a line of this REPEAT LOAD has found its case
+  bool repeated = false;  // a REPEAT LOAD pair of the current case has found its case
+  const StadRecords* records = nullptr;  // the decoding pass's, while it runs
   int n = 0;
   int line = 0;
 };
@@ -277,10 +286,10 @@ bool LoadReader::countCases(int& count) {
   int n1 = 0;
   if (!passStart(n1)) return false;
   if (n1 == 0) return true;
-  StadRecords records(kTokens);
+  StadRecords pass(kTokens);
   for (;;) {
     int items = 0;
-    records.next(items, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
+    pass.next(items, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
     if (ierr != 0) return false;
     if (items < 0) return true;
     if (items >= 2 && ITYPES(1) == kStadWord && begins(sv(WORDS(1)), "LOA") && ITYPES(2) == kStadInt)
@@ -315,9 +324,10 @@ bool LoadReader::decode() {
   if (!passStart(n1)) return false;
   if (n1 == 0) return true;
   // Each ";" record is read as a line of its own.
-  StadRecords records(kTokens);
+  StadRecords pass(kTokens);
+  records = &pass;
   for (;;) {
-    records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
+    pass.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
     if (ierr != 0) return false;
     if (n < 0) return true;
     if (n == 0) continue;
@@ -387,10 +397,7 @@ Step LoadReader::command(std::string_view w1, std::string_view w2) {
   if (begins(w1, "MEM") && begins(w2, "LOA")) return setMode(Mode::Member);
   if (begins(w1, "ELE") && begins(w2, "LOA")) return setMode(Mode::Element);
   if (begins(w1, "JOI") && begins(w2, "LOA")) return setMode(Mode::Joint);
-  if (begins(w1, "REP") && begins(w2, "LOA")) {
-    repeatGave = false;
-    return setMode(Mode::Repeat);
-  }
+  if (begins(w1, "REP") && begins(w2, "LOA")) return setMode(Mode::Repeat);
   if (begins(w1, "FLO") && begins(w2, "LOA")) {
     setMode(Mode::None);
     floor = true;
@@ -422,6 +429,8 @@ Step LoadReader::command(std::string_view w1, std::string_view w2) {
     if (c == 0) return ignore(Run::NoCase), Step::Next;
     return floorLine() ? Step::Next : Step::Fail;
   }
+  // The end of the input is no load command.
+  if (begins(w1, "FIN")) return Step::Next;
   std::string a(trimRight(w1));
   if (a.empty()) a = "Ghost";
   else if (a.size() < 10) a.resize(10, ' ');
@@ -440,6 +449,7 @@ bool LoadReader::openCase() {
     return false;
   }
   caseNo = number;
+  repeated = false;
   v.MEXLOA(c) = number;
   if (number == 0)
     writeFmt(LPU, R"(" *** Warning:  load case number 0 on line" I7 ": its loads will not be written")",
@@ -476,7 +486,8 @@ bool LoadReader::selfWeight() {
     stadNameLine(LPU);
     return false;
   }
-  const double factor = n >= 3 ? RVALS(3) : 0.0;
+  double factor = 0.0;
+  if (!number(3, factor)) return false;
   double& g = v.VOLMLO(3 * static_cast<std::int64_t>(c - 1) + dir);
   if (!own(stadFinite(g + factor * kGravity, "Stad_Load", LPU, ierr))) return false;
   g += factor * kGravity;
@@ -491,7 +502,6 @@ bool LoadReader::selfWeight() {
 }
 
 bool LoadReader::floorLine() {
-  auto val = [&](int k) { return k <= n ? RVALS(k) : 0.0; };
   // A range the line does not give covers every node in that coordinate.
   constexpr double kAll = std::numeric_limits<double>::infinity();
   double pressure = 0.0;
@@ -502,12 +512,11 @@ bool LoadReader::floorLine() {
     if (ITYPES(k) != kStadWord) continue;
     const std::string_view w = sv(WORDS(k));
     if (begins(w, "FLOA")) {
-      pressure = val(k + 1);
+      if (!number(k + 1, pressure)) return false;
       hasLoad = true;
     } else if (w.substr(1, 3) == "RAN" && (w[0] == 'X' || w[0] == 'Y' || w[0] == 'Z')) {
       const int r = w[0] - 'X';
-      range[r][0] = val(k + 1);
-      range[r][1] = val(k + 2);
+      if (!number(k + 1, range[r][0]) || !number(k + 2, range[r][1])) return false;
     } else if ((w[0] == 'G' || w[0] == 'P') && w[1] >= 'X' && w[1] <= 'Z') {
       dir = w[1] - 'X' + 1;
     }
@@ -536,17 +545,19 @@ bool LoadReader::floorLine() {
   return true;
 }
 
+// The case's first pair whose case is found replaces its loads; every
+// further pair adds, on this line or a later one, of this REPEAT LOAD or a
+// later one of the same case.
 bool LoadReader::repeatLine() {
   const LoadBlocks blocks{v.CONLOA, v.DISLOA, v.SURLOA, v.VOLMLO, v.MLOTYP, NNP, NEL};
-  bool replace = true;  // until a pair finds its case
   for (int j = 1; 2 * j - 1 <= n; ++j) {
+    double ref = 0.0, f = 0.0;
+    if (!number(2 * j - 1, ref) || !number(2 * j, f)) return false;
     int r0 = 0;
-    if (!nearestInt(RVALS(2 * j - 1), r0)) {
-      writeFmt(LPU, R"(/ "   Number outside the integer range on line" I7 ": " 1PE13.5)",
-               {line, RVALS(2 * j - 1)});
+    if (!nearestInt(ref, r0)) {
+      writeFmt(LPU, R"(/ "   Number outside the integer range on line" I7 ": " 1PE13.5)", {line, ref});
       return false;
     }
-    const double f = 2 * j <= n ? RVALS(2 * j) : 0.0;
     int r = c >= 2 ? caseIndex.find(r0) : 0;
     if (r >= c) r = 0;  // only cases opened before this one count
     if (r == 0) {
@@ -554,14 +565,8 @@ bool LoadReader::repeatLine() {
              {caseNo, r0});
       continue;
     }
-    // The first pair found replaces: what an earlier line of this REPEAT
-    // LOAD gave the case is lost.
-    if (replace && repeatGave)
-      stadWarning(LPU, line, R"("REPEAT LOAD line replaces what an earlier line of the same REPEAT LOAD gave load case" I10)",
-                  {caseNo});
-    if (!own(repeatPair(blocks, r, c, f, replace, LPU, ierr))) return false;
-    replace = false;
-    repeatGave = true;
+    if (!own(repeatPair(blocks, r, c, f, !repeated, LPU, ierr))) return false;
+    repeated = true;
   }
   return true;
 }
@@ -614,17 +619,18 @@ bool LoadReader::itemLine() {
   if (ierr != 0) stadNameLine(LPU);
   if (ierr != 0 || nids == 0) return false;
   const int m = n - k + 1;
+  const LoadLongItems longs{records, k - 1};
   if (mode == Mode::Joint) {
     Stad_NodeLoad(c, caseNo, IDS, nids, v.MNPEX, NNP, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
-                  UNITS, v.CONLOA, LPU, ierr, &joints);
+                  UNITS, v.CONLOA, LPU, ierr, &joints, longs);
   } else if (mode == Mode::Element) {
     Stad_ElemLoad(c, caseNo, IDS, nids, v.MELEX, NEL, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
                   UNITS, v.MNPC, v.MPMNPC, v.TCOORD, v.MELECC, v.ECC, v.MELLOC, v.ZLOC, v.SURLOA,
-                  v.MLOTYP, LPU, ierr, &elements);
+                  v.MLOTYP, LPU, ierr, &elements, longs);
   } else {
     Stad_MembLoad(c, caseNo, IDS, nids, v.MELEX, NEL, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
                   UNITS, v.MNPC, v.MPMNPC, v.TCOORD, v.MELECC, v.ECC, v.MELLOC, v.ZLOC, v.DISLOA,
-                  NNP, v.CONLOA, LPU, ierr, &elements);
+                  NNP, v.CONLOA, LPU, ierr, &elements, longs);
   }
   return ierr == 0;
 }

@@ -6,12 +6,15 @@
 // model.h; also when loads are not decoded, then for no case), and with
 // DECODE reads every LOADING block: case numbers and titles, JOINT /
 // MEMBER / ELEMENT / FLOOR LOAD lines, SELFWEIGHT, REPEAT LOAD and UNIT
-// lines, warning of every other command and of every data line that loads
-// nothing, of a SELFWEIGHT line of an element list (the weight goes to
-// every element) and of a REPEAT LOAD line that replaces what an earlier
-// line of the same REPEAT LOAD gave.  Each ";" record is read as a line of
-// its own.  It ends with the list of the cases decoded and the floor-load
-// summary, and stores NLDCS.
+// lines, warning of every other command (FINISH, the end of the input,
+// excepted) and of every data line that loads nothing, and of a SELFWEIGHT
+// line of an element list (the weight goes to every element).  The first
+// REPEAT LOAD pair of a case whose case is found replaces the case's loads;
+// every further pair adds, in the same REPEAT LOAD or a later one.  A value,
+// distance, range, factor or case number that does not read as a number,
+// or that is missing, fails naming the token and the line.  Each ";" record
+// is read as a line of its own.  It ends with the list of the cases decoded
+// and the floor-load summary, and stores NLDCS.
 // A work array without room for the cases fails with the words needed and
 // free.  Every failure writes "*** ERROR IN Stad_Load" to LPU after the
 // lines of the routine that failed and lowers IERR by 1.

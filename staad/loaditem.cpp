@@ -31,8 +31,12 @@ char letter(IntView ITYPES, TextArray WORDS, int M, int K, int pos = 0) {
   return WORDS(K)[static_cast<std::size_t>(pos)];
 }
 
-// Value of item K, 0 beyond the line.
-double value(RealView RVALS, int M, int K) { return K <= M ? RVALS(K) : 0.0; }
+// Item K of the M items as a number into V; a word or text there, or no
+// item K, is ROUTINE's error naming it.
+bool number(int K, int M, IntView ITYPES, RealView RVALS, TextArray WORDS, double& V,
+            std::string_view ROUTINE, const LoadLongItems& LONG, int LPU, int& IERR) {
+  return stadNumberItem(K, M, ITYPES, RVALS, WORDS, V, ROUTINE, LPU, IERR, K <= M ? LONG(K) : "");
+}
 
 // X, Y, Z as components 1, 2, 3; 0 for any other letter.
 int component(char c) { return c == 'X' ? 1 : c == 'Y' ? 2 : c == 'Z' ? 3 : 0; }
@@ -90,21 +94,23 @@ bool addFinite(RealView A, std::int64_t K, double V, std::string_view ROUTINE, i
 
 void Stad_NodeLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MNPEX, int NNP, int M,
                    IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
-                   RealView CONLOA, int LPU, int& IERR, const IdIndex* INDEX) {
+                   RealView CONLOA, int LPU, int& IERR, const IdIndex* INDEX, LoadLongItems LONG) {
   constexpr std::string_view kName = "Stad_NodeLoad";
   if (M < 2) return tooFew(LPU, kName, "JOINT LOAD", CASENO, IERR);
   double LF = 1.0, FF = 1.0, TF = 1.0;
   STAD_UNITFAC(UNITS, LF, FF, TF);
   constexpr std::string_view kDofs[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
   const std::int64_t base = block(C, 6 * static_cast<std::int64_t>(NNP));
-  for (int j = 1; 2 * j <= M; ++j) {
+  for (int j = 1; 2 * j - 1 <= M; ++j) {
     if (ITYPES(2 * j - 1) != kStadWord) return;
     const std::string_view w = sv(WORDS(2 * j - 1)).substr(0, 2);
     int dof = 0;
     for (int d = 0; d < 6; ++d)
       if (w == kDofs[d]) dof = d + 1;
     if (dof == 0) return;
-    double v = RVALS(2 * j) * FF;
+    double v = 0.0;
+    if (!number(2 * j, M, ITYPES, RVALS, WORDS, v, kName, LONG, LPU, IERR)) return;
+    v *= FF;
     if (dof >= 4) v *= LF;
     if (!stadFinite(v, kName, LPU, IERR)) return;
     for (int k = 1; k <= NIDS; ++k) {
@@ -123,7 +129,7 @@ void Stad_ElemLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
                    IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
                    IntView MNPC, IntView MPMNPC, RealView TCOORD, IntView MELECC, RealView ECC,
                    IntView MELLOC, RealView ZLOC, RealView SURLOA, IntView MLOTYP, int LPU,
-                   int& IERR, const IdIndex* INDEX) {
+                   int& IERR, const IdIndex* INDEX, LoadLongItems LONG) {
   (void)MNPC, (void)MPMNPC, (void)TCOORD, (void)MELECC, (void)ECC, (void)MELLOC, (void)ZLOC;
   constexpr std::string_view kName = "Stad_ElemLoad";
   const bool pressure = letter(ITYPES, WORDS, M, 1) == 'P';
@@ -139,7 +145,8 @@ void Stad_ElemLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
     } else {
       dir = component(letter(ITYPES, WORDS, M, 2));
     }
-    p = RVALS(3) * FF / (LF * LF);
+    if (!number(3, M, ITYPES, RVALS, WORDS, p, kName, LONG, LPU, IERR)) return;
+    p = p * FF / (LF * LF);
     if (!stadFinite(p, kName, LPU, IERR)) return;
   }
   const std::int64_t base = block(C, 6 * static_cast<std::int64_t>(NEL));
@@ -173,12 +180,15 @@ struct MembValues {
   MembKind kind = MembKind::Moment;
   int dir = 0;
   double w = 0.0, d1 = 0.0, d2 = -1.0, P = 0.0, d = -1.0;
+  bool negativeAt = false;  // CON given a negative distance
 };
 
 // Reads the kind word and the items after it; false after a failure (too
-// few items, a value that is not finite once scaled).
+// few items, a value that is no number, a value that is not finite once
+// scaled).
 bool membValues(int CASENO, int M, IntView ITYPES, RealView RVALS, TextArray WORDS,
-                const StadUnits& UNITS, MembValues& v, int LPU, int& IERR) {
+                const StadUnits& UNITS, const LoadLongItems& LONG, MembValues& v, int LPU,
+                int& IERR) {
   constexpr std::string_view kName = "Stad_MembLoad";
   const std::string_view kw = sv(WORDS(1)).substr(0, 3);
   v.kind = kw == "UNI"   ? MembKind::Uni
@@ -200,33 +210,42 @@ bool membValues(int CASENO, int M, IntView ITYPES, RealView RVALS, TextArray WOR
     tooFew(LPU, kName, "MEMBER LOAD", CASENO, IERR);
     return false;
   }
+  // Items 3 .. 6 as far as the line gives them (those the kind reads).
+  const int reads = v.kind == MembKind::Moment ? 2
+                    : v.kind == MembKind::Con  ? 4
+                    : v.kind == MembKind::Tra  ? 6
+                                               : 5;
+  double x[7] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  for (int k = 3; k <= std::min(reads, M); ++k)
+    if (!number(k, M, ITYPES, RVALS, WORDS, x[k], kName, LONG, LPU, IERR)) return false;
   switch (v.kind) {
     case MembKind::Uni:
-      v.w = RVALS(3) * FF / LF;
-      if (M >= 4) v.d1 = RVALS(4) * LF;
-      if (M >= 5) v.d2 = RVALS(5) * LF;
+      v.w = x[3] * FF / LF;
+      if (M >= 4) v.d1 = x[4] * LF;
+      if (M >= 5) v.d2 = x[5] * LF;
       break;
     case MembKind::Lin: {
-      const double w1 = RVALS(3), w2 = RVALS(4), w3 = value(RVALS, M, 5);
+      const double w1 = x[3], w2 = x[4], w3 = x[5];
       double mean = (w1 + w2) / 2.0;
       if (std::fabs(w3) >= kSmall && std::fabs(w1) + std::fabs(w2) < kSmall) mean = w3 / 2.0;
       v.w = mean * FF / LF;
       break;
     }
     case MembKind::Tra:
-      v.w = 0.5 * FF * (RVALS(3) + RVALS(4)) / LF;
-      if (M >= 5) v.d1 = RVALS(5) * LF;
-      if (M >= 6) v.d2 = RVALS(6) * LF;
+      v.w = 0.5 * FF * (x[3] + x[4]) / LF;
+      if (M >= 5) v.d1 = x[5] * LF;
+      if (M >= 6) v.d2 = x[6] * LF;
       break;
     case MembKind::Con:
-      v.P = RVALS(3) * FF;
-      if (M >= 4) v.d = RVALS(4) * LF;
+      v.P = x[3] * FF;
+      if (M >= 4) v.d = x[4] * LF;
+      v.negativeAt = M >= 4 && x[4] < 0.0;
       break;
     case MembKind::Moment:
       break;
   }
-  for (double x : {v.w, v.d1, v.d2, v.P, v.d})
-    if (!stadFinite(x, kName, LPU, IERR)) return false;
+  for (double y : {v.w, v.d1, v.d2, v.P, v.d})
+    if (!stadFinite(y, kName, LPU, IERR)) return false;
   return true;
 }
 
@@ -313,6 +332,14 @@ void readEndFirst(MembValues& v, int LPU) {
               R"("member-load stretch starts beyond its end: read from its end to its start")");
 }
 
+// A CON load at a negative distance goes to mid-span, as one at no
+// distance does: told once per line.
+void conAtMidSpan(const MembValues& v, int LPU) {
+  if (!v.negativeAt || v.dir == 0) return;
+  stadWarning(LPU, stadLineNumber(),
+              R"("member-load CON distance is negative: the load is put at mid-span")");
+}
+
 // The members of one line whose stretch the clamp cut one way: how many,
 // and the first of them.
 struct ClampTally {
@@ -343,11 +370,12 @@ void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
                    IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
                    IntView MNPC, IntView MPMNPC, RealView TCOORD, IntView MELECC, RealView ECC,
                    IntView MELLOC, RealView ZLOC, RealView DISLOA, int NNP, RealView CONLOA,
-                   int LPU, int& IERR, const IdIndex* INDEX) {
+                   int LPU, int& IERR, const IdIndex* INDEX, LoadLongItems LONG) {
   (void)MELECC, (void)ECC, (void)MELLOC, (void)ZLOC;
   MembValues v;
-  if (!membValues(CASENO, M, ITYPES, RVALS, WORDS, UNITS, v, LPU, IERR)) return;
+  if (!membValues(CASENO, M, ITYPES, RVALS, WORDS, UNITS, LONG, v, LPU, IERR)) return;
   readEndFirst(v, LPU);
+  conAtMidSpan(v, LPU);
 
   const std::int64_t disBase = block(C, 6 * static_cast<std::int64_t>(NEL));
   const std::int64_t conBase = block(C, 6 * static_cast<std::int64_t>(NNP));

@@ -12,6 +12,12 @@
 // IDs are looked up first match; INDEX, when given, is the hashed index of
 // MNPEX (Stad_NodeLoad) or MELEX (the other two) and answers the same.
 //
+// Every value and distance the line gives must read as a number: a word or
+// text there (1O, ABC, 1.0.0, an expression that does not evaluate), or
+// nothing where the kind needs a value, is the routine's error naming the
+// token and the line (stadNotANumber); LONG gives the whole text of a token
+// longer than its slot.
+//
 // A value that is not finite once scaled, or a sum that would not be, is
 // refused (stadFinite, naming the STAAD line).  A line that loads nothing
 // (no direction, TR, UMO, CMO) is warned on the console and in the log,
@@ -20,18 +26,31 @@
 // line added before the failure stays.
 #pragma once
 
+#include <string_view>
+
 #include "support/idindex.h"
 #include "staad/scan.h"
 #include "support/workarray.h"
 
 namespace kelvorn {
 
+// The whole texts of the line's items longer than their 16 characters:
+// item I of an item routine's items is item I + SHIFT of the record that
+// RECORDS gave last.  Empty when not known.
+struct LoadLongItems {
+  const StadRecords* RECORDS = nullptr;
+  int SHIFT = 0;
+  std::string_view operator()(int I) const {
+    return RECORDS != nullptr ? RECORDS->longItem(I + SHIFT) : std::string_view();
+  }
+};
+
 // Joint loads: pairs of a degree-of-freedom word (FX FY FZ MX MY MZ) and a
 // value; the first other word, or a number where a word belongs, ends the
-// line without a message.
+// line without a message.  A degree of freedom without its value fails.
 void Stad_NodeLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MNPEX, int NNP, int M,
                    IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
-                   RealView CONLOA, int LPU, int& IERR, const IdIndex* INDEX = nullptr);
+                   RealView CONLOA, int LPU, int& IERR, const IdIndex* INDEX = nullptr, LoadLongItems LONG = {});
 
 // Element loads: PR <direction> <pressure> into SURLOA words 1 to 3, the
 // kind (0 global with a leading G, 1 local) into MLOTYP; TR only checks its
@@ -40,7 +59,7 @@ void Stad_ElemLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
                    IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
                    IntView MNPC, IntView MPMNPC, RealView TCOORD, IntView MELECC, RealView ECC,
                    IntView MELLOC, RealView ZLOC, RealView SURLOA, IntView MLOTYP, int LPU,
-                   int& IERR, const IdIndex* INDEX = nullptr);
+                   int& IERR, const IdIndex* INDEX = nullptr, LoadLongItems LONG = {});
 
 // Member loads: UNI, LIN, TRA as the equivalent linear load over the whole
 // member into DISLOA; CON split over the two end nodes into CONLOA; UMO and
@@ -50,12 +69,14 @@ void Stad_ElemLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
 // of UNI and TRA is clamped to each member: a stretch given end first is
 // read from d2 to d1, one that starts beyond end 2 loads nothing, and one
 // that reaches past an end is cut there; each is warned once per line,
-// naming the line (and how many members, the first of them).  MELECC, ECC,
+// naming the line (and how many members, the first of them).  A CON load
+// at a negative distance is put at mid-span, as one at no distance, and
+// warned once per line.  MELECC, ECC,
 // MELLOC and ZLOC are not used.
 void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int NEL, int M,
                    IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
                    IntView MNPC, IntView MPMNPC, RealView TCOORD, IntView MELECC, RealView ECC,
                    IntView MELLOC, RealView ZLOC, RealView DISLOA, int NNP, RealView CONLOA,
-                   int LPU, int& IERR, const IdIndex* INDEX = nullptr);
+                   int LPU, int& IERR, const IdIndex* INDEX = nullptr, LoadLongItems LONG = {});
 
 }  // namespace kelvorn

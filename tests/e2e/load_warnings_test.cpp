@@ -1,8 +1,8 @@
 // Load lines that the QEX file cannot carry as written are told in the log,
-// naming their line: a self weight of an element list, a member-load
-// stretch that the clamp turns, cuts or drops, and a REPEAT LOAD line that
-// replaces what an earlier line of its block gave.  Each row is a small
-// model that completes; its warnings are the log's warning lines exactly.
+// naming their line: a self weight of an element list and a member-load
+// stretch that the clamp turns, cuts or drops; the REPEAT LOAD lines of a
+// case add without a word.  Each row is a small model that completes; its
+// warnings are the log's warning lines exactly (FINISH draws none).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -67,12 +67,10 @@ std::vector<std::string> beamLoads(const std::string& qex) {
   return found;
 }
 
-constexpr const char* kFinish = " *** Warning:  FINISH     Load NOT implemented";
-
 struct Case {
   const char* what;
   const char* loads;                      // from line 19 on
-  std::vector<std::string> warned;        // before the FINISH warning
+  std::vector<std::string> warned;        // every warning of the log
   const std::vector<std::string>* beams;  // the element-load records, when checked
 };
 
@@ -83,9 +81,7 @@ void expectWarned(const std::vector<Case>& cases) {
     const RunResult r = run(dir, "m.std\ny\nn\nout\n");
     EXPECT_EQ(r.status, 0) << c.what << "\n" << r.console;
     const std::string log = readFile(dir / "kelvorn.out");
-    std::vector<std::string> expected = c.warned;
-    expected.emplace_back(kFinish);
-    EXPECT_EQ(warnings(log), expected) << c.what << "\n--- log:\n" << log;
+    EXPECT_EQ(warnings(log), c.warned) << c.what << "\n--- log:\n" << log;
     if (c.beams != nullptr) {
       EXPECT_EQ(beamLoads(readFile(dir / "out_qex.fem")), *c.beams) << c.what;
     }
@@ -150,16 +146,15 @@ TEST(LoadWarnings, MemberLoadStretchesTheClampTurnsCutsOrDrops) {
   });
 }
 
-// Case 1 loads joint 2; case 2 repeats it (REPEAT LOAD on line 23).
-TEST(LoadWarnings, RepeatLoadLinesThatReplaceAnEarlierLine) {
+// Case 1 loads joint 2; case 2 repeats it (REPEAT LOAD on line 23).  Every
+// pair after the case's first adds, so no line loses what another gave.
+TEST(LoadWarnings, RepeatLoadLinesOfACaseAddWithoutAWord) {
   const std::string base = "LOAD 1\nJOINT LOAD\n2 FY -10\nLOAD 2\nREPEAT LOAD\n";
-  const std::string replaced =
-      " *** Warning:  REPEAT LOAD line replaces what an earlier line of the same REPEAT LOAD gave load case         2";
   const std::string l1 = base + "1 1.0 ; 1 2.0", l2 = base + "1 1.0\n1 2.0", l3 = base + "1 1.0 1 2.0",
                     l4 = base + "1 1.0\nREPEAT LOAD\n1 2.0", l5 = base + "8 1.0\n1 1.0";
   expectWarned({
-      {"a second record of the line", l1.c_str(), {replaced, "   At line     24 of the STAAD file"}, nullptr},
-      {"a second data line", l2.c_str(), {replaced, "   At line     25 of the STAAD file"}, nullptr},
+      {"a second record of the line", l1.c_str(), {}, nullptr},
+      {"a second data line", l2.c_str(), {}, nullptr},
       {"pairs of one record", l3.c_str(), {}, nullptr},
       {"a second REPEAT LOAD block", l4.c_str(), {}, nullptr},
       {"an earlier line that found no case", l5.c_str(), {" *** Warning for Repeat load case      2"}, nullptr},

@@ -97,11 +97,22 @@ TEST(LoadCases, RepeatedAndZeroCaseNumbersAreListedOnce) {
 }
 
 TEST(LoadCases, SelfWeight) {
-  LoadRun run("STAAD SPACE\nLOADING 1\nSELFWEIGHT Y -1\nSELF X 2\nSELF Z\nFINISH\n");
+  LoadRun run("STAAD SPACE\nLOADING 1\nSELFWEIGHT Y -1\nSELF X 2\nFINISH\n");
   EXPECT_EQ(run.load(), 0) << run.files.log();
   EXPECT_EQ(run.grav(1, 2), -9.8100004196167);
   EXPECT_EQ(run.grav(1, 1), 2 * 9.8100004196167);
-  EXPECT_EQ(run.grav(1, 3), 0);  // no factor reads as 0
+  EXPECT_EQ(run.grav(1, 3), 0);
+
+  // A factor that is missing, or no number, fails: it is never read as 0.
+  for (const char* bad : {"SELF Z", "SELF Z 1O"}) {
+    LoadRun fail(std::string("STAAD SPACE\nLOADING 3\nSELF Y -1\n") + bad + "\nFINISH\n");
+    EXPECT_NE(fail.load(), 0) << bad;
+    EXPECT_TRUE(has(fail.files.log(), std::string("\n  *** ERROR IN Stad_Load\n") +
+                                          (bad[6] == 0 ? "   A number is missing" : "   Not a number: 1O") +
+                                          "\n   At line      4 of the STAAD file\n"))
+        << fail.files.log();
+    EXPECT_EQ(fail.grav(1, 3), 0) << bad;
+  }
 
   for (const char* bad : {"SELF Q 1", "SELFWEIGHT 1"}) {
     LoadRun fail(std::string("STAAD SPACE\nLOADING 3\n") + bad + "\nFINISH\n");
@@ -127,11 +138,15 @@ TEST(RepeatLoad, CasesScaledReplacedAndSummed) {
       // REPEAT replaces what was there; lines after it add to the copy.
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nJOINT LOAD\n1 FX 99\nREPEAT LOAD\n1 1.0\nJOINT LOAD\n1 FX 1",
        2, 11000},
-      // A second data line replaces again.
-      {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n1 1.0\n1 3.0", 2, 30000},
-      // A lone last item has the factor 0.
-      {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n1 1.0 1", 2, 10000},
-      {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n1", 2, 0},
+      // Every pair after the case's first adds: a second data line, a
+      // second REPEAT LOAD, with the case's own lines between them.
+      {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n1 1.0\n1 3.0", 2, 40000},
+      {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n1 1.0\nREPEAT LOAD\n1 3.0", 2, 40000},
+      {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n1 1.0\nJOINT LOAD\n1 FX 2\nREPEAT LOAD\n1 3.0",
+       2, 42000},
+      // A pair that finds no case leaves the next one the first.
+      {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nJOINT LOAD\n1 FX 99\nREPEAT LOAD\n8 1.0\nREPEAT LOAD\n1 2.0",
+       2, 20000},
       // The first pair whose case is found replaces, whatever stands before it.
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nJOINT LOAD\n1 FX 99\nREPEAT LOAD\n8 1.0 1 2.0", 2, 20000},
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nJOINT LOAD\n1 FX 20\nLOAD 3\nJOINT LOAD\n1 FX 99\n"
@@ -144,6 +159,31 @@ TEST(RepeatLoad, CasesScaledReplacedAndSummed) {
     LoadRun run(std::string("STAAD SPACE\n") + c.lines + "\nFINISH\n");
     EXPECT_EQ(run.load(), 0) << c.lines << run.files.log();
     EXPECT_DOUBLE_EQ(run.con(c.c, 1, 1), c.fx) << c.lines;
+  }
+}
+
+// A case number or factor that is no number, or a factor that is missing,
+// fails: it is never read as 0.
+TEST(RepeatLoad, ANumberThatIsNoNumberOrMissingFails) {
+  struct Case {
+    const char* line;
+    const char* detail;
+  };
+  const std::vector<Case> cases = {
+      {"1 1.0 1", "   A number is missing"},
+      {"1", "   A number is missing"},
+      {"1 1,5", "   Not a number: 1,5"},
+      {"1 1.0 I 1.0", "   Not a number: I"},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(std::string("STAAD SPACE\nLOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n") + c.line +
+                "\nFINISH\n");
+    EXPECT_NE(run.load(), 0) << c.line;
+    EXPECT_TRUE(has(run.files.log(), std::string("\n  *** ERROR IN Stad_Load\n") + c.detail +
+                                         "\n   At line      7 of the STAAD file\n"))
+        << c.line << run.files.log();
+    EXPECT_EQ(run.files.log().find("*** ERROR IN Stad_Load\n", run.files.log().find("At line") ), std::string::npos)
+        << "one header only\n" << run.files.log();
   }
 }
 

@@ -30,7 +30,6 @@ TEST(JointLoad, ComponentsUnitsAndPairs) {
   const std::vector<Case> cases = {
       {"JOINT LOAD\n1 2 FX 10 MZ 5", 10000, 5000, 0, 10000},
       {"JOINT LOAD\n1 2 FX 10 MZ 5\n1 2 FX 10 MZ 5", 20000, 10000, 0, 20000},
-      {"JOINT LOAD\n1 FX 10 FY", 10000, 0, 0, 0},        // FY has no value
       {"JOINT LOAD\n1 FX 10 QQ 3 FY 2", 10000, 0, 0, 0},  // QQ ends the line
       {"JOINT LOAD\n1 TO 2 FY -3", 0, 0, -3000, 0},
       {"UNIT FEET KIP\nJOINT LOAD\n1 FX 1 MZ 1", 4448.2216152605, 4448.2216152605 * 0.3048, 0, 0},
@@ -288,7 +287,6 @@ TEST(FloorLoad, TheBoxItsHitsAndTheLoadApplied) {
       {"YRANGE 2.9 3.1 XRANGE -1 5 ZRANGE 1 6 FLOAD -5 PY", 2, 0, -0.0, {3, 4}},  // one z value
       {"XRANGE -1 5 YRANGE -1 5 ZRANGE -1 6 FLOAD 2 GY", 5, 8000, 40000, {1, 2, 3, 4, 5}},
       {"YRANGE 3.1 2.9 XRANGE -1 5 ZRANGE -1 6 FLOAD -5 GY", 0, 0, 0, {}},  // low above high
-      {"FLOAD -5 XRANGE -1 5 ZRANGE -1 6 GY YRANGE 2.9", 0, 0, 0, {}},  // 2.9 to 0
   };
   for (const Case& c : cases) {
     LoadRun run(oneCase(std::string("FLOOR LOAD\n") + c.line), floorJoints(), {{1, {1, 2}}});
@@ -391,6 +389,57 @@ TEST(FloorLoad, LinesWithoutLoadOrDirectionFail) {
     EXPECT_NE(run.files.log().find(c.text), std::string::npos) << run.files.log();
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(run.con(1, n, 2), 0);
   }
+}
+
+// A value the line needs that is no number, or that is missing, fails the
+// line before it loads anything.
+TEST(ItemLoad, AValueThatIsNoNumberFailsAndLoadsNothing) {
+  struct Case {
+    const char* lines;
+    const char* routine;
+    const char* token;  // empty: missing
+  };
+  const std::vector<Case> cases = {
+      {"JOINT LOAD\n1 FX 1O", "Stad_NodeLoad", "1O"},
+      {"JOINT LOAD\n1 FX 10 FY", "Stad_NodeLoad", ""},
+      {"JOINT LOAD\n1 FX 10 MZ ABC", "Stad_NodeLoad", "ABC"},
+      {"MEMBER LOAD\n1 UNI GY -5 2 ABC", "Stad_MembLoad", "ABC"},
+      {"MEMBER LOAD\n1 LIN GY 1 2 1.0.0", "Stad_MembLoad", "1.0.0"},
+      {"MEMBER LOAD\n1 TRA GY 1 2 O", "Stad_MembLoad", "O"},
+      {"MEMBER LOAD\n1 CON GY -10 1O", "Stad_MembLoad", "1O"},
+      {"ELEMENT LOAD\n10 PR GY 1O", "Stad_ElemLoad", "1O"},
+      {"FLOOR LOAD\nFLOAD -5 GY YRANGE 2.9", "Stad_Load", ""},
+      {"FLOOR LOAD\nYRANGE 2.9 3.1 FLOAD X1 GY", "Stad_Load", "X1"},
+  };
+  for (const Case& c : cases) {
+    LoadRun run(oneCase(c.lines));
+    EXPECT_NE(run.load(), 0) << c.lines;
+    const std::string detail = *c.token == 0 ? "   A number is missing\n" : "   Not a number: " + std::string(c.token) + "\n";
+    const std::string text = "  *** ERROR IN " + std::string(c.routine) + "\n" + detail +
+                             "   At line      5 of the STAAD file\n";
+    EXPECT_NE(run.files.log().find(text), std::string::npos) << c.lines << "\n" << run.files.log();
+    // The FX of the first pair is added before the second pair fails.
+    const double fx = std::string_view(c.lines).starts_with("JOINT LOAD\n1 FX 10") ? 10000 : 0;
+    EXPECT_EQ(run.con(1, 1, 1), fx) << c.lines;
+    for (int k = 1; k <= 6; ++k) {
+      EXPECT_EQ(run.dis(1, 1, k), 0) << c.lines;
+      EXPECT_EQ(run.sur(1, 3, k), 0) << c.lines;
+      EXPECT_EQ(run.con(1, 2, k), 0) << c.lines;
+    }
+  }
+}
+
+TEST(MemberLoad, AConLoadAtANegativeDistanceGoesToMidSpanAndIsWarned) {
+  LoadRun run(oneCase("MEMBER LOAD\n1 CON GY -10 -1\n1 CON GY -10 0"));
+  EXPECT_EQ(run.load(), 0) << run.files.log();
+  EXPECT_DOUBLE_EQ(run.con(1, 1, 2), -10000);
+  EXPECT_DOUBLE_EQ(run.con(1, 2, 2), -10000);
+  const std::string log = run.files.log();
+  EXPECT_NE(log.find(" *** Warning:  member-load CON distance is negative: the load is put at mid-span\n"
+                     "   At line      5 of the STAAD file\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("line      6"), std::string::npos) << log;  // a distance of 0 is none
 }
 
 TEST(FloorLoad, MoreHitsThanTheListHoldsFail) {
