@@ -260,6 +260,39 @@ TEST_F(FiTest, TheEndOfFileStopWritesItsLinesToTheLogToo) {
   }
 }
 
+// The caller's note (what it was reading) follows the stop's lines, on the
+// message unit and in the log; a new set-up forgets it.
+TEST_F(FiTest, TheEndOfFileStopAddsTheCallersNote) {
+  constexpr int kLog = 19;
+  const std::string stopLines =
+      "\n *** ERROR DURING READING OF LINE     1  ON UNIT  16\n"
+      "     ATTEMPT TO READ THROUGH AN END OF FILE\n"
+      "     (    1 TIMES )\n";
+  const std::string note = "the file ends inside MEMBER INCIDENCES, opened at line      9";
+  for (const bool setUpAgain : {false, true}) {
+    SCOPED_TRACE(setUpAgain);
+    plat::closeAll();
+    open("A\n");
+    ASSERT_EQ(plat::open(kLog, path("log.txt"), plat::Status::Unknown), 0);
+    fiSetStopLog(kLog);
+    int ierr = 1;
+    FIIOPN(132, 8, kIn, kMsg, -1, ierr);
+    fiSetStopNote(note);
+    if (setUpAgain) FIIOPN(132, 8, kIn, kMsg, -1, ierr);
+    FISETO(1, 12);
+    FIREWD();
+    FIRDLS();
+    FIRDLS();
+    EXPECT_EXIT(FIRDLS(), ::testing::ExitedWithCode(1), "");
+    plat::close(kLog);
+    std::string log = readFile("log.txt");
+    std::erase(log, '\r');
+    const std::string expected = setUpAgain ? stopLines : stopLines + "     " + note + "\n";
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(messages(), expected);
+  }
+}
+
 // Message unit 0 is standard output: the run's console, which a host sets
 // to a unit of its own or to none.
 TEST_F(FiTest, MessageUnitZeroIsTheRunsConsole) {
