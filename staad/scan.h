@@ -114,7 +114,9 @@ void stadPassStart(int LRUSTD, int LTO, int& IERR);
 // file.  Every UNIT line on the way (up to its first ";") is decoded into
 // UNITS (and then compared like any other line).  Read errors go to LUNMSG;
 // warnings about unit words that are not known go to LUNLOG (the caller's
-// log).  MODE is "Forward".
+// log).  MODE is "Forward".  The block found (or none, at the end of the
+// file) is noted for the reader's stop: should the file end inside it, the
+// stop names the block and its header's line.
 void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, StadUnits& UNITS,
                  std::string_view MODE, int LUN, int LUNMSG, int& IERR, int LUNLOG);
 
