@@ -34,21 +34,22 @@ std::string frame(std::string_view body) {
          "MEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n" + std::string(body);
 }
 
-std::string atLine(int line) {
-  const std::string n = std::to_string(line);
-  return "   At line" + std::string(7 - n.size(), ' ') + n + " of the STAAD file";
+// V right-justified in 7 columns, as the log writes line numbers.
+std::string i7(int v) {
+  const std::string n = std::to_string(v);
+  return std::string(7 - n.size(), ' ') + n;
 }
 
+std::string atLine(int line) { return "   At line" + i7(line) + " of the STAAD file"; }
+
 std::string passedOver(int line, std::string_view after) {
-  const std::string n = std::to_string(line);
-  return std::string(kWarning) + "data lines from line" + std::string(7 - n.size(), ' ') + n +
-         " on skipped: no block reads them after the " + std::string(after) + " line";
+  return std::string(kWarning) + "data lines from line" + i7(line) + " on skipped: no block reads them after the " +
+         std::string(after) + " line";
 }
 
 std::string again(std::string_view block, int first) {
-  const std::string n = std::to_string(first);
-  return std::string(kWarning) + std::string(block) + " again: only the first block, at line" +
-         std::string(7 - n.size(), ' ') + n + ", is read";
+  return std::string(kWarning) + std::string(block) + " again: only the first block, at line" + i7(first) +
+         ", is read";
 }
 
 std::size_t warningLines(const std::string& log) {
@@ -127,7 +128,6 @@ TEST(BlockGaps, AFurtherJointOrIncidenceBlockIsTold) {
 // however it failed; a run that fails after their pass names them once.
 TEST(BlockGaps, AFailedRunTellsTheCommandsNoReaderReads) {
   const std::string joints(kFrameJoints);
-  const std::string stop11 = " *** ERROR DURING READING OF LINE       11  ON UNIT  16";
   const Case cases[] = {
       {"a plate block no reader reads, its plate given a thickness",
        joints + "MEMBER INCIDENCES\n1 1 2; 2 2 3\nELEM INC SHELL\n101 1 2 3 4\nMEMBER PROPERTY BRITISH\n"
@@ -138,7 +138,7 @@ TEST(BlockGaps, AFailedRunTellsTheCommandsNoReaderReads) {
         std::string(kWarning) + "ELEM INC is not read: the block read is ELEMENT INCIDENCES", atLine(7), "", "", "", std::string(kFailed)}},
       {"a file ending in its release block, after a command no reader reads",
        frame("MEMBER OFFSET\nMEMBER RELEASE\n1 START MZ\n"), 1,
-       {stop11, "     ATTEMPT TO READ THROUGH AN END OF FILE", "     (    1 TIMES )",
+       {" *** ERROR DURING READING OF LINE       11  ON UNIT  16", "     ATTEMPT TO READ THROUGH AN END OF FILE", "     (    1 TIMES )",
         "     the file ends inside MEMBER RELEASE, opened at line     10",
         std::string(kWarning) + "MEMBER OFFSET is not read", atLine(9), "", "", "", std::string(kFailed)}},
       {"a load line that fails, after a command no reader reads",
@@ -153,14 +153,11 @@ TEST(BlockGaps, AFailedRunTellsTheCommandsNoReaderReads) {
 // the block.
 TEST(BlockGaps, AFailureNamesItsBlock) {
   const std::string joints(kFrameJoints);
-  auto stop = [](int line, int width, std::string_view block, int opened) {
-    const std::string n = std::to_string(line), o = std::to_string(opened);
-    return std::vector<std::string>{
-        " *** ERROR DURING READING OF LINE" + std::string(static_cast<std::size_t>(width) - n.size(), ' ') + n +
-            "  ON UNIT  16",
-        "     ATTEMPT TO READ THROUGH AN END OF FILE", "     (    1 TIMES )",
-        "     the file ends inside " + std::string(block) + ", opened at line" + std::string(7 - o.size(), ' ') + o,
-        "", "", "", std::string(kFailed)};
+  auto stop = [](int line, std::string_view block, int opened) {
+    return std::vector<std::string>{" *** ERROR DURING READING OF LINE" + i7(line).substr(1) + "  ON UNIT  16",
+                                    "     ATTEMPT TO READ THROUGH AN END OF FILE", "     (    1 TIMES )",
+                                    "     the file ends inside " + std::string(block) + ", opened at line" + i7(opened),
+                                    "", "", "", std::string(kFailed)};
   };
   const Case cases[] = {
       {"a release of a member that does not exist", frame("MEMBER RELEASE\n99 START MZ\nFINISH\n"), 0,
@@ -171,7 +168,7 @@ TEST(BlockGaps, AFailureNamesItsBlock) {
        {"", "", "   Error during read of *ELEMENT PROPERTY*  input: ", "   Nonexsisting  elem number:          5",
         atLine(12)}},
       {"the file ends inside MEMBER INCIDENCES, opened after a UNIT line",
-       joints + "\nUNIT MM\nMEMBER INCIDENCES\n1 1 2; 2 2 3; 3 3 4\n", 1, stop(8, 6, "MEMBER INCIDENCES", 7)},
+       joints + "\nUNIT MM\nMEMBER INCIDENCES\n1 1 2; 2 2 3; 3 3 4\n", 1, stop(8, "MEMBER INCIDENCES", 7)},
   };
   expectLogged(cases);
 }
