@@ -660,7 +660,10 @@ void stadFurtherBlocks(std::string_view KEY1, int N1, std::string_view KEY2, int
   StadWord w1, w2;
   for (;;) {
     const bool scanned = FIRDLH(std::string_view(head, 1));
-    if (FISTAT() != 0 || FIEOF()) return;
+    if (FISTAT() != 0 || FIEOF()) {
+      fiSetStopNote("");  // the block's reading is over
+      return;
+    }
     if (!scanned || FIEOL() || !takeName(w1.span()) || !beginsWith(w1.view(), KEY1, N1)) continue;
     if (FIEOL() || !takeName(w2.span()) || !beginsWith(w2.view(), KEY2, N2)) continue;
     tell();
