@@ -60,7 +60,8 @@ void giveGeometry(std::string_view BLOCK, int igeo, IntView MELGEO, IntView LIST
 // refused before anything is stored, naming the line.
 void assign(std::string_view ROUTINE, std::string_view BLOCK, int ID, int ITYPE, RealView ROW,
             int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, int MXGEPR, int MXGEOS,
-            IntView MELGEO, IntView LIST, int NLIST, IntView MELEX, int NEL, int LPU, int& IERR, PropLookup* LOOKUP) {
+            IntView MELGEO, IntView LIST, int NLIST, IntView MELEX, int NEL, int LPU, int& IERR,
+            PropLookup* LOOKUP) {
   const std::int64_t words = std::min<std::int64_t>(MXGEPR, ROW.size());
   for (std::int64_t k = 1; k <= words; ++k) {
     int ierr = 0;
@@ -196,8 +197,8 @@ void Stad_MembProf(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
     stadNameLine(LPU);
     return;
   }
-  assign("Stad_MembProf", "MEMBER PROPERTY", id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS,
-         MELGEO, LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
+  assign("Stad_MembProf", "MEMBER PROPERTY", id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR,
+         MXGEOS, MELGEO, LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
 }
 
 void Stad_ElemProp(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, int MXGEPR,
@@ -224,8 +225,8 @@ void Stad_ElemProp(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
     IERR = -1;
     return;
   }
-  assign("Stad_ElemProp", "ELEMENT PROPERTY", id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS,
-         MELGEO, LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
+  assign("Stad_ElemProp", "ELEMENT PROPERTY", id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR,
+         MXGEOS, MELGEO, LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
 }
 
 namespace {

@@ -37,7 +37,7 @@ void fiSetStopLog(int LUN) { g.stopLog = LUN; }
 
 void fiSetStopNote(std::string_view NOTE) {
   const std::size_t n = std::min(NOTE.size(), static_cast<std::size_t>(fi::State::kStopNoteMax));
-  std::memcpy(g.stopNote, NOTE.data(), n);
+  if (n > 0) std::memcpy(g.stopNote, NOTE.data(), n);
   g.stopNoteLen = static_cast<int>(n);
 }
 
