@@ -194,6 +194,7 @@ struct Run {
   int IERR = 0;
   bool storeOpen = false;
   bool decodeLoads = false;
+  int step = -1;  // the step of kSteps running or last run (-1: none)
 };
 
 // A step returns false to end the conversion: after a failure (IERR set)
@@ -395,9 +396,47 @@ void modeWork(Run& r) {
     return;
   }
   if (r.MODE > 5) return;
-  for (const Step& s : kSteps) {
-    if (!s.run(r)) return;
+  for (std::size_t k = 0; k < std::size(kSteps); ++k) {
+    r.step = static_cast<int>(k);
+    if (!kSteps[k].run(r)) return;
   }
+}
+
+// The step of kSteps that runs F.
+int stepOf(StepFn F) {
+  for (std::size_t k = 0; k < std::size(kSteps); ++k)
+    if (kSteps[k].run == F) return static_cast<int>(k);
+  return -1;
+}
+
+// A conversion that failed after its title lines and before the pass over
+// the model commands no reader reads runs that pass too, so that what it
+// tells stands in the log before the banner: a command not read is often
+// what the failure comes from.  A stop in it ends it, the run failed already.
+void unreadAfterFailure(Run& r) {
+  static const int titlesStep = stepOf(titles);
+  static const int unreadStep = stepOf(readerPass<stadUnreadCommands>);
+  if (r.IERR == 0 || r.step <= titlesStep || r.step >= unreadStep) return;
+  r.step = unreadStep;
+  int ierr = 0;
+  try {
+    STAD_OPEN(LRUSTD, LTO, ierr);
+    if (ierr == 0) stadUnreadCommands(r.IW, r.RW, LRUSTD, LTO, LPU, ierr);
+  } catch (const HostStop&) {
+  }
+}
+
+// The conversion: a stop on the way (reading through the end of the file)
+// fails it as any other failure does.  A host's fatal error (status 2)
+// ends it at once.
+void caughtWork(Run& r) {
+  try {
+    modeWork(r);
+  } catch (const HostStop& stop) {
+    r.IERR -= 1;
+    if (stop.status == 2) return;
+  }
+  unreadAfterFailure(r);
 }
 
 // The conversion of a stand-alone run: a stop on the way (reading through
@@ -408,11 +447,7 @@ void standAloneWork(Run& r) {
     plat::ExitHandler before = plat::setHostStop(stopToDriver);
     ~Boundary() { plat::setHostStop(before); }
   } boundary;
-  try {
-    modeWork(r);
-  } catch (const HostStop&) {
-    r.IERR -= 1;
-  }
+  caughtWork(r);
 }
 
 // One call of the driver; KELVORN adds the boundary of a host's call.
@@ -439,7 +474,7 @@ int kelvornCall(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, 
   }
   if (r.IERR == 0) {
     if (MODE == 1) standAloneWork(r);
-    else modeWork(r);
+    else caughtWork(r);
   }
   int IERR = r.IERR;
 

@@ -489,8 +489,9 @@ bool elemIncidences(const ElemScratch& S, IntView MNPEX, int NNP, StadTokens& to
     int n1 = kind == kElemMembers ? 3 : 7;
     STAD_SEARCH(key1, n1, FixedText<16>("INCIDENCES"), 3, units, "Forward", LRUSTD, LPU, ierr, LPU);
     if (ierr != 0) return false;
+    const int opened = stadLineNumber();
 
-    // Only the first block of each kind is read.
+    // Only the first block of each kind is read; a further one is told.
     int ncmd = 0;
     stadCmdClear(MPCMDS, ncmd);
     auto execute = [&] {
@@ -515,7 +516,9 @@ bool elemIncidences(const ElemScratch& S, IntView MNPEX, int NNP, StadTokens& to
         if (word1.view().substr(0, 3) != "REP") {
           // The next command; data lines after a line that heads no block
           // are read by no reader, and are told.
-          (void)stadPassedOver(word1.view(), LRUSTD, LPU);
+          if (stadPassedOver(word1.view(), LRUSTD, LPU))
+            stadFurtherBlocks(key1.view(), kind == kElemMembers ? 3 : 7, "INCIDENCES", 3, opened,
+                              word1.view(), word2.view(), LRUSTD, LPU);
           break;
         }
       }

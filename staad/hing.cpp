@@ -81,7 +81,7 @@ bool setCodes(IntView LIST, int nids, const IdIndex& index, IntView MPMNPC, IntV
     if (i == 0) {
       writeFmt(LPU, R"(/ / "   Error during read of *" A "*  input: " / )"
                     R"("   Nonexsisting  elem number: " I10)",
-               {"                ", id});
+               {"MEMBER RELEASE", id});
       return false;
     }
     // Only two-node elements have ends; a plate has no place in MELFIX.
@@ -118,7 +118,8 @@ class ReleaseReader {
   // Makes room in the ID list for NEED IDs.
   bool growList(std::int64_t NEED);
   // One block's records up to the one that ends it.
-  bool readBlock(StadRecords& RECORDS, StadTokens& TOK, const IdIndex& INDEX, int LRUSTD);
+  bool readBlock(StadRecords& RECORDS, StadTokens& TOK, const IdIndex& INDEX, int LRUSTD,
+                 bool& END);
   // One release line of N items.
   bool readLine(int N, StadTokens& TOK, const IdIndex& INDEX);
 
@@ -230,9 +231,11 @@ bool ReleaseReader::readLine(int N, StadTokens& TOK, const IdIndex& INDEX) {
 
 // The block's records, each read as a line of its own.  The end of the
 // file ends the block like any other line: the search after it is the
-// reader's second end of file.
+// reader's second end of file.  Data lines after a word line that ends the
+// block and heads none are read by no reader, and are told; END is set
+// when the file ended while they were looked for (nothing is left to search).
 bool ReleaseReader::readBlock(StadRecords& RECORDS, StadTokens& TOK, const IdIndex& INDEX,
-                              int LRUSTD) {
+                              int LRUSTD, bool& END) {
   const IntView ITYPES = TOK.ITYPES();
   const TextArray WORDS = TOK.WORDS();
   for (;;) {
@@ -246,6 +249,7 @@ bool ReleaseReader::readBlock(StadRecords& RECORDS, StadTokens& TOK, const IdInd
     if (n < 0 || ITYPES(1) != kStadInt) {
       if (n >= 2 && isHeader(ITYPES, WORDS)) continue;
       RECORDS.drop();
+      if (n > 0 && ITYPES(1) == kStadWord) END = !stadPassedOver(sv(WORDS(1)), LRUSTD, LPU_);
       return true;
     }
     if (!readLine(n, TOK, INDEX)) return false;
@@ -268,7 +272,9 @@ void ReleaseReader::read(int LRUSTD, int LTO) {
     STAD_SEARCH("MEMBER", n1, "RELEASE", 3, units, "Forward", LRUSTD, LPU_, st_, LPU_);
     if (st_ != 0) return routineError();
     if (n1 == 0) break;
-    if (!readBlock(records, tok, index, LRUSTD)) return;
+    bool end = false;
+    if (!readBlock(records, tok, index, LRUSTD, end)) return;
+    if (end) break;
   }
   ARFREE(IW_, arr::MSCRA_STRU, "NOCLEAN", LPU_, st_);
   if (st_ != 0) return routineError();

@@ -262,6 +262,7 @@ bool Stad_Joints(int LRUSTD, int /*LTO*/, int LPU, StadUnits& UNITS, StadTokens&
   // The scanner's messages go to the log with the reader's own.
   STAD_SEARCH("JOINT", n1, "COORDINATES", 3, UNITS, "Forward", LRUSTD, LPU, st, LPU);
   if (st != 0) return routineError();
+  const int opened = stadLineNumber();
   double ff = 1.0, tf = 1.0;
   lf = 1.0;
   STAD_UNITFAC(UNITS, lf, ff, tf);  // the unit in force at the header
@@ -301,8 +302,11 @@ bool Stad_Joints(int LRUSTD, int /*LTO*/, int LPU, StadUnits& UNITS, StadTokens&
         w1 = sv(WORDS(1));
         if (!begins(w1.view(), "REP")) {
           // The block ends here; data lines after a line that heads no
-          // block are read by no reader, and are told.
-          (void)stadPassedOver(w1.view(), LRUSTD, LPU);
+          // block are read by no reader, and are told, and so is a
+          // further joint block.
+          const std::string_view w2 = n >= 2 && ITYPES(2) == kStadWord ? sv(WORDS(2)) : "";
+          if (stadPassedOver(w1.view(), LRUSTD, LPU))
+            stadFurtherBlocks("JOINT", 5, "COORDINATES", 3, opened, w1.view(), w2, LRUSTD, LPU);
           break;
         }
       }

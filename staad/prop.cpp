@@ -35,16 +35,17 @@ constexpr int kTokens = 10000;
 ProfUnits profUnits(const StadUnits& UNITS) { return ProfUnits(UNITS.name); }
 
 // Gives geometry IGEO to the listed elements; an ID that names no element
-// stops the list with the error, naming the STAAD line.
-void giveGeometry(int igeo, IntView MELGEO, IntView LIST, int NLIST, IntView MELEX, int NEL, int LPU,
-                  int& IERR, PropLookup* LOOKUP) {
+// stops the list with the error, naming the block (MEMBER PROPERTY or
+// ELEMENT PROPERTY) and the STAAD line.
+void giveGeometry(std::string_view BLOCK, int igeo, IntView MELGEO, IntView LIST, int NLIST,
+                  IntView MELEX, int NEL, int LPU, int& IERR, PropLookup* LOOKUP) {
   for (int k = 1; k <= NLIST; ++k) {
     const int id = LIST(k);
     const int e = LOOKUP != nullptr ? LOOKUP->elements.find(id) : LOCINT(id, MELEX, NEL);
     if (e == 0) {
-      writeFmt(LPU, R"(/ / "   Error during read of *MEMBER PROPERTY*  input: " / )"
+      writeFmt(LPU, R"(/ / "   Error during read of *" A "*  input: " / )"
                     R"("   Nonexsisting  elem number: " I10)",
-               {id});
+               {BLOCK, id});
       stadNameLine(LPU);
       IERR -= 1;
       return;
@@ -57,9 +58,10 @@ void giveGeometry(int igeo, IntView MELGEO, IntView LIST, int NLIST, IntView MEL
 // listed elements; the shared tail of both line routines.
 // A row that the units made infinite (a huge value under UNIT KM) is
 // refused before anything is stored, naming the line.
-void assign(std::string_view ROUTINE, int ID, int ITYPE, RealView ROW, int& NGE, IntView MEXGEO,
-            RealView TCRGEO, IntView MGETYP, int MXGEPR, int MXGEOS, IntView MELGEO, IntView LIST,
-            int NLIST, IntView MELEX, int NEL, int LPU, int& IERR, PropLookup* LOOKUP) {
+void assign(std::string_view ROUTINE, std::string_view BLOCK, int ID, int ITYPE, RealView ROW,
+            int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, int MXGEPR, int MXGEOS,
+            IntView MELGEO, IntView LIST, int NLIST, IntView MELEX, int NEL, int LPU, int& IERR,
+            PropLookup* LOOKUP) {
   const std::int64_t words = std::min<std::int64_t>(MXGEPR, ROW.size());
   for (std::int64_t k = 1; k <= words; ++k) {
     int ierr = 0;
@@ -77,7 +79,7 @@ void assign(std::string_view ROUTINE, int ID, int ITYPE, RealView ROW, int& NGE,
     IERR = -1;
     return;
   }
-  giveGeometry(igeo, MELGEO, LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
+  giveGeometry(BLOCK, igeo, MELGEO, LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
 }
 
 void routineError(int LPU, std::string_view name) {
@@ -168,7 +170,7 @@ void Stad_MembProf(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
       return;
     }
     MEXGEO(igeo) = igeo;
-    giveGeometry(igeo, MELGEO, LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
+    giveGeometry("MEMBER PROPERTY", igeo, MELGEO, LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
     return;
   }
   if (kind != kPropFixed) {
@@ -195,8 +197,8 @@ void Stad_MembProf(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
     stadNameLine(LPU);
     return;
   }
-  assign("Stad_MembProf", id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO,
-         LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
+  assign("Stad_MembProf", "MEMBER PROPERTY", id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR,
+         MXGEOS, MELGEO, LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
 }
 
 void Stad_ElemProp(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, int MXGEPR,
@@ -223,8 +225,8 @@ void Stad_ElemProp(int& NGE, IntView MEXGEO, RealView TCRGEO, IntView MGETYP, in
     IERR = -1;
     return;
   }
-  assign("Stad_ElemProp", id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR, MXGEOS, MELGEO,
-         LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
+  assign("Stad_ElemProp", "ELEMENT PROPERTY", id, itype, ROW, NGE, MEXGEO, TCRGEO, MGETYP, MXGEPR,
+         MXGEOS, MELGEO, LIST, NLIST, MELEX, NEL, LPU, IERR, LOOKUP);
 }
 
 namespace {
@@ -458,8 +460,11 @@ bool propPass(PropPasses& P, bool members, StadTokens& tok, int LRUSTD, int LTO,
             if (ierr != 0) return false;
             continue;
           }
-          // The next command: the search goes on from the next line.
+          // The next command: the search goes on from the next line.  Data
+          // lines after a line that heads no block are read by no reader,
+          // and are told (the end of the file met then ends the pass).
           records.drop();
+          if (!stadPassedOver(w1, LRUSTD, LPU)) return true;
           break;
         }
       }

@@ -217,6 +217,41 @@ double unitFactor(const UnitFactor (&table)[N], std::string_view name) {
 // Lines stepped back over since STAD_OPEN (the reader counts every read).
 int backspaces = 0;
 
+// The names of the blocks by the words their readers search for.
+struct BlockName {
+  std::string_view key1, key2, name;
+};
+constexpr BlockName kBlockNames[] = {
+    {"JOINT", "COORDINATES", "JOINT COORDINATES"}, {"SUPPORT", "", "SUPPORTS"},
+    {"MEMBER", "INCIDENCES", "MEMBER INCIDENCES"}, {"ELEMENT", "INCIDENCES", "ELEMENT INCIDENCES"},
+    {"MEMBER", "PROPERTY", "MEMBER PROPERTY"},     {"ELEMENT", "PROPERTY", "ELEMENT PROPERTY"},
+    {"MEMBER", "RELEASE", "MEMBER RELEASE"},       {"START", "GROUP", "START GROUP DEFINITION"},
+    {"STA", "USE", "START USER TABLE"},            {"DEF", "MAT", "DEFINE MATERIAL"},
+    {"CON", "", "CONSTANTS"},                      {"LOADING", "", "LOADING"},
+    {"LOAD", "COMB", "LOAD COMBINATION"},
+};
+
+// The block a search for KEY1 KEY2 finds, as its name is written.
+std::string blockName(std::string_view KEY1, std::string_view KEY2) {
+  const std::string_view k1 = trimRight(KEY1), k2 = trimRight(KEY2);
+  for (const BlockName& b : kBlockNames)
+    if (b.key1 == k1 && b.key2 == k2) return std::string(b.name);
+  std::string name(k1);
+  if (!k2.empty()) name.append(" ").append(k2);
+  return name;
+}
+
+// A search found the header of block KEY1 KEY2 on the line last read: should
+// the reading run through the end of the file from here, the reader's stop
+// names the block and that line.
+void noteBlockOpened(std::string_view KEY1, std::string_view KEY2) {
+  std::string note;
+  const std::string name = blockName(KEY1, KEY2);
+  const FmtArg args[] = {name, stadLineNumber()};
+  formatRecord(note, R"("the file ends inside " A ", opened at line" I7)", args);
+  fiSetStopNote(note);
+}
+
 }  // namespace
 
 namespace {
@@ -310,6 +345,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
     }
     if (FIEOF()) {
       N1 = 0;
+      fiSetStopNote("");
       return;
     }
     noteCutLine(LUN, "STAD_SEARCH", width);
@@ -332,6 +368,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
         // A UNIT line continued into the end of the file ends the search.
         if (status == 0 && nunit < 0) {
           N1 = 0;
+          fiSetStopNote("");
           return;
         }
         if (status == 0) {
@@ -352,7 +389,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
     }
 
     if (!beginsWith(w.view(), KEY1, n1)) continue;
-    if (N2 < 1) return;
+    if (N2 < 1) return noteBlockOpened(KEY1, KEY2);
 
     StadWord w2;
     if (reread) {
@@ -361,7 +398,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
     } else {
       if (FIEOL() || !takeName(w2.span())) continue;
     }
-    if (beginsWith(w2.view(), KEY2, N2)) return;
+    if (beginsWith(w2.view(), KEY2, N2)) return noteBlockOpened(KEY1, KEY2);
   }
 }
 
@@ -605,6 +642,31 @@ bool stadPassedOver(std::string_view FIRST, int LUN, int LPU) {
                   R"("data lines from line" I7 " on skipped: no block reads them after the " A " line")",
                   {line, trimRight(FIRST)});
     return true;
+  }
+}
+
+void stadFurtherBlocks(std::string_view KEY1, int N1, std::string_view KEY2, int N2, int FIRST,
+                       std::string_view W1, std::string_view W2, int LUN, int LPU) {
+  if (LUN < 1) return;
+  const std::string name = blockName(KEY1, KEY2);
+  auto tell = [&] {
+    stadWarning(LPU, stadLineNumber(), R"(A " again: only the first block, at line" I7 ", is read")",
+                {name, FIRST});
+  };
+  if (beginsWith(W1, KEY1, N1) && beginsWith(W2, KEY2, N2)) tell();
+  // The search's comparison, without its UNIT lines and its reports: what
+  // those tell is told by the readers' own searches, in their order.
+  const char head[1] = {KEY1.empty() ? ' ' : KEY1[0]};
+  StadWord w1, w2;
+  for (;;) {
+    const bool scanned = FIRDLH(std::string_view(head, 1));
+    if (FISTAT() != 0 || FIEOF()) {
+      fiSetStopNote("");  // the block's reading is over
+      return;
+    }
+    if (!scanned || FIEOL() || !takeName(w1.span()) || !beginsWith(w1.view(), KEY1, N1)) continue;
+    if (FIEOL() || !takeName(w2.span()) || !beginsWith(w2.view(), KEY2, N2)) continue;
+    tell();
   }
 }
 

@@ -114,7 +114,9 @@ void stadPassStart(int LRUSTD, int LTO, int& IERR);
 // file.  Every UNIT line on the way (up to its first ";") is decoded into
 // UNITS (and then compared like any other line).  Read errors go to LUNMSG;
 // warnings about unit words that are not known go to LUNLOG (the caller's
-// log).  MODE is "Forward".
+// log).  MODE is "Forward".  The block found (or none, at the end of the
+// file) is noted for the reader's stop: should the file end inside it, the
+// stop names the block and its header's line.
 void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, StadUnits& UNITS,
                  std::string_view MODE, int LUN, int LUNMSG, int& IERR, int LUNLOG);
 
@@ -182,6 +184,15 @@ void stadWarning(int LPU, int LINE, std::string_view LAYOUT, std::initializer_li
 // that heads a block is stepped back over, for the search.  False when the
 // end of the file (or a read error) was met: the pass reads no further.
 bool stadPassedOver(std::string_view FIRST, int LUN, int LPU);
+
+// Only the first block of JOINT COORDINATES, MEMBER INCIDENCES and ELEMENT
+// INCIDENCES is read.  After it, opened at line FIRST: every further header
+// of the block (KEY1 KEY2, compared by their first N1, N2 characters as
+// STAD_SEARCH compares them) is told on LPU, on the line W1 W2 that ended
+// the block (when it is one) or on any line after it.  Reads the file to
+// its end (its one end of file), so a pass over it starts again after.
+void stadFurtherBlocks(std::string_view KEY1, int N1, std::string_view KEY2, int N2, int FIRST,
+                       std::string_view W1, std::string_view W2, int LUN, int LPU);
 
 // True when V is finite.  Otherwise ROUTINE's error lines go to LPU,
 // naming the STAAD line (a number that is not finite never reaches the

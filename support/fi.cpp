@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "support/fistate.h"
 #include "support/format.h"
@@ -33,6 +34,12 @@ using fi::g;
 void fiReset() { g = fi::State{}; }
 
 void fiSetStopLog(int LUN) { g.stopLog = LUN; }
+
+void fiSetStopNote(std::string_view NOTE) {
+  const std::size_t n = std::min(NOTE.size(), static_cast<std::size_t>(fi::State::kStopNoteMax));
+  if (n > 0) std::memcpy(g.stopNote, NOTE.data(), n);
+  g.stopNoteLen = static_cast<int>(n);
+}
 
 namespace {
 
@@ -108,8 +115,13 @@ void endOfFile(bool items) {
   // last line instead.
   const std::int64_t read = g.LUNRD >= 0 ? plat::lineNumber(readUnit(g.LUNRD)) : g.lineCount - g.eofCount;
   const int last = static_cast<int>(std::min<std::int64_t>(read, INT32_MAX));
-  if (lun >= 0) endOfFileLines(lun, items, last);
-  if (g.stopLog >= 1 && g.stopLog != lun) endOfFileLines(g.stopLog, items, last);
+  const std::string_view note(g.stopNote, static_cast<std::size_t>(g.stopNoteLen));
+  auto stopLines = [&](int unit) {
+    endOfFileLines(unit, items, last);
+    if (!note.empty()) writeFmt(unit, R"(5X A)", {note});
+  };
+  if (lun >= 0) stopLines(lun);
+  if (g.stopLog >= 1 && g.stopLog != lun) stopLines(g.stopLog);
   plat::stop(1);
 }
 
@@ -291,6 +303,7 @@ void FIIOPN(int NCHLIN, int NCMTCH, int LUNRD, int LUNMSG, int LUNECH, int& IERR
   g.wordLen = 0;
   g.lastInt = 0;
   g.lastReal = 0.0;
+  g.stopNoteLen = 0;
 }
 
 void FISETO(int VALUE, int OPTION) {

@@ -39,6 +39,11 @@ void fiReset();
 // unit.  Below 1: no log.  A set-up (FIIOPN) keeps it.
 void fiSetStopLog(int LUN);
 
+// A line that the stop after reading past the end of the input writes after
+// its own, wherever it writes them: what the caller was reading (cut at 132
+// characters).  Empty: none.  A set-up (FIIOPN) clears it.
+void fiSetStopNote(std::string_view NOTE);
+
 // Sets one option: 1 LUNRD, 2 LUNMSG, 3 LUNECH, 11 upper-case (1 = on),
 // 12 end-of-file reads allowed, 13 end-of-file count, 21 NCHLIN (at most
 // 2048), 22 NCMTCH (at least 1).  Any other OPTION changes nothing.

@@ -30,6 +30,11 @@ struct State {
   // The run's log, which the end-of-file stop writes its lines to as well
   // (below 1: none).  Not part of a set-up: FIIOPN keeps it.
   int stopLog = -1;
+  // A line the end-of-file stop adds to its own, naming where the caller was
+  // reading (stopNoteLen 0: none).  Part of a set-up: FIIOPN clears it.
+  static constexpr int kStopNoteMax = 132;
+  char stopNote[kStopNoteMax] = {};
+  int stopNoteLen = 0;
 
   // Line buffers, indexed by position: raw[p] and scan[p] are position p
   // (index 0 unused).  The raw line runs to NCHRAW, which is NCHLIN, or more

@@ -207,7 +207,8 @@ constexpr std::string_view kCutModel =
     "STAAD SPACE\r\ncut\r\nshort\r\nJOINT COORDINATES\r\n1 0 0 0; 2 1 0 0\r\nMEMBER INCIDENCES\r\n1 1 2\r\n";
 const std::string kStopLines =
     "\r\n *** ERROR DURING READING OF LINE     7  ON UNIT  31\r\n"
-    "     ATTEMPT TO READ THROUGH AN END OF FILE\r\n     (    1 TIMES )\r\n";
+    "     ATTEMPT TO READ THROUGH AN END OF FILE\r\n     (    1 TIMES )\r\n"
+    "     the file ends inside MEMBER INCIDENCES, opened at line      6\r\n";
 
 std::string fileText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

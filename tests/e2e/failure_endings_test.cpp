@@ -167,22 +167,30 @@ TEST(FailureEndings, AFileEndingInsideABlockFails) {
   const std::string joints(kFrameJoints);
   const std::string members = joints + "MEMBER INCIDENCES\n1 1 2; 2 2 3; 3 3 4\n";
   const std::string sections = members + "MEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n";
-  // The stop's lines (the line as I6 from a reader of items, else I9).
-  auto stop = [](int line, int width) {
+  // The stop's lines (the line as I6 from a reader of items, else I9), then
+  // the block it was reading and the line that opened it.
+  auto stop = [](int line, int width, std::string_view block, int openedAt) {
     const std::string n = std::to_string(line);
+    const std::string opened = std::to_string(openedAt);
     return std::vector<std::string>{
         " *** ERROR DURING READING OF LINE" + std::string(static_cast<std::size_t>(width) - n.size(), ' ') + n +
                 "  ON UNIT  16",
-        "     ATTEMPT TO READ THROUGH AN END OF FILE", "     (    1 TIMES )", "", "", "", std::string(kFailed)};
+        "     ATTEMPT TO READ THROUGH AN END OF FILE", "     (    1 TIMES )",
+        "     the file ends inside " + std::string(block) + ", opened at line" + std::string(7 - opened.size(), ' ') +
+            opened,
+        "", "", "", std::string(kFailed)};
   };
   const Ending cases[] = {
-      {"MEMBER INCIDENCES the last block", members, stop(6, 6)},
-      {"ELEMENT INCIDENCES the last block", joints + "ELEMENT INCIDENCES\n1 1 2 3 4\n", stop(6, 6)},
-      {"a group block without END", members + "START GROUP DEFINITION\nMEMBER\n_G 1 2\n", stop(9, 6)},
-      {"MEMBER RELEASE the last block", sections + "MEMBER RELEASE\n1 START MZ\n", stop(10, 9)},
-      {"CONSTANTS without FINISH", sections + "CONSTANTS\nBETA 90 MEMB 1\n", stop(10, 9)},
-      {"CONSTANTS without FINISH, loads not decoded", sections + "CONSTANTS\nBETA 90 MEMB 1\n", stop(10, 9),
-       "m.std\nn\nn\nout\n"},
+      {"MEMBER INCIDENCES the last block", members, stop(6, 6, "MEMBER INCIDENCES", 5)},
+      {"ELEMENT INCIDENCES the last block", joints + "ELEMENT INCIDENCES\n1 1 2 3 4\n",
+       stop(6, 6, "ELEMENT INCIDENCES", 5)},
+      {"a group block without END", members + "START GROUP DEFINITION\nMEMBER\n_G 1 2\n",
+       stop(9, 6, "START GROUP DEFINITION", 7)},
+      {"MEMBER RELEASE the last block", sections + "MEMBER RELEASE\n1 START MZ\n",
+       stop(10, 9, "MEMBER RELEASE", 9)},
+      {"CONSTANTS without FINISH", sections + "CONSTANTS\nBETA 90 MEMB 1\n", stop(10, 9, "CONSTANTS", 9)},
+      {"CONSTANTS without FINISH, loads not decoded", sections + "CONSTANTS\nBETA 90 MEMB 1\n",
+       stop(10, 9, "CONSTANTS", 9), "m.std\nn\nn\nout\n"},
   };
   expectEndings(cases);
 }

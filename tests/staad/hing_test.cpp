@@ -194,7 +194,7 @@ TEST(STAD_HING, AnErrorDropsEveryRelease) {
   };
   const std::vector<ErrorCase> cases = {
       {"member that does not exist", "MEMBER RELEASE\n1 START MZ\n99 END MZ",
-       "\n\n   Error during read of *                *  input: \n"
+       "\n\n   Error during read of *MEMBER RELEASE*  input: \n"
        "   Nonexsisting  elem number:         99\n   At line      5 of the STAAD file\n",
        false},
       {"no end word", "MEMBER RELEASE\n1 START MZ\n2 FX MZ",
@@ -207,7 +207,7 @@ TEST(STAD_HING, AnErrorDropsEveryRelease) {
        "   At line      5 of the STAAD file\n",
        true},
       {"a long list naming a member that does not exist", "MEMBER RELEASE\n1 TO 9 START MZ",
-       "\n\n   Error during read of *                *  input: \n"
+       "\n\n   Error during read of *MEMBER RELEASE*  input: \n"
        "   Nonexsisting  elem number:          5\n",
        false},
       {"a list beyond the work array", "MEMBER RELEASE\n1 TO 2000000000 START MZ",
@@ -230,7 +230,7 @@ TEST(STAD_HING, AnErrorDropsEveryRelease) {
 TEST(STAD_HING, NotFoundWritesOnlyItsOwnLines) {
   Releases r(model("MEMBER RELEASE\n99 END MZ"));
   EXPECT_EQ(r.files.log(),
-            std::string("\n\n   Error during read of *                *  input: \n"
+            std::string("\n\n   Error during read of *MEMBER RELEASE*  input: \n"
                         "   Nonexsisting  elem number:         99\n"
                         "   At line      4 of the STAAD file\n") +
                 kSkipping);

@@ -162,8 +162,11 @@ TEST(Properties, EndOfFileInABlockEndsThePass) {
 TEST(Properties, Failures) {
   const std::string elem = "\n  *** ERROR IN Stad_Elem\n\n";
   const std::string membProf = "\n  *** ERROR IN Stad_MembProf ***\n";
-  const std::string nonexistent =
-      "\n\n   Error during read of *MEMBER PROPERTY*  input: \n   Nonexsisting  elem number: ";
+  // The error names the block it stops in.
+  auto nonexistentIn = [](std::string_view block) {
+    return "\n\n   Error during read of *" + std::string(block) + "*  input: \n   Nonexsisting  elem number: ";
+  };
+  const std::string nonexistent = nonexistentIn("MEMBER PROPERTY");
   // The data line of a block right after the model.
   const std::string line11 = "   At line     11 of the STAAD file\n";
   struct Case {
@@ -176,7 +179,7 @@ TEST(Properties, Failures) {
        "No Geo defined for Elem:       2\nNo Geo defined for Elem:       3\n"
        "No Geo defined for Elem:      10\nNo Geo defined for Elem:      11\n" + elem},
       {"MEMBER PROPERTY\n1 99 2 PRIS YD 1\n", nonexistent + "        99\n" + line11 + elem},
-      {"ELEMENT PROPERTY\n99 TH 1\n", nonexistent + "        99\n" + line11 + elem},
+      {"ELEMENT PROPERTY\n99 TH 1\n", nonexistentIn("ELEMENT PROPERTY") + "        99\n" + line11 + elem},
       {"MEMBER PROPERTY\n1 X 2 PRIS YD 1\n",
        "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     :          1\n" +
            line11 + elem},

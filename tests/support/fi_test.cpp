@@ -220,27 +220,42 @@ TEST_F(FiTest, TheEndOfFileStopNamesTheLastLineAfterAStepBack) {
 }
 
 // The stop ends the run, so the run's log says why as well: the same lines
-// as on the message unit (once, when the log is the message unit).  An end
-// of file that only returns -999 is no stop and leaves the log alone.
+// as on the message unit (once, when the log is the message unit), the
+// caller's note (what it was reading) after them; a set-up forgets the
+// note.  An end of file that only returns -999 is no stop and leaves the
+// log alone.
 TEST_F(FiTest, TheEndOfFileStopWritesItsLinesToTheLogToo) {
   constexpr int kLog = 19;
   const std::string stopLines =
       "\n *** ERROR DURING READING OF LINE     1  ON UNIT  16\n"
       "     ATTEMPT TO READ THROUGH AN END OF FILE\n"
       "     (    1 TIMES )\n";
+  const std::string note = "the file ends inside MEMBER INCIDENCES, opened at line      9";
+  const std::string noted = stopLines + "     " + note + "\n";
+  enum class Note { None, Set, SetBeforeTheSetUp };
   struct Case {
     int allowed;
     int msgUnit;  // kMsg, or the log itself
+    Note note;
     std::string log;
-  } cases[] = {{1, kMsg, stopLines}, {1, kLog, stopLines}, {0, kMsg, ""}};
+  } cases[] = {{1, kMsg, Note::None, stopLines},
+               {1, kLog, Note::None, stopLines},
+               {0, kMsg, Note::None, ""},
+               {1, kMsg, Note::Set, noted},
+               {1, kLog, Note::Set, noted},
+               {1, kMsg, Note::SetBeforeTheSetUp, stopLines},
+               {0, kMsg, Note::Set, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.msgUnit);
+    SCOPED_TRACE(static_cast<int>(c.note));
     plat::closeAll();
     open("A\n");
     ASSERT_EQ(plat::open(kLog, path("log.txt"), plat::Status::Unknown), 0);
     fiSetStopLog(kLog);
+    if (c.note == Note::SetBeforeTheSetUp) fiSetStopNote(note);
     int ierr = 1;
     FIIOPN(132, 8, kIn, c.msgUnit, -1, ierr);  // a set-up keeps the log
+    if (c.note == Note::Set) fiSetStopNote(note);
     FISETO(c.allowed, 12);
     FIREWD();
     FIRDLS();
@@ -255,7 +270,7 @@ TEST_F(FiTest, TheEndOfFileStopWritesItsLinesToTheLogToo) {
     std::erase(log, '\r');
     EXPECT_EQ(log, c.log);
     if (c.msgUnit == kMsg && c.allowed > 0) {
-      EXPECT_EQ(messages(), stopLines);
+      EXPECT_EQ(messages(), c.log);
     }
   }
 }
