@@ -126,7 +126,13 @@ void Stad_Gt_ElmThick(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, in
   if (N < 1 || ITYPES(1) != kStadWord) return fail(false);
   const double f = stadTableLengthFactor(UNITS);
   if (!begins(sv(WORDS(1)), "TH")) return fail(false);
-  // The thickness follows the kind word; a line that ends there has none.
+  // The thickness follows the kind word; a line that ends there has none,
+  // and a word there is a thickness that does not read.
+  if (N >= 2 && ITYPES(2) == kStadWord) {
+    stadNotANumber("Stad_Gt_ElmThick", trimRight(sv(WORDS(2))), LPU, IERR);
+    IERR = -1;
+    return;
+  }
   const double t = STAD_KEYVAL("TH", std::min(N, 2), ITYPES, RVALS, WORDS);
   if (t < kStadMissingBelow) return fail(true);
   ID = -kGeoBasePlate;

@@ -83,6 +83,10 @@ TEST(Numbers, ATokenThatDoesNotReadAsANumberFailsNamingItAndTheLine) {
        refused("Stad_MembProf", "X", 8)},
       {"a letter O in a PIP diameter", frame(kJoints, "1 TO 3 TABLE ST PIP OD 0.3 ID 0.2O"), 1,
        refused("Stad_MembProf", "0.2O", 8)},
+      {"a letter O in a plate's THICKNESS",
+       "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 1 0 0; 3 1 1 0; 4 0 1 0\n"
+       "ELEMENT INCIDENCES\n1 1 2 3 4\nELEMENT PROPERTY\n1 THICKNESS 0.2O\nFINISH\n",
+       1, refused("Stad_Gt_ElmThick", "0.2O", 8)},
   };
   expectLogs(cases, "numbers");
 }
