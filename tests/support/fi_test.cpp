@@ -474,6 +474,57 @@ TEST_F(FiTest, SpecialCharacters) {
   EXPECT_EQ(scanCopy(), "A B");
 }
 
+// A search that reads the lines it passes over in one step (fiSearchLine)
+// stops where a search reading them one by one with FIRDLH stops to look:
+// at a line it scans, a line cut at the line length, the end of the input
+// or a read error; and it leaves the same state there (counts, scan copy,
+// raw line, the line passed over last).
+TEST_F(FiTest, SearchInOneStepAgreesWithLineByLine) {
+  struct Case {
+    std::string content;
+    int failAt;  // the read that fails (0: none)
+  };
+  const std::string cut = "x " + std::string(140, 'q') + "\n";
+  const Case cases[] = {
+      {"a\nb\n* c\n\nUNIT\nxx\n\t  \nj 1\n", 0},
+      {"a\nb\nc\n", 0},
+      {"a\n* c\n", 0},
+      {"* c\na\n", 0},
+      {"a\n! note\n  \t\nb\n* c\n", 0},
+      {"joint 1\nb\nunit x\nq\n", 0},
+      {"a\n" + cut + "b\nJ\n" + cut + "* " + std::string(140, 'c') + "\n", 0},
+      {"a\nb\nc\nd\nJ\n", 3},
+      {"a\nb\nc\nd\nJ\n", 5},
+      {"", 0},
+  };
+  auto state = [] {
+    return std::to_string(FISTAT()) + " " + std::to_string(FIEOF()) + " " + std::to_string(FIGETO(9)) + " " +
+           std::to_string(FIGETO(11)) + " " + std::to_string(FIGETO(1)) + " " + std::to_string(FIGETO(10)) +
+           " [" + scanCopy() + "] <" + std::string(&fi::g.raw[1], static_cast<std::size_t>(fi::g.NCHRAW)) +
+           "> {" + std::string(FIPASSED()) + "} " + std::to_string(fi::g.passedFirst) + " " +
+           std::to_string(fi::g.rawStale);
+  };
+  auto trace = [&](bool oneStep, const Case& c) {
+    plat::closeAll();
+    fiReset();
+    open(c.content);
+    if (c.failAt > 0) plat::failReadAfter(kIn, c.failAt);
+    std::string out;
+    for (int k = 0; k < 40 && !FIEOF() && FISTAT() == 0; ++k) {
+      const bool scanned = oneStep ? fiSearchLine("UJ") : FIRDLH("UJ");
+      if (!scanned && FISTAT() == 0 && !FIEOF() && FIGETO(11) <= FIGETO(2)) continue;
+      out += std::to_string(scanned) + " " + std::to_string(plat::lineNumber(kIn)) + " " + state() + "\n";
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content + " / " + std::to_string(c.failAt));
+    const std::string lineByLine = trace(false, c);
+    EXPECT_EQ(trace(true, c), lineByLine);
+    EXPECT_NE(lineByLine.find('\n'), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace kelvorn::fitest
 
