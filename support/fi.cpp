@@ -155,12 +155,11 @@ void makeScanCopy(const char* raw, int f, int last) {
   g.passedFirst = 0;
 }
 
-// C is one of HEADS (a short list: a plain loop is cheaper than memchr).
+// C is one of HEADS (a search's two heads are compared in place; a longer
+// list is searched).
 bool isHead(std::string_view heads, char c) {
-  for (char h : heads) {
-    if (h == c) return true;
-  }
-  return false;
+  if (heads.size() > 2) return heads.find(c) != std::string_view::npos;
+  return (!heads.empty() && heads[0] == c) || (heads.size() == 2 && heads[1] == c);
 }
 
 // The lines of a file held in memory that FIRDLH would read one call at a
