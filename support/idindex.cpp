@@ -97,7 +97,20 @@ void IdIndex::build(IntView IDS, int N) {
     hash_.assign(want, Slot{0, 0});
     mask_ = want - 1;
   }
-  for (int k = 1; k <= N; ++k) add(IDS(k), k);
+  for (int k = 1; k <= N; ++k) {
+    const std::int32_t id = IDS(k);
+    const auto at = static_cast<std::uint32_t>(id);
+    // While nothing is hashed, an ID the direct table reaches is known
+    // exactly when its word is set.
+    if (id > 0 && at < direct_.size() && hashUsed_ == 0) {
+      if (direct_[at] == 0 && used_ < room_) {
+        direct_[at] = k;
+        ++used_;
+      }
+      continue;
+    }
+    add(id, k);
+  }
 }
 
 bool IdIndex::addHashed(std::int32_t id, int k) {
