@@ -134,6 +134,25 @@ constexpr ScanMap makeScanMap() {
 
 constexpr ScanMap kScanMap = makeScanMap();
 
+// Eight characters at once as the scan map has them: each tab a blank and,
+// with UPPER, each small letter a capital; bytes from 128 up stay as they
+// are.  (Per byte: adding 0x1F to the low seven bits reaches 0x80 from 'a'
+// on, adding 0x05 from past 'z' on; a tab is the byte whose low seven bits
+// are 0x09.  No sum carries into the next byte.)
+std::uint64_t scanWord(std::uint64_t x, bool upper) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x80 * kOnes;
+  const std::uint64_t low7 = x & ~kHigh;
+  const std::uint64_t t = low7 ^ (0x09 * kOnes);
+  const std::uint64_t tabs = ~((t + 0x7F * kOnes) | t) & ~x & kHigh;
+  std::uint64_t y = x ^ ((tabs >> 7) * (0x09 ^ 0x20));
+  if (upper) {
+    const std::uint64_t small = (low7 + 0x1F * kOnes) & ~(low7 + 0x05 * kOnes) & ~x & kHigh;
+    y ^= small >> 2;
+  }
+  return y;
+}
+
 // The scan copy of RAW (positions 1..NCHRAW) from its first significant
 // position F on: upper-cased, tabs as blanks, cut at the trailing comment.
 // Past LAST the raw line holds blanks and tabs only, which the copy has as
@@ -147,7 +166,14 @@ void makeScanCopy(const char* raw, int f, int last) {
     if (cmt != nullptr) end = static_cast<int>(static_cast<const char*>(cmt) - raw);
   }
   const char* map = g.upcase == 1 ? kScanMap.upper : kScanMap.plain;
-  for (int p = f; p < end; ++p) g.scan[p] = map[static_cast<unsigned char>(raw[p])];
+  int p = f;
+  for (; p + 8 <= end; p += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, raw + p, 8);
+    x = scanWord(x, g.upcase == 1);
+    std::memcpy(&g.scan[p], &x, 8);
+  }
+  for (; p < end; ++p) g.scan[p] = map[static_cast<unsigned char>(raw[p])];
   int l = end - 1;
   while (l >= f && g.scan[l] == ' ') --l;
   if (l >= f) g.L = l;

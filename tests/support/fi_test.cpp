@@ -42,6 +42,10 @@ TEST_F(FiTest, LinesSkippedAndScanCopy) {
       {"1 2 3; 4 5 6", false, false, "1 2 3; 4 5 6", 1, 12},
       {"A;", true, false, "A ;", 1, 3},
       {";B ! c;d", true, false, " ; B", 2, 4},
+      // Eight characters at a time: the neighbours of a..z, bytes from 128 up
+      // (whose low bits spell a tab or a small letter) stay as they are.
+      {"`az{|}~\x89\xe1\xfa\tmixed\tcase Text 0123456789 @AZ[", false, false,
+       "`AZ{|}~\x89\xe1\xfa MIXED CASE TEXT 0123456789 @AZ[", 1, 42},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
