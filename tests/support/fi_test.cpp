@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "support/fistate.h"
@@ -478,18 +479,33 @@ TEST_F(FiTest, SpecialCharacters) {
   EXPECT_EQ(scanCopy(), "A B");
 }
 
+// A file's content and the read that fails (0: none), for comparing two
+// ways of reading it.
+struct TraceCase {
+  std::string content;
+  int failAt;
+};
+
+// Each case traced both ways (TRACE(false, c), TRACE(true, c)) gives the same
+// trace of at least one line.
+template <typename Trace>
+void expectSameTraces(std::span<const TraceCase> cases, Trace trace) {
+  for (const TraceCase& c : cases) {
+    SCOPED_TRACE(c.content + " / " + std::to_string(c.failAt));
+    const std::string first = trace(false, c);
+    EXPECT_EQ(trace(true, c), first);
+    EXPECT_NE(first.find('\n'), std::string::npos);
+  }
+}
+
 // A search that reads the lines it passes over in one step (fiSearchLine)
 // stops where a search reading them one by one with FIRDLH stops to look:
 // at a line it scans, a line cut at the line length, the end of the input
 // or a read error; and it leaves the same state there (counts, scan copy,
 // raw line, the line passed over last).
 TEST_F(FiTest, SearchInOneStepAgreesWithLineByLine) {
-  struct Case {
-    std::string content;
-    int failAt;  // the read that fails (0: none)
-  };
   const std::string cut = "x " + std::string(140, 'q') + "\n";
-  const Case cases[] = {
+  const TraceCase cases[] = {
       {"a\nb\n* c\n\nUNIT\nxx\n\t  \nj 1\n", 0},
       {"a\nb\nc\n", 0},
       {"a\n* c\n", 0},
@@ -508,7 +524,7 @@ TEST_F(FiTest, SearchInOneStepAgreesWithLineByLine) {
            "> {" + std::string(FIPASSED()) + "} " + std::to_string(fi::g.passedFirst) + " " +
            std::to_string(fi::g.rawStale);
   };
-  auto trace = [&](bool oneStep, const Case& c) {
+  auto trace = [&](bool oneStep, const TraceCase& c) {
     plat::closeAll();
     fiReset();
     open(c.content);
@@ -521,12 +537,7 @@ TEST_F(FiTest, SearchInOneStepAgreesWithLineByLine) {
     }
     return out;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.content + " / " + std::to_string(c.failAt));
-    const std::string lineByLine = trace(false, c);
-    EXPECT_EQ(trace(true, c), lineByLine);
-    EXPECT_NE(lineByLine.find('\n'), std::string::npos);
-  }
+  expectSameTraces(cases, trace);
 }
 
 }  // namespace
@@ -541,11 +552,7 @@ namespace {
 // after a read error (the line passed over last is then scanned, and the
 // raw line is the last line read).
 TEST_F(FiTest, SearchInMemoryAndFromTheStreamAgree) {
-  struct Case {
-    std::string content;
-    int failAt;  // the read that fails (0: none)
-  };
-  const Case cases[] = {
+  const TraceCase cases[] = {
       {"joint 1\nmember 2\r\n\tmore x\n* c\n\n   \t\nlast one  \t", 0},
       {"unit mms\nother line\n! note\nx y\n", 0},
       {"unit mms\nother line\n! note\nx y\n", 3},
@@ -554,7 +561,7 @@ TEST_F(FiTest, SearchInMemoryAndFromTheStreamAgree) {
       {"passed\n* comment after it\n", 3},
       {"", 0},
   };
-  auto trace = [&](bool inMemory, const Case& c) {
+  auto trace = [&](bool inMemory, const TraceCase& c) {
     plat::closeAll();
     open("");
     if (inMemory) {
@@ -587,12 +594,7 @@ TEST_F(FiTest, SearchInMemoryAndFromTheStreamAgree) {
     }
     return out;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.content + " / " + std::to_string(c.failAt));
-    const std::string fromStream = trace(false, c);
-    EXPECT_EQ(trace(true, c), fromStream);
-    EXPECT_NE(fromStream.find('\n'), std::string::npos);
-  }
+  expectSameTraces(cases, trace);
 }
 
 }  // namespace
