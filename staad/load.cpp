@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -93,10 +94,14 @@ bool repeatPair(const LoadBlocks& b, int CR, int CC, double F, bool REPLACE, int
   const std::int64_t cr = CR - 1, cc = CC - 1;
   for (const Slice& p : parts) {
     const std::int64_t rows = static_cast<std::int64_t>(p.m) * p.cnt;
+    // One test over the whole slice (the message names no word): a loop
+    // without a branch per word.
+    const RealView from = p.a.from(rows * cr + 1, rows), to = p.a.from(rows * cc + 1, rows);
+    bool finite = true;
     for (std::int64_t q = 1; q <= rows; ++q) {
-      const double v = F * p.a(rows * cr + q) + (REPLACE ? 0.0 : p.a(rows * cc + q));
-      if (!stadFinite(v, "Stad_Load", LPU, IERR)) return false;
+      finite &= std::isfinite(F * from(q) + (REPLACE ? 0.0 : to(q)));
     }
+    if (!finite) return stadFinite(std::numeric_limits<double>::quiet_NaN(), "Stad_Load", LPU, IERR);
   }
   for (const Slice& p : parts) {
     const std::int64_t rows = static_cast<std::int64_t>(p.m) * p.cnt;

@@ -337,7 +337,9 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
   // The line length is set when the file is opened; reading never changes it.
   const int width = FIGETO(2);
   for (;;) {
-    const bool scanned = FIRDLH(lookAt);
+    // Lines passed over are only counted here (and a cut one told): they
+    // are read in one step up to the next that counts.
+    const bool scanned = fiSearchLine(lookAt);
     if (FISTAT() != 0) {
       unknownIdentificator(KEY1, LUNMSG);
       IERR -= 1;

@@ -146,6 +146,25 @@ constexpr ScanMap makeScanMap() {
 
 constexpr ScanMap kScanMap = makeScanMap();
 
+// Eight characters at once as the scan map has them: each tab a blank and,
+// with UPPER, each small letter a capital; bytes from 128 up stay as they
+// are.  (Per byte: adding 0x1F to the low seven bits reaches 0x80 from 'a'
+// on, adding 0x05 from past 'z' on; a tab is the byte whose low seven bits
+// are 0x09.  No sum carries into the next byte.)
+std::uint64_t scanWord(std::uint64_t x, bool upper) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x80 * kOnes;
+  const std::uint64_t low7 = x & ~kHigh;
+  const std::uint64_t t = low7 ^ (0x09 * kOnes);
+  const std::uint64_t tabs = ~((t + 0x7F * kOnes) | t) & ~x & kHigh;
+  std::uint64_t y = x ^ ((tabs >> 7) * (0x09 ^ 0x20));
+  if (upper) {
+    const std::uint64_t small = (low7 + 0x1F * kOnes) & ~(low7 + 0x05 * kOnes) & ~x & kHigh;
+    y ^= small >> 2;
+  }
+  return y;
+}
+
 // The scan copy of RAW (positions 1..NCHRAW) from its first significant
 // position F on: upper-cased, tabs as blanks, cut at the trailing comment.
 // Past LAST the raw line holds blanks and tabs only, which the copy has as
@@ -159,7 +178,14 @@ void makeScanCopy(const char* raw, int f, int last) {
     if (cmt != nullptr) end = static_cast<int>(static_cast<const char*>(cmt) - raw);
   }
   const char* map = g.upcase == 1 ? kScanMap.upper : kScanMap.plain;
-  for (int p = f; p < end; ++p) g.scan[p] = map[static_cast<unsigned char>(raw[p])];
+  int p = f;
+  for (; p + 8 <= end; p += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, raw + p, 8);
+    x = scanWord(x, g.upcase == 1);
+    std::memcpy(&g.scan[p], &x, 8);
+  }
+  for (; p < end; ++p) g.scan[p] = map[static_cast<unsigned char>(raw[p])];
   int l = end - 1;
   while (l >= f && g.scan[l] == ' ') --l;
   if (l >= f) g.L = l;
@@ -167,10 +193,68 @@ void makeScanCopy(const char* raw, int f, int last) {
   g.passedFirst = 0;
 }
 
+// C is one of HEADS (a search's two heads are compared in place; a longer
+// list is searched).
+bool isHead(std::string_view heads, char c) {
+  if (heads.size() > 2) return heads.find(c) != std::string_view::npos;
+  return (!heads.empty() && heads[0] == c) || (heads.size() == 2 && heads[1] == c);
+}
+
+// The lines of a file held in memory that FIRDLH would read one call at a
+// time without scanning any, read in one step: lines that begin with none
+// of HEADS (and lost nothing at the cut), comment and blank lines.  Stops
+// before a line FIRDLH would scan, a cut line (the caller reports it) and
+// the end.  The state left is that of reading them one by one: the raw line
+// holds the last comment or blank line, passedRaw the last line passed
+// over, and whichever came later decides rawStale.
+void passOverLines(int unit, int nch, std::string_view heads) {
+  const plat::MemoryLines run = plat::nextLines(unit);
+  const auto width = static_cast<std::size_t>(nch);
+  constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t k = 0, lastPassed = kNone, lastSkipped = kNone;
+  for (; k < run.lines.size(); ++k) {
+    const plat::MemoryLine& m = run.lines[k];
+    const char* t = run.text + m.start;
+    const std::size_t n = std::min(m.total, width);
+    const std::size_t f = std::min(m.lead, n);
+    const char first = n > 0 ? t[0] : ' ';
+    if ((nch > 0 && first == g.cmt1) || f >= n || t[f] == g.cmtTrail) {
+      lastSkipped = k;
+      continue;
+    }
+    char c = t[f];
+    if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (isHead(heads, c) || m.text > width) break;
+    lastPassed = k;
+  }
+  if (k == 0) return;
+  g.lineCount += static_cast<int>(k);
+  g.NCHRAW = nch;
+  g.textLen = static_cast<std::int64_t>(run.lines[k - 1].text);
+  if (lastSkipped != kNone) {
+    const plat::MemoryLine& m = run.lines[lastSkipped];
+    const std::size_t n = std::min(m.total, width);
+    std::memcpy(&g.raw[1], run.text + m.start, n);
+    std::memset(&g.raw[1 + n], ' ', width - n);
+  }
+  if (lastPassed != kNone) {
+    const plat::MemoryLine& m = run.lines[lastPassed];
+    const std::size_t n = std::min(m.total, width);
+    std::memcpy(&g.passedRaw[1], run.text + m.start, n);
+    g.passedLen = static_cast<int>(n);
+    g.passedFirst = static_cast<int>(std::min(m.lead, n)) + 1;
+  }
+  g.rawStale = lastPassed != kNone && (lastSkipped == kNone || lastPassed > lastSkipped);
+  plat::skipLines(unit, k);
+}
+
 // FIRDLN, FIRDLS and FIRDLH; SPREAD makes every ";" an item of its own.  A
 // line whose first character (as the scan copy has it) is none of HEADS is
-// passed over without its scan copy; empty HEADS passes over nothing.
-void readSignificantLine(bool spread, std::string_view heads = {}) {
+// passed over without its scan copy; empty HEADS passes over nothing.  MANY
+// (a search that looks at nothing between two lines it passes over, before
+// any end of file) reads all lines passed over up to the next that counts
+// in one step.
+void readSignificantLine(bool spread, std::string_view heads = {}, bool many = false) {
   g.status = 0;
   const int nch = std::clamp(g.NCHLIN, 0, fi::kMaxLine);
   const bool memory = g.LUNRD < 0;
@@ -179,6 +263,7 @@ void readSignificantLine(bool spread, std::string_view heads = {}) {
   // A search over a file held in memory looks at each line where it lies
   // and copies only the lines it does not pass over (nothing is echoed).
   const bool look = !heads.empty() && !memory && g.LUNECH < 0;
+  if (look && many && g.eofCount == 0) passOverLines(unit, nch, heads);
   for (;;) {
     ++g.lineCount;
     std::string_view view;
@@ -219,7 +304,7 @@ void readSignificantLine(bool spread, std::string_view heads = {}) {
       if (!(nch > 0 && first == g.cmt1) && f < n && view[f] != g.cmtTrail) {
         char c = view[f];
         if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (heads.find(c) == std::string_view::npos) {
+        if (!isHead(heads, c)) {
           std::memcpy(&g.passedRaw[1], view.data(), n);
           g.passedLen = static_cast<int>(n);
           g.passedFirst = static_cast<int>(f) + 1;
@@ -259,7 +344,7 @@ void readSignificantLine(bool spread, std::string_view heads = {}) {
     if (!heads.empty()) {
       char c = g.raw[f];
       if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (heads.find(c) == std::string_view::npos) {
+      if (!isHead(heads, c)) {
         std::memcpy(&g.passedRaw[1], &g.raw[1], static_cast<std::size_t>(nch));
         g.passedLen = nch;
         g.passedFirst = f;
@@ -366,6 +451,11 @@ void FIRDLS() { readSignificantLine(true); }
 
 bool FIRDLH(std::string_view HEADS) {
   readSignificantLine(false, HEADS);
+  return g.passedFirst == 0;
+}
+
+bool fiSearchLine(std::string_view HEADS) {
+  readSignificantLine(false, HEADS, true);
   return g.passedFirst == 0;
 }
 

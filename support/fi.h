@@ -74,6 +74,12 @@ void FIRDLS();
 // read meet the end of the input or an error, the line passed over is
 // scanned first, so the state left is FIRDLN's.
 bool FIRDLH(std::string_view HEADS);
+// As FIRDLH for a search that looks at nothing of a line passed over but
+// its length: the lines FIRDLH would pass over one call at a time, up to the
+// next line it scans, a line longer than the line length or the end of the
+// input, are read in one call, with the state FIRDLH's calls leave.  Until
+// the first end of file; then as FIRDLH.
+bool fiSearchLine(std::string_view HEADS);
 // The text of the line FIRDLH passed over last, as read (up to the line
 // length); empty when the last line read was scanned.
 std::string_view FIPASSED();

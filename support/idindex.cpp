@@ -6,35 +6,33 @@
 
 namespace kelvorn {
 
+namespace {
+
+// The direct table reaches an ID when it is at most this many times the
+// IDs known so far (plus a start): its memory stays within a few words per
+// ID, as the hash table's does.
+constexpr std::size_t kDenseFactor = 4;
+constexpr std::size_t kDenseStart = 1024;
+constexpr std::size_t kHashStart = 16;
+
+}  // namespace
+
 void IdIndex::reserve(int maxids) {
   room_ = std::max(maxids, 0);
-  // The table starts small and doubles as IDs come (see add): a reader sized
+  // Both tables start small and grow as IDs come (see add): a reader sized
   // for the largest model costs nothing for a small one.
-  ids_.assign(16, 0);
-  pos_.assign(16, 0);
-  mask_ = 15;
+  direct_.assign(kHashStart, 0);
+  hash_.assign(kHashStart, Slot{0, 0});
+  mask_ = kHashStart - 1;
   used_ = 0;
+  hashUsed_ = 0;
 }
 
 void IdIndex::clear() {
-  std::fill(pos_.begin(), pos_.end(), 0);
+  std::fill(direct_.begin(), direct_.end(), 0);
+  std::fill(hash_.begin(), hash_.end(), Slot{0, 0});
   used_ = 0;
-}
-
-void IdIndex::grow() {
-  std::vector<std::int32_t> ids(2 * ids_.size(), 0), pos(2 * pos_.size(), 0);
-  ids.swap(ids_);
-  pos.swap(pos_);
-  mask_ = ids_.size() - 1;
-  // Each ID is in the table once, with its first position: moving the
-  // entries keeps every answer of find().
-  for (std::size_t k = 0; k < pos.size(); ++k) {
-    if (pos[k] == 0) continue;
-    std::size_t s = slot(ids[k]);
-    while (pos_[s] != 0) s = (s + 1) & mask_;
-    ids_[s] = ids[k];
-    pos_[s] = pos[k];
-  }
+  hashUsed_ = 0;
 }
 
 std::size_t IdIndex::slot(std::int32_t id) const {
@@ -43,47 +41,109 @@ std::size_t IdIndex::slot(std::int32_t id) const {
   return static_cast<std::size_t>(h >> 32) & mask_;
 }
 
-void IdIndex::build(IntView IDS, int N) {
-  clear();
-  // Sized for all N at once: growing through every power of two on the way
-  // would allocate (and fault in) twice the final table.
-  const std::size_t want = std::bit_ceil(2 * static_cast<std::size_t>(std::clamp(N, 0, room_)));
-  if (want > pos_.size()) {
-    ids_.assign(want, 0);
-    pos_.assign(want, 0);
-    mask_ = want - 1;
+int IdIndex::findHashed(std::int32_t id) const {
+  std::size_t s = slot(id);
+  while (hash_[s].pos != 0) {
+    if (hash_[s].id == id) return hash_[s].pos;
+    s = (s + 1) & mask_;
   }
-  for (int k = 1; k <= N; ++k) add(IDS(k), k);
+  return 0;
 }
 
-bool IdIndex::add(std::int32_t id, int k) {
-  if (pos_.empty()) return false;
+bool IdIndex::fitsDirect(std::int32_t id) const {
+  return id > 0 && static_cast<std::size_t>(id) <
+                       kDenseFactor * (static_cast<std::size_t>(used_) + 1) + kDenseStart;
+}
+
+void IdIndex::growDirect(std::size_t want) {
+  // Doubling keeps the copies linear in the IDs; IDs already in the hash
+  // table stay there (find looks there for what the direct table lacks).
+  direct_.resize(std::max(std::bit_ceil(want), 2 * direct_.size()), 0);
+}
+
+void IdIndex::growHash() {
+  std::vector<Slot> old(2 * hash_.size(), Slot{0, 0});
+  old.swap(hash_);
+  mask_ = hash_.size() - 1;
+  // Each ID is in the table once, with its first position: moving the
+  // entries keeps every answer of find().
+  for (const Slot& e : old) {
+    if (e.pos == 0) continue;
+    std::size_t s = slot(e.id);
+    while (hash_[s].pos != 0) s = (s + 1) & mask_;
+    hash_[s] = e;
+  }
+}
+
+void IdIndex::build(IntView IDS, int N) {
+  clear();
+  const int n = std::clamp(N, 0, room_);
+  // Sized for all N at once: growing through every power of two on the way
+  // would allocate (and fault in) twice the final tables.
+  std::size_t top = 0;
+  int hashed = 0;
+  const std::size_t reach = kDenseFactor * static_cast<std::size_t>(n) + kDenseStart;
+  for (int k = 1; k <= n; ++k) {
+    const std::int32_t id = IDS(k);
+    if (id > 0 && static_cast<std::size_t>(id) < reach) {
+      top = std::max(top, static_cast<std::size_t>(id));
+    } else {
+      ++hashed;
+    }
+  }
+  if (top >= direct_.size()) direct_.assign(top + 1, 0);
+  const std::size_t want = std::bit_ceil(2 * static_cast<std::size_t>(hashed));
+  if (want > hash_.size()) {
+    hash_.assign(want, Slot{0, 0});
+    mask_ = want - 1;
+  }
+  for (int k = 1; k <= N; ++k) {
+    const std::int32_t id = IDS(k);
+    const auto at = static_cast<std::uint32_t>(id);
+    // While nothing is hashed, an ID the direct table reaches is known
+    // exactly when its word is set.
+    if (id > 0 && at < direct_.size() && hashUsed_ == 0) {
+      if (direct_[at] == 0 && used_ < room_) {
+        direct_[at] = k;
+        ++used_;
+      }
+      continue;
+    }
+    add(id, k);
+  }
+}
+
+bool IdIndex::addHashed(std::int32_t id, int k) {
+  if (hash_.empty()) return false;
   std::size_t s = slot(id);
-  while (pos_[s] != 0) {
-    if (ids_[s] == id) return true;
+  while (hash_[s].pos != 0) {
+    if (hash_[s].id == id) return true;
     s = (s + 1) & mask_;
   }
   if (used_ >= room_) return false;
   // At most half full, so probe runs stay short.
-  if (2 * static_cast<std::size_t>(used_ + 1) > pos_.size()) {
-    grow();
+  if (2 * static_cast<std::size_t>(hashUsed_ + 1) > hash_.size()) {
+    growHash();
     s = slot(id);
-    while (pos_[s] != 0) s = (s + 1) & mask_;
+    while (hash_[s].pos != 0) s = (s + 1) & mask_;
   }
-  ids_[s] = id;
-  pos_[s] = k;
+  hash_[s] = Slot{id, k};
   ++used_;
+  ++hashUsed_;
   return true;
 }
 
-int IdIndex::find(std::int32_t id) const {
-  if (pos_.empty()) return 0;
-  std::size_t s = slot(id);
-  while (pos_[s] != 0) {
-    if (ids_[s] == id) return pos_[s];
-    s = (s + 1) & mask_;
-  }
-  return 0;
+bool IdIndex::add(std::int32_t id, int k) {
+  if (hash_.empty()) return false;
+  const auto at = static_cast<std::uint32_t>(id);
+  if (id <= 0 || (at >= direct_.size() && !fitsDirect(id))) return addHashed(id, k);
+  if (at < direct_.size() && direct_[at] != 0) return true;
+  if (hashUsed_ > 0 && findHashed(id) != 0) return true;
+  if (used_ >= room_) return false;
+  if (at >= direct_.size()) growDirect(static_cast<std::size_t>(at) + 1);
+  direct_[at] = k;
+  ++used_;
+  return true;
 }
 
 }  // namespace kelvorn

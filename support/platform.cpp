@@ -45,11 +45,7 @@ struct Unit {
   bool inMemory = false;
   bool memoryOnRewind = false;  // opened to be read: taken into memory when rewound
   std::vector<char> mem;
-  struct Line {
-    std::size_t start;  // where it begins in mem
-    std::size_t total;  // its length without the line end
-    std::size_t text;   // its length up to its last character not blank or tab
-  };
+  using Line = MemoryLine;
   std::vector<Line> lines;
   std::size_t nextLine = 0;
 };
@@ -163,6 +159,13 @@ std::size_t textLength(const char* line, std::size_t total) {
   return text;
 }
 
+// Of a line of TOTAL characters: its blanks and tabs in front.
+std::size_t leadLength(const char* line, std::size_t total) {
+  std::size_t lead = 0;
+  while (lead < total && (line[lead] == ' ' || line[lead] == '\t')) ++lead;
+  return lead;
+}
+
 // Files larger than this are read from their stream line by line.
 constexpr std::size_t kMemoryFileMax = std::size_t{256} << 20;
 
@@ -206,7 +209,7 @@ void readIntoMemory(Unit& u, const struct stat& st) {
     if (end == cr && cr + 1 < size && data[cr + 1] == '\n') next = cr + 2;
     if (end == size) next = size;
     const std::size_t total = end - at;
-    u.lines.push_back(Unit::Line{at, total, textLength(data + at, total)});
+    u.lines.push_back(Unit::Line{at, total, textLength(data + at, total), leadLength(data + at, total)});
     at = next;
   }
   u.mem = std::move(all);
@@ -566,6 +569,20 @@ int backspace(int lun) {
   u->nextPos = target;
   if (u->lineNo > 0) --u->lineNo;
   return 0;
+}
+
+MemoryLines nextLines(int lun) {
+  Unit* u = unitOf(lun);
+  if (u == nullptr || !u->inMemory || u->failReadIn > 0 || u->nextLine >= u->lines.size()) return {};
+  return MemoryLines{u->mem.data(), std::span<const MemoryLine>(u->lines).subspan(u->nextLine)};
+}
+
+void skipLines(int lun, std::size_t n) {
+  Unit* u = unitOf(lun);
+  if (u == nullptr || !u->inMemory) return;
+  n = std::min(n, u->lines.size() - std::min(u->nextLine, u->lines.size()));
+  u->nextLine += n;
+  u->lineNo += static_cast<std::int64_t>(n);
 }
 
 std::int64_t lineNumber(int lun) {

@@ -9,6 +9,7 @@
 // discarded.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -80,6 +81,24 @@ int readLine(int lun, std::span<char> field, std::int64_t* len = nullptr,
 // as readLine does, or kNoView, reading nothing, for any other unit.
 constexpr int kNoView = -2;
 int viewLine(int lun, std::string_view& line, std::int64_t* textLen = nullptr);
+
+// The lines of a unit held in memory (see viewLine), from the one its next
+// read takes on, for a reader that looks at many lines in one step: line k
+// is the TOTAL characters at TEXT + LINES[k].start.  Empty for any other
+// unit, and while a read fault is armed on it.  Valid as viewLine's lines.
+struct MemoryLine {
+  std::size_t start;  // where it begins in the file
+  std::size_t total;  // its length without the line end
+  std::size_t text;   // its length up to its last character not blank or tab
+  std::size_t lead;   // its blanks and tabs in front
+};
+struct MemoryLines {
+  const char* text = nullptr;
+  std::span<const MemoryLine> lines;
+};
+MemoryLines nextLines(int lun);
+// Moves LUN on over the first N of nextLines(LUN), as N reads would.
+void skipLines(int lun, std::size_t n);
 
 // The number of the line LUN read last: lines read since the open or the
 // last rewind, less those gone back over; 0 for a unit that is not open.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "support/fistate.h"
@@ -42,6 +43,10 @@ TEST_F(FiTest, LinesSkippedAndScanCopy) {
       {"1 2 3; 4 5 6", false, false, "1 2 3; 4 5 6", 1, 12},
       {"A;", true, false, "A ;", 1, 3},
       {";B ! c;d", true, false, " ; B", 2, 4},
+      // Eight characters at a time: the neighbours of a..z, bytes from 128 up
+      // (whose low bits spell a tab or a small letter) stay as they are.
+      {"`az{|}~\x89\xe1\xfa\tmixed\tcase Text 0123456789 @AZ[", false, false,
+       "`AZ{|}~\x89\xe1\xfa MIXED CASE TEXT 0123456789 @AZ[", 1, 42},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -489,6 +494,67 @@ TEST_F(FiTest, SpecialCharacters) {
   EXPECT_EQ(scanCopy(), "A B");
 }
 
+// A file's content and the read that fails (0: none), for comparing two
+// ways of reading it.
+struct TraceCase {
+  std::string content;
+  int failAt;
+};
+
+// Each case traced both ways (TRACE(false, c), TRACE(true, c)) gives the same
+// trace of at least one line.
+template <typename Trace>
+void expectSameTraces(std::span<const TraceCase> cases, Trace trace) {
+  for (const TraceCase& c : cases) {
+    SCOPED_TRACE(c.content + " / " + std::to_string(c.failAt));
+    const std::string first = trace(false, c);
+    EXPECT_EQ(trace(true, c), first);
+    EXPECT_NE(first.find('\n'), std::string::npos);
+  }
+}
+
+// A search that reads the lines it passes over in one step (fiSearchLine)
+// stops where a search reading them one by one with FIRDLH stops to look:
+// at a line it scans, a line cut at the line length, the end of the input
+// or a read error; and it leaves the same state there (counts, scan copy,
+// raw line, the line passed over last).
+TEST_F(FiTest, SearchInOneStepAgreesWithLineByLine) {
+  const std::string cut = "x " + std::string(140, 'q') + "\n";
+  const TraceCase cases[] = {
+      {"a\nb\n* c\n\nUNIT\nxx\n\t  \nj 1\n", 0},
+      {"a\nb\nc\n", 0},
+      {"a\n* c\n", 0},
+      {"* c\na\n", 0},
+      {"a\n! note\n  \t\nb\n* c\n", 0},
+      {"joint 1\nb\nunit x\nq\n", 0},
+      {"a\n" + cut + "b\nJ\n" + cut + "* " + std::string(140, 'c') + "\n", 0},
+      {"a\nb\nc\nd\nJ\n", 3},
+      {"a\nb\nc\nd\nJ\n", 5},
+      {"", 0},
+  };
+  auto state = [] {
+    return std::to_string(FISTAT()) + " " + std::to_string(FIEOF()) + " " + std::to_string(FIGETO(9)) + " " +
+           std::to_string(FIGETO(11)) + " " + std::to_string(FIGETO(1)) + " " + std::to_string(FIGETO(10)) +
+           " [" + scanCopy() + "] <" + std::string(&fi::g.raw[1], static_cast<std::size_t>(fi::g.NCHRAW)) +
+           "> {" + std::string(FIPASSED()) + "} " + std::to_string(fi::g.passedFirst) + " " +
+           std::to_string(fi::g.rawStale);
+  };
+  auto trace = [&](bool oneStep, const TraceCase& c) {
+    plat::closeAll();
+    fiReset();
+    open(c.content);
+    if (c.failAt > 0) plat::failReadAfter(kIn, c.failAt);
+    std::string out;
+    for (int k = 0; k < 40 && !FIEOF() && FISTAT() == 0; ++k) {
+      const bool scanned = oneStep ? fiSearchLine("UJ") : FIRDLH("UJ");
+      if (!scanned && FISTAT() == 0 && !FIEOF() && FIGETO(11) <= FIGETO(2)) continue;
+      out += std::to_string(scanned) + " " + std::to_string(plat::lineNumber(kIn)) + " " + state() + "\n";
+    }
+    return out;
+  };
+  expectSameTraces(cases, trace);
+}
+
 }  // namespace
 }  // namespace kelvorn::fitest
 
@@ -501,11 +567,7 @@ namespace {
 // after a read error (the line passed over last is then scanned, and the
 // raw line is the last line read).
 TEST_F(FiTest, SearchInMemoryAndFromTheStreamAgree) {
-  struct Case {
-    std::string content;
-    int failAt;  // the read that fails (0: none)
-  };
-  const Case cases[] = {
+  const TraceCase cases[] = {
       {"joint 1\nmember 2\r\n\tmore x\n* c\n\n   \t\nlast one  \t", 0},
       {"unit mms\nother line\n! note\nx y\n", 0},
       {"unit mms\nother line\n! note\nx y\n", 3},
@@ -514,7 +576,7 @@ TEST_F(FiTest, SearchInMemoryAndFromTheStreamAgree) {
       {"passed\n* comment after it\n", 3},
       {"", 0},
   };
-  auto trace = [&](bool inMemory, const Case& c) {
+  auto trace = [&](bool inMemory, const TraceCase& c) {
     plat::closeAll();
     open("");
     if (inMemory) {
@@ -547,12 +609,7 @@ TEST_F(FiTest, SearchInMemoryAndFromTheStreamAgree) {
     }
     return out;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.content + " / " + std::to_string(c.failAt));
-    const std::string fromStream = trace(false, c);
-    EXPECT_EQ(trace(true, c), fromStream);
-    EXPECT_NE(fromStream.find('\n'), std::string::npos);
-  }
+  expectSameTraces(cases, trace);
 }
 
 }  // namespace

@@ -68,5 +68,33 @@ TEST(IdIndex, FirstPositionsSurviveGrowth) {
   EXPECT_EQ(index.size(), 173);
 }
 
+// Dense IDs sit in a table indexed by the ID, the rest in the hash table; an
+// ID that came before the dense table reached it stays findable after the
+// table grew over it, and its first position stays.
+TEST(IdIndex, IdsHashedBeforeTheDenseTableReachesThem) {
+  std::vector<std::int32_t> ids = {5000, 70000, -3, 0};
+  for (int k = 1; k <= 4500; ++k) ids.push_back(k);
+  ids.push_back(5000);
+  for (int k = 4501; k <= 20000; k += 2) ids.push_back(k);
+  ids.push_back(70000);
+  ids.push_back(2);
+  for (int k = 20001; k <= 80000; k += 3) ids.push_back(k);
+  const int n = static_cast<int>(ids.size());
+  IdIndex added, built;
+  added.reserve(n);
+  built.reserve(n);
+  for (int k = 1; k <= n; ++k) EXPECT_TRUE(added.add(ids[static_cast<std::size_t>(k - 1)], k));
+  built.build(IntView(ids.data(), n), n);
+  for (std::int32_t probe : {5000, 70000, -3, 0, 1, 2, 4500, 4501, 4502, 19999, 20000, 20001,
+                             20002, 20004, 79999, 80000, 80001, 200000}) {
+    int want = 0;
+    for (std::size_t k = 0; k < ids.size() && want == 0; ++k)
+      if (ids[k] == probe) want = static_cast<int>(k) + 1;
+    EXPECT_EQ(added.find(probe), want) << probe;
+    EXPECT_EQ(built.find(probe), want) << probe;
+  }
+  EXPECT_EQ(added.size(), built.size());
+}
+
 }  // namespace
 }  // namespace kelvorn
