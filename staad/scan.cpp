@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -222,28 +223,87 @@ int backspaces = 0;
 namespace {
 
 // Storage of the token arrays of readers that have ended.
+std::vector<StadTokens::Storage*>& liveTokens() {
+  static auto& live = *new std::vector<StadTokens::Storage*>;
+  return live;
+}
+
 std::vector<StadTokens::Storage>& tokenPool() {
   static auto& pool = *new std::vector<StadTokens::Storage>;
   return pool;
 }
 
-}  // namespace
-
-StadTokens::StadTokens(int capacity) {
-  const auto n = static_cast<std::size_t>(std::max(capacity, 0));
-  auto& pool = tokenPool();
-  for (auto it = pool.begin(); it != pool.end(); ++it) {
-    if (it->itypes.size() != n) continue;
-    s_ = std::move(*it);
-    pool.erase(it);
-    break;
-  }
-  s_.itypes.assign(n, 0);
-  s_.rvals.assign(n, 0.0);
-  s_.words.assign(n * kStadWordLen, ' ');
+// Item of the storage at BASE (N items of PER_ITEM elements) that P points
+// to (1-based), 0 when P is not in it.
+template <typename T>
+std::int64_t itemOf(const T* base, std::size_t n, const T* p, std::size_t perItem = 1) {
+  if (base == nullptr || std::less<const T*>{}(p, base) || !std::less<const T*>{}(p, base + n * perItem)) return 0;
+  return static_cast<std::int64_t>(static_cast<std::size_t>(p - base) / perItem) + 1;
 }
 
-StadTokens::~StadTokens() { tokenPool().push_back(std::move(s_)); }
+// Items 1..LAST of views that begin at FIRST_* were written: the token
+// arrays they lie in (a view of other storage is not marked) raise their mark.
+void noteWritten(const std::int32_t* firstType, const double* firstValue, const char* firstWord,
+                 std::int64_t last) {
+  if (last < 1) return;
+  for (StadTokens::Storage* s : liveTokens()) {
+    std::int64_t top = 0;
+    if (const std::int64_t k = itemOf(s->itypes.get(), s->n, firstType); k > 0) top = std::max(top, k - 1 + last);
+    if (const std::int64_t k = itemOf(s->rvals.get(), s->n, firstValue); k > 0) top = std::max(top, k - 1 + last);
+    if (const std::int64_t k = itemOf(s->words.get(), s->n, firstWord, kStadWordLen); k > 0)
+      top = std::max(top, k - 1 + last);
+    s->written = std::max(s->written, std::min(static_cast<std::size_t>(top), s->n));
+  }
+}
+
+// Marks, when the writer ends, the items up to the highest it wrote.
+class WrittenItems {
+ public:
+  WrittenItems(IntView ITYPES, RealView RVALS, TextArray WORDS)
+      : types_(ITYPES.data()), values_(RVALS.data()), words_(WORDS.size() > 0 ? WORDS(1).data() : nullptr) {}
+  ~WrittenItems() { noteWritten(types_, values_, words_, last_); }
+  WrittenItems(const WrittenItems&) = delete;
+  WrittenItems& operator=(const WrittenItems&) = delete;
+  void item(std::int64_t k) { last_ = std::max(last_, k); }
+
+ private:
+  const std::int32_t* types_;
+  const double* values_;
+  const char* words_;
+  std::int64_t last_ = 0;
+};
+
+}  // namespace
+
+StadTokens::StadTokens(int capacity, bool cleared) : cleared_(cleared) {
+  const auto n = static_cast<std::size_t>(std::max(capacity, 0));
+  auto& pool = tokenPool();
+  auto it = std::find_if(pool.begin(), pool.end(), [n](const Storage& s) { return s.n == n; });
+  if (it != pool.end()) {
+    s_ = std::move(*it);
+    pool.erase(it);
+  } else {
+    s_.n = n;
+    s_.itypes = std::make_unique_for_overwrite<std::int32_t[]>(n);
+    s_.rvals = std::make_unique_for_overwrite<double[]>(n);
+    s_.words = std::make_unique_for_overwrite<char[]>(n * kStadWordLen);
+    s_.written = n;  // nothing in new storage is known
+  }
+  if (cleared_) {
+    std::fill_n(s_.itypes.get(), s_.written, 0);
+    std::fill_n(s_.rvals.get(), s_.written, 0.0);
+    std::fill_n(s_.words.get(), s_.written * kStadWordLen, ' ');
+    s_.written = 0;
+  }
+  liveTokens().push_back(&s_);
+}
+
+StadTokens::~StadTokens() {
+  auto& live = liveTokens();
+  live.erase(std::remove(live.begin(), live.end(), &s_), live.end());
+  if (!cleared_) s_.written = s_.n;  // scratch: any item may hold anything
+  tokenPool().push_back(std::move(s_));
+}
 
 int stadBackspace(int LUN) {
   const int status = plat::backspace(LUN);
@@ -370,6 +430,7 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
   if (LUN < 1) return;
   const std::int64_t cap = std::min({ITYPES.size(), RVALS.size(), WORDS.size()});
   if (!longItems().empty()) longItems().clear();
+  WrittenItems written(ITYPES, RVALS, WORDS);
   int count = 0;
   StadWord text;  // the item beyond a full line
   int continuedOn = 0;  // the line that ended in the continuation mark
@@ -429,6 +490,7 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
         return;
       }
       ++count;
+      written.item(count);
       ITYPES(count) = kind;
       RVALS(count) = value;
       // Words and texts go straight into their slot, as an item text of
@@ -489,6 +551,7 @@ void STAD_RDPACK(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
       return;
     }
     ++N;
+    noteWritten(ITYPES.data(), RVALS.data(), WORDS(1).data(), N);
     ITYPES(N) = kStadWord;
     RVALS(N) = 0.0;
     assign(WORDS(N), ";");
@@ -542,6 +605,7 @@ void StadRecords::next(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, 
   const IntView types = line_.ITYPES();
   const RealView vals = line_.RVALS();
   const TextArray words = line_.WORDS();
+  if (count > 0) noteWritten(ITYPES.data(), RVALS.data(), WORDS(1).data(), count);
   for (int i = 1; i <= count; ++i) {
     ITYPES(i) = types(first + i - 1);
     RVALS(i) = vals(first + i - 1);

@@ -42,14 +42,21 @@ class Message {
 
 std::string cat(std::string_view a, std::string_view b) { return std::string(a) + std::string(b); }
 
-// Zeroes IW(A .. A+n-1), kept inside IW.
+// Zeroes IW(A .. A+n-1), kept inside IW.  Words known to hold the
+// system's zeros still are left alone; of the others only the blocks that
+// hold something are written, so an array booked over scratch that its
+// last user barely wrote costs a read, not a fill.
 void zeroWords(IntView IW, std::int64_t A, std::int64_t n) {
   if (A < 1) return;
-  std::int64_t last = std::min(A + n - 1, IW.size());
-  if (last < A) return;
-  // One fill over the slice: large scratch arrays are zeroed for every run.
-  std::span<std::int32_t> words = IW.from(A, last - A + 1).span();
-  std::memset(words.data(), 0, words.size_bytes());
+  const std::int64_t end = std::min(A + n - 1, IW.size());
+  const std::int64_t last = std::min(end, workArrayZeroFrom(IW, A, A + n - 1) - 1);
+  constexpr std::int64_t kBlock = 1024;
+  static constexpr std::int32_t kZeros[kBlock] = {};
+  for (std::int64_t k = A; k <= last; k += kBlock) {
+    const std::size_t bytes = static_cast<std::size_t>(std::min(kBlock, last - k + 1)) * sizeof(std::int32_t);
+    std::int32_t* words = &IW(k);
+    if (std::memcmp(words, kZeros, bytes) != 0) std::memset(words, 0, bytes);
+  }
 }
 
 }  // namespace

@@ -67,12 +67,34 @@ using RealView = OneBasedView<double>;
 // 4 KB page costs a fault on first touch; a huge page is one fault for 512.
 void prepareScratchHeap();
 
-// Owns one work array of nwiwa words, aligned for doubles and not cleared.
+// What a store knows of the zeros of its work array.  Only an array whose
+// zeros are trusted (WorkArray::trustZeros) is known; for any other these
+// know nothing and do nothing.
+//
+// The store hands words FIRST..LAST out to an array: the words of them that
+// were never handed out before hold zeros until the array is written.
+void workArrayHandOut(IntView IW, std::int64_t first, std::int64_t last);
+// The store moved arrays (a release compacts it): what was handed out
+// fresh is not known to be zero any more.
+void workArrayMoved(IntView IW);
+// The array at FIRST..LAST is zeroed: the first word from which it is
+// known to hold zeros already (LAST + 1 when none is), either because the
+// words were never handed out or because they came fresh with the array's
+// own storage and this is the first zeroing since (which is why an array
+// is zeroed before it is written, never after).
+std::int64_t workArrayZeroFrom(IntView IW, std::int64_t first, std::int64_t last);
+
+// Owns one work array of nwiwa words, aligned for doubles, in a mapping of
+// its own (so zero when fresh) and not cleared.
 // IW covers all nwiwa words; RW covers the nwiwa/2 whole doubles.
 class WorkArray {
  public:
   // Returns false when the memory cannot be had (the caller reports it).
   bool allocate(std::int64_t nwiwa);
+  // The owner's promise that nothing but a store opened in the array writes
+  // to it: the store then skips zeroing the words it never handed out.
+  // Until the array is freed (or allocated again).
+  void trustZeros();
   ~WorkArray();
   WorkArray() = default;
   WorkArray(const WorkArray&) = delete;
@@ -83,7 +105,9 @@ class WorkArray {
   std::int64_t size() const { return n_; }
 
  private:
+  void release();
   double* mem_ = nullptr;
+  std::size_t bytes_ = 0;
   std::int64_t n_ = 0;
 };
 
