@@ -43,13 +43,16 @@ class Message {
 std::string cat(std::string_view a, std::string_view b) { return std::string(a) + std::string(b); }
 
 // Zeroes IW(A .. A+n-1), kept inside IW.  Words known to hold the
-// system's zeros still are left alone; of the others only the blocks that
-// hold something are written, so an array booked over scratch that its
-// last user barely wrote costs a read, not a fill.
-void zeroWords(IntView IW, std::int64_t A, std::int64_t n) {
+// system's zeros still (never handed out, or, with FRESH, handed out to
+// this array and not zeroed since) are left alone; of the others only the
+// blocks that hold something are written, so an array booked over scratch
+// that its last user barely wrote costs a read, not a fill.
+void zeroWords(IntView IW, std::int64_t A, std::int64_t n, bool fresh) {
   if (A < 1) return;
   const std::int64_t end = std::min(A + n - 1, IW.size());
-  const std::int64_t last = std::min(end, workArrayZeroFrom(IW, A, A + n - 1) - 1);
+  // (An array's own words were all handed out: without FRESH none is known.)
+  const std::int64_t known = fresh ? workArrayZeroFrom(IW, A, A + n - 1) : end + 1;
+  const std::int64_t last = std::min(end, known - 1);
   constexpr std::int64_t kBlock = 1024;
   static constexpr std::int32_t kZeros[kBlock] = {};
   for (std::int64_t k = A; k <= last; k += kBlock) {
@@ -198,7 +201,10 @@ void ARPOIN(IntView IW, std::string_view NAME, int& IPOS, int IWR, int& IERR) {
   IPOS = pointerOf(IW, NAME, "ARPOIN", true, IWR, IERR);
 }
 
-void ARZERO(IntView IW, std::string_view NAME, int IWR, int& IERR) {
+namespace {
+
+// ARZERO; FRESH as zeroWords takes it.
+void zeroArray(IntView IW, std::string_view NAME, bool fresh, int IWR, int& IERR) {
   std::string_view nm = trimRight(NAME);
   int NUM = DMSNUM(IW, nm, 0);
   if (DMSERS(IW) < 0 || NUM == 0) {
@@ -208,8 +214,12 @@ void ARZERO(IntView IW, std::string_view NAME, int IWR, int& IERR) {
   }
   int A = DMSINQ(IW, nm, 3);
   if (A <= 0) return;
-  zeroWords(IW, A, static_cast<std::int64_t>(DMSINQ(IW, nm, 1)) * DMSINQ(IW, nm, 2));
+  zeroWords(IW, A, static_cast<std::int64_t>(DMSINQ(IW, nm, 1)) * DMSINQ(IW, nm, 2), fresh);
 }
+
+}  // namespace
+
+void ARZERO(IntView IW, std::string_view NAME, int IWR, int& IERR) { zeroArray(IW, NAME, true, IWR, IERR); }
 
 void ARFREE(IntView IW, std::string_view NAME, std::string_view RELOPT, int IWR, int& IERR) {
   bool clean = RELOPT.substr(0, 5) == "CLEAN";
@@ -230,8 +240,9 @@ void ARFREE(IntView IW, std::string_view NAME, std::string_view RELOPT, int IWR,
   if (DMSERS(IW) < 0) return fail();
   if (NUM > 0) {
     if (clean) {
+      // Whatever was written since the booking is cleared.
       int ie = 0;
-      ARZERO(IW, nm, IWR, ie);
+      zeroArray(IW, nm, false, IWR, ie);
       if (ie < 0) return fail();
     }
     arkey::System sys;

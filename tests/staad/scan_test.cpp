@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -443,6 +445,53 @@ TEST(StadRecords, EachRecordComesOutAsALineOfItsOwn) {
     }
     EXPECT_EQ(sc.ierr, 0) << c.text;
     EXPECT_EQ(got, c.records) << c.text;
+  }
+}
+
+// Token arrays handed back to the pool come out as new for the next
+// reader, whichever way the scanner wrote them (a view from a later item,
+// the closing ";" of a packed line, the records of a split line).
+TEST(StadTokens, TakenAgainTheyReadAsNew) {
+  constexpr int kCap = 37;  // a capacity of this test's own, so the pool hands these back
+  struct Case {
+    const char* what;
+    std::function<void(Scanner&)> write;
+  };
+  const Case cases[] = {
+      {"a logical line", [](Scanner& sc) { sc.rdmix(); }},
+      {"from item 3 on",
+       [](Scanner& sc) {
+         int n = 0;
+         STAD_RDMIX(n, sc.tok.ITYPES(3), sc.tok.RVALS(3), sc.tok.WORDS(3), kStaadUnit, kConsoleUnit, sc.ierr);
+       }},
+      {"a packed line and its closing mark",
+       [](Scanner& sc) {
+         int n = 0, nrec = 0;
+         std::vector<std::int32_t> starts(8);
+         STAD_RDPACK(n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), nrec, IntView(starts.data(), 8),
+                     kStaadUnit, kConsoleUnit, sc.ierr);
+       }},
+      {"the records of a split line",
+       [](Scanner& sc) {
+         StadRecords rec(kCap);
+         for (int k = 0, n = 0; k < 3; ++k)
+           rec.next(n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), kStaadUnit, kLogUnit, sc.ierr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      Scanner sc("1 2.5 ABC; XYZ 4 -\n 6 LONGWORDOFMANYLETTERS 7; 8\n", kCap);
+      c.write(sc);
+      ASSERT_EQ(sc.ierr, 0);
+      ASSERT_NE(sc.tok.ITYPES()(3), 0) << "nothing written";
+    }
+    StadTokens again(kCap);
+    for (int k = 1; k <= kCap; ++k) {
+      ASSERT_EQ(again.ITYPES()(k), 0) << k;
+      ASSERT_EQ(again.RVALS()(k), 0.0) << k;
+      ASSERT_EQ(std::string(again.WORDS()(k).data(), kStadWordLen), std::string(kStadWordLen, ' ')) << k;
+    }
   }
 }
 
