@@ -233,12 +233,13 @@ std::vector<StadTokens::Storage>& tokenPool() {
   return pool;
 }
 
-// Item of the storage at BASE (N items of PER_ITEM elements) that P points
-// to (1-based), 0 when P is not in it.
-template <typename T>
-std::int64_t itemOf(const T* base, std::size_t n, const T* p, std::size_t perItem = 1) {
-  if (base == nullptr || std::less<const T*>{}(p, base) || !std::less<const T*>{}(p, base + n * perItem)) return 0;
-  return static_cast<std::int64_t>(static_cast<std::size_t>(p - base) / perItem) + 1;
+// Item of the storage at BASE (N items of PER elements) that P points to
+// (1-based), 0 when P is not in it.
+template <std::size_t PER = 1, typename T>
+std::int64_t itemOf(const T* base, std::size_t n, const T* p) {
+  const auto b = reinterpret_cast<std::uintptr_t>(base), q = reinterpret_cast<std::uintptr_t>(p);
+  if (base == nullptr || q < b || q - b >= n * PER * sizeof(T)) return 0;
+  return static_cast<std::int64_t>((q - b) / (PER * sizeof(T))) + 1;
 }
 
 // Items 1..LAST of views that begin at FIRST_* were written: the token
@@ -246,13 +247,19 @@ std::int64_t itemOf(const T* base, std::size_t n, const T* p, std::size_t perIte
 void noteWritten(const std::int32_t* firstType, const double* firstValue, const char* firstWord,
                  std::int64_t last) {
   if (last < 1) return;
-  for (StadTokens::Storage* s : liveTokens()) {
-    std::int64_t top = 0;
-    if (const std::int64_t k = itemOf(s->itypes.get(), s->n, firstType); k > 0) top = std::max(top, k - 1 + last);
-    if (const std::int64_t k = itemOf(s->rvals.get(), s->n, firstValue); k > 0) top = std::max(top, k - 1 + last);
-    if (const std::int64_t k = itemOf(s->words.get(), s->n, firstWord, kStadWordLen); k > 0)
-      top = std::max(top, k - 1 + last);
-    s->written = std::max(s->written, std::min(static_cast<std::size_t>(top), s->n));
+  // The arrays made last are the ones written most.
+  const auto& live = liveTokens();
+  for (auto it = live.rbegin(); it != live.rend(); ++it) {
+    StadTokens::Storage* s = *it;
+    const std::int64_t kt = itemOf(s->itypes.get(), s->n, firstType);
+    const std::int64_t kv = itemOf(s->rvals.get(), s->n, firstValue);
+    const std::int64_t kw = itemOf<kStadWordLen>(s->words.get(), s->n, firstWord);
+    const std::int64_t first = std::max({kt, kv, kw});
+    if (first < 1) continue;
+    const std::int64_t top = std::min<std::int64_t>(first - 1 + last, std::ssize(*s));
+    s->written = std::max(s->written, static_cast<std::size_t>(top));
+    // Storages do not overlap: views of one reader's arrays end the search.
+    if (kt > 0 && kv > 0 && kw > 0) return;
   }
 }
 
