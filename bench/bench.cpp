@@ -465,6 +465,7 @@ double printSmall(const std::vector<Small>& models, double empty) {
 double hostPerCall(const fs::path& dir) {
   int fds[2];
   if (::pipe(fds) != 0) return -1.0;
+  plat::flushAll();  // the child must not write what the bench has written
   pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);

@@ -67,7 +67,8 @@ double hostCalls(const std::string& model, int calls) {
     if (status != 0) return -1.0;
   }
   const double t = cpuNow() - t0;
-  plat::closeAll();
+  plat::close(kLRUSTD);
+  plat::close(kLPU);
   return t / calls;
 }
 

@@ -872,10 +872,51 @@ void stadCmdClear(IntView MPCMDS, int& NCMDS) {
   cmdLines().line.clear();
 }
 
+namespace {
+
+// The last element of each command store, and of its pointers, that a
+// command ever took (a store not in the table: nothing known of it).
+struct CmdExtent {
+  const double* cmds = nullptr;
+  std::int64_t most = 0, mostPointer = 0;
+};
+CmdExtent cmdExtents[4];
+
+void noteCmdExtent(const double* cmds, std::int64_t most, std::int64_t mostPointer) {
+  for (CmdExtent& e : cmdExtents) {
+    if (e.cmds != cmds) continue;
+    e.most = std::max(e.most, most);
+    e.mostPointer = std::max(e.mostPointer, mostPointer);
+    return;
+  }
+  for (CmdExtent& e : cmdExtents) {
+    if (e.cmds != nullptr) continue;
+    e = {cmds, most, mostPointer};
+    return;
+  }
+}
+
+}  // namespace
+
+void stadCmdUnwritten(IntView IW, IntView MPCMDS, RealView CMDS) {
+  for (CmdExtent& e : cmdExtents) {
+    if (e.cmds != CMDS.data()) continue;
+    const double* rw = reinterpret_cast<const double*>(IW.data());
+    const std::int64_t p = CMDS.data() - rw + 1;  // CMDS(1) is RW(p)
+    const std::int64_t q = MPCMDS.data() - IW.data() + 1;  // MPCMDS(1) is IW(q)
+    if (p >= 1 && e.most < CMDS.size()) workArrayUnwritten(IW, 2 * (p + e.most) - 1, 2 * (p + CMDS.size() - 1));
+    if (q >= 1 && e.mostPointer < MPCMDS.size())
+      workArrayUnwritten(IW, q + e.mostPointer, q + MPCMDS.size() - 1);
+    e = {};
+    return;
+  }
+}
+
 std::int64_t stadCmdAdd(IntView MPCMDS, RealView CMDS, int& NCMDS, std::int64_t NW) {
   if (NW < 1 || NCMDS + 2 > MPCMDS.size()) return 0;
   const std::int64_t first = MPCMDS(NCMDS + 1);
   if (first - 1 + NW > CMDS.size()) return 0;
+  noteCmdExtent(CMDS.data(), first - 1 + NW, NCMDS + 2);
   MPCMDS(NCMDS + 2) = static_cast<std::int32_t>(first + NW);
   ++NCMDS;
   CmdLines& lines = cmdLines();

@@ -285,6 +285,12 @@ void stadCmdClear(IntView MPCMDS, int& NCMDS);
 // words would not fit.
 std::int64_t stadCmdAdd(IntView MPCMDS, RealView CMDS, int& NCMDS, std::int64_t NW);
 
+// The command store MPCMDS / CMDS, booked in IW, is about to be released:
+// the words behind the last command stadCmdAdd ever made room for (and
+// behind its pointer) were never written, and stay known to be zero (see
+// WorkArray::trustZeros).
+void stadCmdUnwritten(IntView IW, IntView MPCMDS, RealView CMDS);
+
 // The STAAD line command M of the store was read from (stadLineNumber when
 // stadCmdAdd made room for it), kept beside the store so that the layout of
 // the commands stays as it is.  0 when not known: the store was not emptied

@@ -42,24 +42,31 @@ class Message {
 
 std::string cat(std::string_view a, std::string_view b) { return std::string(a) + std::string(b); }
 
-// Zeroes IW(A .. A+n-1), kept inside IW.  Words known to hold the
-// system's zeros still (never handed out, or, with FRESH, handed out to
-// this array and not zeroed since) are left alone; of the others only the
-// blocks that hold something are written, so an array booked over scratch
-// that its last user barely wrote costs a read, not a fill.
+// Zeroes IW(A .. A+n-1), kept inside IW.  Blocks known to hold zeros (with
+// FRESH, words that came fresh with the array's storage count) are left
+// alone; of the others only the blocks that hold something are written, so
+// an array booked over scratch that its last user barely wrote costs a
+// read, not a fill.
 void zeroWords(IntView IW, std::int64_t A, std::int64_t n, bool fresh) {
   if (A < 1) return;
-  const std::int64_t end = std::min(A + n - 1, IW.size());
-  // (An array's own words were all handed out: without FRESH none is known.)
-  const std::int64_t known = fresh ? workArrayZeroFrom(IW, A, A + n - 1) : end + 1;
-  const std::int64_t last = std::min(end, known - 1);
+  const std::int64_t last = std::min(A + n - 1, IW.size());
   constexpr std::int64_t kBlock = 1024;
   static constexpr std::int32_t kZeros[kBlock] = {};
-  for (std::int64_t k = A; k <= last; k += kBlock) {
-    const std::size_t bytes = static_cast<std::size_t>(std::min(kBlock, last - k + 1)) * sizeof(std::int32_t);
-    std::int32_t* words = &IW(k);
-    if (std::memcmp(words, kZeros, bytes) != 0) std::memset(words, 0, bytes);
+  for (std::int64_t k = A; k <= last;) {
+    const auto [first, end] = fresh ? workArrayNextZeros(IW, k) : std::pair{last + 1, last};
+    if (first <= k) {
+      k = end + 1;
+      continue;
+    }
+    const std::int64_t stop = std::min(last, first - 1);
+    for (; k <= stop; k += kBlock) {
+      const std::size_t bytes = static_cast<std::size_t>(std::min(kBlock, stop - k + 1)) * sizeof(std::int32_t);
+      std::int32_t* words = &IW(k);
+      if (std::memcmp(words, kZeros, bytes) != 0) std::memset(words, 0, bytes);
+    }
+    k = stop + 1;
   }
+  if (last >= A) workArrayZeroed(IW, A, last);
 }
 
 }  // namespace

@@ -63,17 +63,21 @@ void sliceFault(std::int64_t k, std::int64_t n, std::int64_t size) {
 namespace {
 
 // Work arrays whose zeros are trusted.  The words above MARK were never
-// handed out by a store, so they still hold the zeros the system gave; a
-// window is the fresh part of a hand-out that no one has zeroed yet.
-struct Window {
+// handed out by a store, so they still hold the zeros the system gave; so
+// do the holes (free words their last owner never wrote) and the windows
+// (the part of a hand-out that was zero then and that no one has zeroed
+// yet).  What does not fit in the tables is forgotten: taken as written.
+struct Span {
   std::int64_t first = 0, last = -1;
+  bool empty() const { return first > last; }
 };
-constexpr std::size_t kWindows = 16;
+constexpr std::size_t kSpans = 32;
 struct FreshArray {
   const std::int32_t* base = nullptr;
   std::int64_t words = 0;
   std::int64_t mark = 0;
-  Window windows[kWindows];
+  Span holes[kSpans];
+  Span windows[kSpans];
 };
 constexpr std::size_t kFreshArrays = 8;
 FreshArray fresh[kFreshArrays];
@@ -85,36 +89,77 @@ FreshArray* freshOf(const IntView& IW) {
   return nullptr;
 }
 
+// A full table forgets its smallest span for a larger one.
+void add(Span (&table)[kSpans], Span s) {
+  if (s.empty()) return;
+  Span* smallest = &table[0];
+  for (Span& slot : table) {
+    if (slot.empty()) {
+      slot = s;
+      return;
+    }
+    if (slot.last - slot.first < smallest->last - smallest->first) smallest = &slot;
+  }
+  if (smallest->last - smallest->first < s.last - s.first) *smallest = s;
+}
+
+// Takes FIRST..LAST out of every span of TABLE; what is cut out of a span
+// goes to TAKEN when it is given.
+void cut(Span (&table)[kSpans], std::int64_t first, std::int64_t last, Span (*taken)[kSpans] = nullptr) {
+  for (Span& s : table) {
+    if (s.empty() || s.last < first || s.first > last) continue;
+    const Span left{s.first, first - 1}, right{last + 1, s.last};
+    if (taken != nullptr) add(*taken, {std::max(s.first, first), std::min(s.last, last)});
+    s = left;
+    if (s.empty()) s = right;
+    else add(table, right);
+  }
+}
+
 }  // namespace
 
 void workArrayHandOut(IntView IW, std::int64_t first, std::int64_t last) {
   FreshArray* f = freshOf(IW);
-  if (f == nullptr || last <= f->mark) return;
-  const Window w{std::max(first, f->mark + 1), last};
-  f->mark = last;
-  for (Window& slot : f->windows) {
-    if (slot.first <= slot.last) continue;
-    slot = w;
-    return;
+  if (f == nullptr || last < first) return;
+  cut(f->holes, first, last, &f->windows);
+  if (last > f->mark) {
+    add(f->windows, {std::max(first, f->mark + 1), last});
+    f->mark = last;
   }
 }
 
-void workArrayMoved(IntView IW) {
+void workArrayUnwritten(IntView IW, std::int64_t first, std::int64_t last) {
   FreshArray* f = freshOf(IW);
-  if (f != nullptr)
-    for (Window& w : f->windows) w = {};
+  if (f == nullptr) return;
+  Span unwritten[kSpans];
+  cut(f->windows, first, last, &unwritten);
+  for (const Span& s : unwritten) add(f->holes, s);
 }
 
-std::int64_t workArrayZeroFrom(IntView IW, std::int64_t first, std::int64_t last) {
+void workArrayMoved(IntView IW, std::int64_t first, std::int64_t last) {
   FreshArray* f = freshOf(IW);
-  if (f == nullptr) return last + 1;
-  std::int64_t from = std::max(first, f->mark + 1);
-  for (Window& w : f->windows) {
-    if (w.first > w.last || w.first < first || w.last != last) continue;
-    from = std::min(from, w.first);
-    w = {};
-  }
-  return from;
+  if (f == nullptr) return;
+  for (Span& w : f->windows) w = {};
+  cut(f->holes, first, last);
+}
+
+std::pair<std::int64_t, std::int64_t> workArrayNextZeros(IntView IW, std::int64_t from) {
+  const FreshArray* f = freshOf(IW);
+  std::pair<std::int64_t, std::int64_t> next{IW.size() + 1, IW.size()};
+  if (f == nullptr) return next;
+  auto consider = [&](std::int64_t first, std::int64_t last) {
+    if (first > last || last < from) return;
+    if (first < next.first) next = {first, last};
+  };
+  consider(f->mark + 1, IW.size());
+  for (const Span& s : f->windows) consider(s.first, s.last);
+  for (const Span& s : f->holes) consider(s.first, s.last);
+  return next;
+}
+
+void workArrayZeroed(IntView IW, std::int64_t first, std::int64_t last) {
+  FreshArray* f = freshOf(IW);
+  if (f != nullptr) cut(f->windows, first, last);
 }
 
 bool WorkArray::allocate(std::int64_t nwiwa) {

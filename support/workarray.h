@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace kelvorn {
 
@@ -74,15 +75,23 @@ void prepareScratchHeap();
 // The store hands words FIRST..LAST out to an array: the words of them that
 // were never handed out before hold zeros until the array is written.
 void workArrayHandOut(IntView IW, std::int64_t first, std::int64_t last);
-// The store moved arrays (a release compacts it): what was handed out
-// fresh is not known to be zero any more.
-void workArrayMoved(IntView IW);
-// The array at FIRST..LAST is zeroed: the first word from which it is
-// known to hold zeros already (LAST + 1 when none is), either because the
-// words were never handed out or because they came fresh with the array's
-// own storage and this is the first zeroing since (which is why an array
-// is zeroed before it is written, never after).
-std::int64_t workArrayZeroFrom(IntView IW, std::int64_t first, std::int64_t last);
+// Words FIRST..LAST of an array about to be released were never written
+// (and will not be): what of them came fresh with its storage stays known
+// to be zero once it is free again.
+void workArrayUnwritten(IntView IW, std::int64_t first, std::int64_t last);
+// The store wrote words FIRST..LAST moving an array (a release compacts
+// it): what was handed out fresh is not known to be zero any more, nor are
+// those words.
+void workArrayMoved(IntView IW, std::int64_t first, std::int64_t last);
+// The first span of words known to hold zeros that ends at FROM or later
+// (first and last word; first > IW.size() when there is none): never
+// handed out, free and never written, or handed out fresh with the array
+// being zeroed and not zeroed since (so an array is zeroed before it is
+// written, never after: ARZERO relies on it).
+std::pair<std::int64_t, std::int64_t> workArrayNextZeros(IntView IW, std::int64_t from);
+// The array at FIRST..LAST was zeroed: its fresh part counts as written
+// from now on.
+void workArrayZeroed(IntView IW, std::int64_t first, std::int64_t last);
 
 // Owns one work array of nwiwa words, aligned for doubles, in a mapping of
 // its own (so zero when fresh) and not cleared.

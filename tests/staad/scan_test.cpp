@@ -13,6 +13,7 @@
 
 #include "store/ar.h"
 #include "support/fi.h"
+#include "support/workarray.h"
 #include "tests/staad/staad_fixture.h"
 
 namespace kelvorn {
@@ -626,6 +627,41 @@ TEST(StadKeyval, ValueAfterTheFirstMatchingWord) {
         << c.text;
   }
   EXPECT_EQ(kStadMissing, -9.990000218326265E30);
+}
+
+// In a work array whose zeros are trusted, a released command store leaves
+// its untouched tail known to be zero, and the words its commands took are
+// cleared for the array booked over them.
+TEST(StadCmdUnwritten, WordsACommandTookAreClearedForTheNextArray) {
+  WorkArray wa;
+  ASSERT_TRUE(wa.allocate(200000));
+  wa.trustZeros();
+  const IntView IW = wa.IW();
+  const RealView RW = wa.RW();
+  int e = 0;
+  DMSOPN_32(IW, 200000, -203, 0, kLogUnit, e);
+  ARINIT(IW, {}, 6, 200, 1, kLogUnit, e);
+  int pMp = 0, pCmds = 0;
+  ARBOOK(IW, "MPCMDS", pMp, 101, "SCRA", "IN", kLogUnit, e);
+  ARBOOK(IW, "CMDS", pCmds, 5000, "SCRA", "RE", kLogUnit, e);
+  ASSERT_EQ(e, 0);
+  const IntView MPCMDS = IW.from(pMp, 101);
+  const RealView CMDS = RW.from(pCmds, 5000);
+  int ncmd = 0;
+  stadCmdClear(MPCMDS, ncmd);
+  for (int c = 0; c < 3; ++c) {
+    const std::int64_t at = stadCmdAdd(MPCMDS, CMDS, ncmd, 40);
+    ASSERT_GT(at, 0);
+    for (int k = 0; k < 40; ++k) CMDS(at + k) = 7.0;
+  }
+  stadCmdUnwritten(IW, MPCMDS, CMDS);
+  ARFREE(IW, "CMDS", "NOCLEAN", kLogUnit, e);
+  ARFREE(IW, "MPCMDS", "NOCLEAN", kLogUnit, e);
+  int p = 0;
+  ARBOOK(IW, "NEXT", p, 12000, "STRU", "IN", kLogUnit, e);
+  ARZERO(IW, "NEXT", kLogUnit, e);
+  ASSERT_EQ(e, 0);
+  for (int k = 0; k < 12000; ++k) ASSERT_EQ(IW(p + k), 0) << "word " << k;
 }
 
 TEST(StadCmdsiz, HalfOfTheSpaceLeftAfterThePromise) {
