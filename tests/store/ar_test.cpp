@@ -442,6 +442,17 @@ TEST(Arzero, ZeroesOnlyHeldArrays) {
   EXPECT_EQ(s.ierr, -1);
 }
 
+// A store opened as the driver opens it in a fresh work array of 20,000
+// words whose zeros are trusted.
+IntView trustedStore(WorkArray& wa, int& e) {
+  EXPECT_TRUE(wa.allocate(20000));
+  wa.trustZeros();
+  const IntView IW = wa.IW();
+  DMSOPN_32(IW, 20000, -203, 0, kLog, e);
+  ARINIT(IW, {}, 6, 200, 1, kLog, e);
+  return IW;
+}
+
 // In a work array whose zeros are trusted, zeroing leaves alone only what
 // is still the system's zeros: whatever an earlier array, a moved one or an
 // earlier store in the same array wrote is cleared.  Each case leaves
@@ -486,12 +497,8 @@ TEST(Arzero, TrustedZerosNeverHideWrittenWords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WorkArray wa;
-    ASSERT_TRUE(wa.allocate(20000));
-    wa.trustZeros();
-    const IntView IW = wa.IW();
     int e = 0;
-    DMSOPN_32(IW, 20000, -203, 0, kLog, e);
-    ARINIT(IW, {}, 6, 200, 1, kLog, e);
+    const IntView IW = trustedStore(wa, e);
     c.before(IW, e);
     int p = 0;
     ARBOOK(IW, "B", p, 100, "STRU", "IN", kLog, e);
@@ -507,12 +514,8 @@ TEST(Arzero, TrustedZerosNeverHideWrittenWords) {
 // A CLEAN release clears what was written after the array's first zeroing.
 TEST(Arzero, CleanReleaseOfATrustedArrayClearsItsWords) {
   WorkArray wa;
-  ASSERT_TRUE(wa.allocate(20000));
-  wa.trustZeros();
-  const IntView IW = wa.IW();
   int e = 0;
-  DMSOPN_32(IW, 20000, -203, 0, kLog, e);
-  ARINIT(IW, {}, 6, 200, 1, kLog, e);
+  const IntView IW = trustedStore(wa, e);
   int p = 0;
   ARBOOK(IW, "A", p, 100, "STRU", "IN", kLog, e);
   ARZERO(IW, "A", kLog, e);
