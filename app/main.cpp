@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     say("\n ***************************************************** \n\n");
     return 1;
   }
+  wa.trustZeros();  // only the store writes to it
   if (millions >= 1)
     std::snprintf(buf, sizeof buf, "\n\n %d million words successfully allocated \n\n", millions);
   else

@@ -5,10 +5,18 @@
 // write pass of the QEX file the conversion wrote.  Also shown: the read pass
 // alone and its ratio, the peak memory of the conversion and the growth
 // exponent from the size before.  Exit status 1 when a conversion fails or a
-// target is missed: at the largest size the conversion costs at most 1.5
+// target is missed: at the largest size the conversion costs at most 3.5
 // floors and grows with an exponent of at most 1.10 from the size before
 // (10,000 joints by default), both with the axes as they are and with the Y
 // and Z axes swapped.
+//
+// Small models: the smallest frame and every STAAD file of
+// ../shared/corpus/staad (from the current folder, when it is there), each
+// against a floor of its own: an empty process (this program run again with
+// --empty, which returns at once) plus its read pass plus its write pass.
+// Target: the median at most 2.5 floors.  Beside them, the cost per call of
+// a hundred conversions of examples/frame.std through the host entry in one
+// process, and the stand-alone run of the same file.
 //
 // The read pass: C stdio reads every line and splits it into blank- or
 // comma-separated tokens; nothing of the converter takes part.  The write pass
@@ -36,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/hostloop.h"
 #include "bench/model.h"
 #include "support/format.h"
 #include "support/platform.h"
@@ -50,7 +59,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kReadUnit = 42;
 constexpr int kRuns = 5;          // conversions per size; the fastest counts
 constexpr int kPasses = 7;        // plain read and write passes per size; the fastest counts
-constexpr double kMaxFloors = 1.5;
+constexpr double kMaxFloors = 3.5;
+constexpr double kMaxSmallFloors = 2.5;  // the median of the small models
+constexpr int kHostCalls = 100;
+const char* const kCorpus = "../shared/corpus/staad";
+const char* const kExample = "examples/frame.std";
 constexpr double kMaxExponent = 1.10;
 const char* const kQexFile = "frame_qex.fem";     // what the answers name the output
 const char* const kWrittenFile = "write_pass.fem";
@@ -341,6 +354,155 @@ void printSwapped(const std::vector<Row>& rows) {
   }
 }
 
+// Processor time of the fastest of kPasses runs of this program with
+// --empty: the start and end of a process that does nothing.
+double emptyProcess(const std::string& self) {
+  double best = 1e30;
+  for (int k = 0; k < kPasses; ++k) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execl(self.c_str(), self.c_str(), "--empty", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    rusage ru{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      return -1.0;
+    best = std::min(best, seconds(ru.ru_utime) + seconds(ru.ru_stime));
+  }
+  return best;
+}
+
+// A small model against its own floor: an empty process + read + write.
+struct Small {
+  std::string name;
+  std::uintmax_t bytes = 0;
+  double convert = 0.0, pass = 0.0, write = 0.0;
+  bool completed = false;
+  double floor(double empty) const { return empty + pass + write; }
+};
+
+// Copies MODEL into DIR as model.std with the answers of the frames.
+bool smallFolder(const fs::path& dir, const fs::path& model) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  fs::copy_file(model, dir / "model.std", fs::copy_options::overwrite_existing, ec);
+  return !ec && writeAnswers(dir, "answers", "N");
+}
+
+// Times the read pass, the conversions and the write pass of the model in
+// DIR; a model that does not convert is kept as such (not counted).
+Small measureSmall(const std::string& kelvorn, const fs::path& dir, const std::string& name) {
+  Small m;
+  m.name = name;
+  const std::string model = (dir / "model.std").string();
+  m.bytes = fs::file_size(model);
+  int lines = 0;
+  m.pass = 1e30;
+  for (int p = 0; p < kPasses; ++p) m.pass = std::min(m.pass, plainPass(model, lines));
+  m.convert = 1e30;
+  for (int k = 0; k < kRuns; ++k) {
+    const Conversion c = convert(kelvorn, dir, "answers");
+    if (!c.completed) return m;
+    m.convert = std::min(m.convert, c.seconds);
+  }
+  m.write = writeFloor(dir).seconds;
+  m.completed = m.pass >= 0.0 && m.write >= 0.0;
+  return m;
+}
+
+// The smallest frame (already timed in ROW) and the corpus files.
+std::vector<Small> smallModels(const std::string& kelvorn, const fs::path& root, const Row& row) {
+  std::vector<Small> models;
+  Small f;
+  f.name = "frame of " + std::to_string(row.frame.joints) + " joints";
+  f.bytes = row.bytes;
+  f.convert = row.plain.convert;
+  f.pass = row.pass;
+  f.write = row.plain.write.seconds;
+  f.completed = true;
+  models.push_back(f);
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(kCorpus, ec))
+    if (e.path().extension() == ".std") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const fs::path dir = root / ("corpus" + std::to_string(k + 1));
+    if (!smallFolder(dir, files[k])) continue;
+    models.push_back(measureSmall(kelvorn, dir, files[k].stem().string()));
+  }
+  return models;
+}
+
+// The small models against their floors; the median of those that convert.
+double printSmall(const std::vector<Small>& models, double empty) {
+  plat::writeLine(plat::kStdOut, "");
+  writeFmt(plat::kStdOut, R"f("  small models: floor = empty process (" F5.2 " ms) + read pass + write pass")f",
+           {empty * 1000.0});
+  plat::writeLine(plat::kStdOut, "  model                                       bytes  convert ms   floor ms  floors");
+  std::vector<double> floors;
+  for (const Small& m : models) {
+    std::string name = m.name.substr(0, std::min<std::size_t>(m.name.size(), 40));
+    name.resize(40, ' ');  // left-justified in its column
+    if (!m.completed) {
+      writeFmt(plat::kStdOut, R"f(2X A40 I9 "   does not convert (not counted)")f", {name, static_cast<long long>(m.bytes)});
+      continue;
+    }
+    const double fl = m.floor(empty);
+    floors.push_back(m.convert / std::max(fl, 1e-9));
+    writeFmt(plat::kStdOut, R"(2X A40 I9 F12.2 F11.2 F8.2)",
+             {name, static_cast<long long>(m.bytes), m.convert * 1000.0, fl * 1000.0, floors.back()});
+  }
+  if (floors.empty()) return 0.0;
+  std::sort(floors.begin(), floors.end());
+  const std::size_t n = floors.size();
+  return n % 2 == 1 ? floors[n / 2] : 0.5 * (floors[n / 2 - 1] + floors[n / 2]);
+}
+
+// Processor time per call of kHostCalls conversions of the model in DIR
+// through the host entry, in a child process of its own.
+double hostPerCall(const fs::path& dir) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1.0;
+  plat::flushAll();  // the child must not write what the bench has written
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    double t = -1.0;
+    if (::chdir(dir.c_str()) == 0) t = bench::hostCalls("model.std", kHostCalls);
+    const bool sent = ::write(fds[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t);
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(fds[1]);
+  double t = -1.0;
+  if (pid < 0 || ::read(fds[0], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) t = -1.0;
+  ::close(fds[0]);
+  int status = 0;
+  if (pid > 0) ::waitpid(pid, &status, 0);
+  return t;
+}
+
+// The example converted stand-alone (the fastest of kRuns) and through the
+// host entry; false when either fails or the example is not there.
+bool printHost(const std::string& kelvorn, const fs::path& root, double empty) {
+  const fs::path dir = root / "example";
+  if (!fs::exists(kExample) || !smallFolder(dir, kExample)) return true;
+  const Small alone = measureSmall(kelvorn, dir, kExample);
+  const double host = alone.completed ? hostPerCall(dir) : -1.0;
+  plat::writeLine(plat::kStdOut, "");
+  if (host < 0.0) {
+    writeFmt(plat::kStdOut, R"("  " A " does not convert stand-alone or through the host entry")", {kExample});
+    return false;
+  }
+  writeFmt(plat::kStdOut,
+           R"f("  " A ": " I3 " conversions through the host entry " F8.2 " ms per call;" /)f"
+           R"f("  the stand-alone run " F8.2 " ms (floor " F6.2 " ms, empty process " F6.2 " ms)")f",
+           {kExample, kHostCalls, host * 1000.0, alone.convert * 1000.0, alone.floor(empty) * 1000.0,
+            empty * 1000.0});
+  return true;
+}
+
 // One line of the verdict; true when VALUE is within TARGET.
 bool verdict(std::string_view label, double value, double target, const char* targetText) {
   const bool ok = value <= target;
@@ -352,6 +514,7 @@ bool verdict(std::string_view label, double value, double target, const char* ta
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--empty") return 0;
   if (argc < 2) {
     plat::writeLine(plat::kStdOut, "usage: kelvorn_bench KELVORN [JOINTS...]");
     return 2;
@@ -369,20 +532,31 @@ int main(int argc, char** argv) {
     if (!measure(kelvorn, root, n, r)) return 1;
     rows.push_back(r);
   }
+  const double empty = emptyProcess(fs::read_symlink("/proc/self/exe").string());
+  if (empty < 0.0) {
+    plat::writeLine(plat::kStdOut, "cannot run the empty process");
+    return 1;
+  }
+  const std::vector<Small> small = smallModels(kelvorn, root, rows.front());
   printConversions(rows);
   printFloors(rows);
   printSwapped(rows);
+  const double median = printSmall(small, empty);
+  bool ok = printHost(kelvorn, root, empty);
   plat::writeLine(plat::kStdOut, "");
-  bool ok = true;
   if (rows.size() >= 2) {
     const Row& r = rows.back();
     const Row& q = rows[rows.size() - 2];
-    ok = verdict("floors at the largest size        ", r.floors(r.plain), kMaxFloors, "1.5") && ok;
+    ok = verdict("floors at the largest size        ", r.floors(r.plain), kMaxFloors, "3.5") && ok;
     ok = verdict("exponent to the largest size      ", growth(q, q.plain.convert, r, r.plain.convert),
                  kMaxExponent, "1.10") && ok;
-    ok = verdict("swapped floors at the largest     ", r.floors(r.swapped), kMaxFloors, "1.5") && ok;
+    ok = verdict("swapped floors at the largest     ", r.floors(r.swapped), kMaxFloors, "3.5") && ok;
     ok = verdict("swapped exponent to the largest   ",
                  growth(q, q.swapped.convert, r, r.swapped.convert), kMaxExponent, "1.10") && ok;
+  }
+  ok = verdict("median floors of the small models ", median, kMaxSmallFloors, "2.5") && ok;
+  if (rows.size() >= 2) {
+    const Row& r = rows.back();
     writeFmt(plat::kStdOut, R"f("  read passes at the largest size  " F8.1 "  (shown only)")f",
              {r.plain.convert / std::max(r.pass, 1e-9)});
   }

@@ -65,7 +65,10 @@ void Stad_GeoFind(int ID, int ITYPE, RealView ROW, int& NGE, IntView MEXGEO, Rea
   IGEO = 0;
   if (INDEX.known_ != NGE) {
     INDEX.clear();
-    INDEX.byId_.reserve(static_cast<std::size_t>(MXGEOS));
+    // Room for the entries there are, not for the list's capacity: the
+    // index grows with the list, and a table sized by the capacity costs
+    // its clearing in every run.
+    INDEX.byId_.reserve(static_cast<std::size_t>(std::max(NGE, 0)));
     for (int k = 1; k <= NGE; ++k) {
       INDEX.byId_.try_emplace(MEXGEO(k), k);
       INDEX.maxId_ = std::max<std::int64_t>(INDEX.maxId_, MEXGEO(k));

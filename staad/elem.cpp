@@ -707,6 +707,7 @@ void stadElemRead(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IE
   if (!elemArrays(IA, S, MNPEX, NNP, NEL, LPU, ierr, MXELNP)) return errorExit();
 
   const Model model(IA, LPU, ierr);
+  stadCmdUnwritten(IA, S.MPCMDS, S.CMDS);
   model.release(arr::CMDS);
   model.release(arr::MPCMDS);
   model.release(arr::MSCRA);

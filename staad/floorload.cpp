@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
-#include <vector>
+#include <memory>
 
 #include "support/format.h"
 #include "support/platform.h"
@@ -30,10 +30,11 @@ void STAD_FLWGT(int NNP, RealView TCOORD, int N, IntView HITS, RealView WEIGHTS,
 
 void STAD_FLDIST(const double BOX[6], double PRESSURE, int DIR, int NNP, RealView TCOORD,
                  RealView CONLOA, int PLANE, double& APPLIED, int LPU, int& STATUS) {
-  static std::vector<std::int32_t> hitBuf(kFloorHitLimit);
-  static std::vector<double> weightBuf(kFloorHitLimit);
-  const IntView HITS(hitBuf.data(), kFloorHitLimit);
-  const RealView WEIGHTS(weightBuf.data(), kFloorHitLimit);
+  // Hits and weights are written before they are read: not cleared.
+  static const auto hitBuf = std::make_unique_for_overwrite<std::int32_t[]>(kFloorHitLimit);
+  static const auto weightBuf = std::make_unique_for_overwrite<double[]>(kFloorHitLimit);
+  const IntView HITS(hitBuf.get(), kFloorHitLimit);
+  const RealView WEIGHTS(weightBuf.get(), kFloorHitLimit);
   APPLIED = 0.0;
 
   int n = 0;

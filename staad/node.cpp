@@ -101,6 +101,7 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   RealView TCOORD = RW.from(ipTcoord, 3 * NNP);
   for (int i = 1; i <= 3 * NNP; ++i) TCOORD(i) = lf * TSCRA(i);
 
+  stadCmdUnwritten(IW, MPCMDS, CMDS);
   ARFREE(IW, arr::CMDS, "NOCLEAN", LPU, st);
   ARFREE(IW, arr::MPCMDS, "NOCLEAN", LPU, st);
   ARFREE(IW, arr::TSCRA, "NOCLEAN", LPU, st);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -257,28 +258,94 @@ void noteBlockOpened(std::string_view KEY1, std::string_view KEY2) {
 namespace {
 
 // Storage of the token arrays of readers that have ended.
+std::vector<StadTokens::Storage*>& liveTokens() {
+  static auto& live = *new std::vector<StadTokens::Storage*>;
+  return live;
+}
+
 std::vector<StadTokens::Storage>& tokenPool() {
   static auto& pool = *new std::vector<StadTokens::Storage>;
   return pool;
 }
 
-}  // namespace
-
-StadTokens::StadTokens(int capacity) {
-  const auto n = static_cast<std::size_t>(std::max(capacity, 0));
-  auto& pool = tokenPool();
-  for (auto it = pool.begin(); it != pool.end(); ++it) {
-    if (it->itypes.size() != n) continue;
-    s_ = std::move(*it);
-    pool.erase(it);
-    break;
-  }
-  s_.itypes.assign(n, 0);
-  s_.rvals.assign(n, 0.0);
-  s_.words.assign(n * kStadWordLen, ' ');
+// Item of the storage at BASE (N items of PER elements) that P points to
+// (1-based), 0 when P is not in it.
+template <std::size_t PER = 1, typename T>
+std::int64_t itemOf(const T* base, std::size_t n, const T* p) {
+  const auto b = reinterpret_cast<std::uintptr_t>(base), q = reinterpret_cast<std::uintptr_t>(p);
+  if (base == nullptr || q < b || q - b >= n * PER * sizeof(T)) return 0;
+  return static_cast<std::int64_t>((q - b) / (PER * sizeof(T))) + 1;
 }
 
-StadTokens::~StadTokens() { tokenPool().push_back(std::move(s_)); }
+// Items 1..LAST of views that begin at FIRST_* were written: the token
+// arrays they lie in (a view of other storage is not marked) raise their mark.
+void noteWritten(const std::int32_t* firstType, const double* firstValue, const char* firstWord,
+                 std::int64_t last) {
+  if (last < 1) return;
+  // The arrays made last are the ones written most.
+  const auto& live = liveTokens();
+  for (auto it = live.rbegin(); it != live.rend(); ++it) {
+    StadTokens::Storage* s = *it;
+    const std::int64_t kt = itemOf(s->itypes.get(), s->n, firstType);
+    const std::int64_t kv = itemOf(s->rvals.get(), s->n, firstValue);
+    const std::int64_t kw = itemOf<kStadWordLen>(s->words.get(), s->n, firstWord);
+    const std::int64_t first = std::max({kt, kv, kw});
+    if (first < 1) continue;
+    const std::int64_t top = std::min<std::int64_t>(first - 1 + last, std::ssize(*s));
+    s->written = std::max(s->written, static_cast<std::size_t>(top));
+    // Storages do not overlap: views of one reader's arrays end the search.
+    if (kt > 0 && kv > 0 && kw > 0) return;
+  }
+}
+
+// Marks, when the writer ends, the items up to the highest it wrote.
+class WrittenItems {
+ public:
+  WrittenItems(IntView ITYPES, RealView RVALS, TextArray WORDS)
+      : types_(ITYPES.data()), values_(RVALS.data()), words_(WORDS.size() > 0 ? WORDS(1).data() : nullptr) {}
+  ~WrittenItems() { noteWritten(types_, values_, words_, last_); }
+  WrittenItems(const WrittenItems&) = delete;
+  WrittenItems& operator=(const WrittenItems&) = delete;
+  void item(std::int64_t k) { last_ = std::max(last_, k); }
+
+ private:
+  const std::int32_t* types_;
+  const double* values_;
+  const char* words_;
+  std::int64_t last_ = 0;
+};
+
+}  // namespace
+
+StadTokens::StadTokens(int capacity, bool cleared) : cleared_(cleared) {
+  const auto n = static_cast<std::size_t>(std::max(capacity, 0));
+  auto& pool = tokenPool();
+  auto it = std::find_if(pool.begin(), pool.end(), [n](const Storage& s) { return s.n == n; });
+  if (it != pool.end()) {
+    s_ = std::move(*it);
+    pool.erase(it);
+  } else {
+    s_.n = n;
+    s_.itypes = std::make_unique_for_overwrite<std::int32_t[]>(n);
+    s_.rvals = std::make_unique_for_overwrite<double[]>(n);
+    s_.words = std::make_unique_for_overwrite<char[]>(n * kStadWordLen);
+    s_.written = n;  // nothing in new storage is known
+  }
+  if (cleared_) {
+    std::fill_n(s_.itypes.get(), s_.written, 0);
+    std::fill_n(s_.rvals.get(), s_.written, 0.0);
+    std::fill_n(s_.words.get(), s_.written * kStadWordLen, ' ');
+    s_.written = 0;
+  }
+  liveTokens().push_back(&s_);
+}
+
+StadTokens::~StadTokens() {
+  auto& live = liveTokens();
+  live.erase(std::remove(live.begin(), live.end(), &s_), live.end());
+  if (!cleared_) s_.written = s_.n;  // scratch: any item may hold anything
+  tokenPool().push_back(std::move(s_));
+}
 
 int stadBackspace(int LUN) {
   const int status = plat::backspace(LUN);
@@ -409,6 +476,7 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
   if (LUN < 1) return;
   const std::int64_t cap = std::min({ITYPES.size(), RVALS.size(), WORDS.size()});
   if (!longItems().empty()) longItems().clear();
+  WrittenItems written(ITYPES, RVALS, WORDS);
   int count = 0;
   StadWord text;  // the item beyond a full line
   int continuedOn = 0;  // the line that ended in the continuation mark
@@ -468,6 +536,7 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
         return;
       }
       ++count;
+      written.item(count);
       ITYPES(count) = kind;
       RVALS(count) = value;
       // Words and texts go straight into their slot, as an item text of
@@ -528,6 +597,7 @@ void STAD_RDPACK(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
       return;
     }
     ++N;
+    noteWritten(ITYPES.data(), RVALS.data(), WORDS(1).data(), N);
     ITYPES(N) = kStadWord;
     RVALS(N) = 0.0;
     assign(WORDS(N), ";");
@@ -581,6 +651,7 @@ void StadRecords::next(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, 
   const IntView types = line_.ITYPES();
   const RealView vals = line_.RVALS();
   const TextArray words = line_.WORDS();
+  if (count > 0) noteWritten(ITYPES.data(), RVALS.data(), WORDS(1).data(), count);
   for (int i = 1; i <= count; ++i) {
     ITYPES(i) = types(first + i - 1);
     RVALS(i) = vals(first + i - 1);
@@ -865,10 +936,51 @@ void stadCmdClear(IntView MPCMDS, int& NCMDS) {
   cmdLines().line.clear();
 }
 
+namespace {
+
+// The last element of each command store, and of its pointers, that a
+// command ever took (a store not in the table: nothing known of it).
+struct CmdExtent {
+  const double* cmds = nullptr;
+  std::int64_t most = 0, mostPointer = 0;
+};
+CmdExtent cmdExtents[4];
+
+void noteCmdExtent(const double* cmds, std::int64_t most, std::int64_t mostPointer) {
+  for (CmdExtent& e : cmdExtents) {
+    if (e.cmds != cmds) continue;
+    e.most = std::max(e.most, most);
+    e.mostPointer = std::max(e.mostPointer, mostPointer);
+    return;
+  }
+  for (CmdExtent& e : cmdExtents) {
+    if (e.cmds != nullptr) continue;
+    e = {cmds, most, mostPointer};
+    return;
+  }
+}
+
+}  // namespace
+
+void stadCmdUnwritten(IntView IW, IntView MPCMDS, RealView CMDS) {
+  for (CmdExtent& e : cmdExtents) {
+    if (e.cmds != CMDS.data()) continue;
+    const double* rw = reinterpret_cast<const double*>(IW.data());
+    const std::int64_t p = CMDS.data() - rw + 1;  // CMDS(1) is RW(p)
+    const std::int64_t q = MPCMDS.data() - IW.data() + 1;  // MPCMDS(1) is IW(q)
+    if (p >= 1 && e.most < CMDS.size()) workArrayUnwritten(IW, 2 * (p + e.most) - 1, 2 * (p + CMDS.size() - 1));
+    if (q >= 1 && e.mostPointer < MPCMDS.size())
+      workArrayUnwritten(IW, q + e.mostPointer, q + MPCMDS.size() - 1);
+    e = {};
+    return;
+  }
+}
+
 std::int64_t stadCmdAdd(IntView MPCMDS, RealView CMDS, int& NCMDS, std::int64_t NW) {
   if (NW < 1 || NCMDS + 2 > MPCMDS.size()) return 0;
   const std::int64_t first = MPCMDS(NCMDS + 1);
   if (first - 1 + NW > CMDS.size()) return 0;
+  noteCmdExtent(CMDS.data(), first - 1 + NW, NCMDS + 2);
   MPCMDS(NCMDS + 2) = static_cast<std::int32_t>(first + NW);
   ++NCMDS;
   CmdLines& lines = cmdLines();

@@ -20,6 +20,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <initializer_list>
 #include <iterator>
 #include <span>
@@ -47,32 +48,37 @@ using StadWord = FixedText<kStadWordLen>;
 // Token arrays of one reader, for its whole run.  The views may start at
 // any item (FROM), for routines that take the items from a keyword on.
 // Their storage is handed back when the reader ends and taken again by the
-// next (every item cleared as new), so a run of many readers, or many runs
-// in one process, do not allocate it over and over.
+// next, so a run of many readers, or many runs in one process, do not
+// allocate it over and over.  Every item reads as new (0, 0.0, blank) to
+// the next reader: the scanner marks the items it writes, and only those
+// are cleared again.  Arrays made with CLEARED false are scratch whose
+// owner reads no item before it is written: nothing in them is cleared.
 class StadTokens {
  public:
-  explicit StadTokens(int capacity);
+  explicit StadTokens(int capacity, bool cleared = true);
   ~StadTokens();
   StadTokens(const StadTokens&) = delete;
   StadTokens& operator=(const StadTokens&) = delete;
-  int capacity() const { return static_cast<int>(s_.itypes.size()); }
-  IntView ITYPES(int from = 1) {
-    return IntView(s_.itypes.data(), std::ssize(s_.itypes)).from(from);
-  }
-  RealView RVALS(int from = 1) { return RealView(s_.rvals.data(), std::ssize(s_.rvals)).from(from); }
+  int capacity() const { return static_cast<int>(s_.n); }
+  IntView ITYPES(int from = 1) { return IntView(s_.itypes.get(), std::ssize(s_)).from(from); }
+  RealView RVALS(int from = 1) { return RealView(s_.rvals.get(), std::ssize(s_)).from(from); }
   TextArray WORDS(int from = 1) {
-    std::span<char> all(s_.words);
+    std::span<char> all(s_.words.get(), s_.n * kStadWordLen);
     return TextArray(all.subspan(static_cast<std::size_t>(from - 1) * kStadWordLen), kStadWordLen);
   }
 
   struct Storage {
-    std::vector<std::int32_t> itypes;
-    std::vector<double> rvals;
-    std::vector<char> words;
+    std::size_t n = 0;  // items
+    std::unique_ptr<std::int32_t[]> itypes;
+    std::unique_ptr<double[]> rvals;
+    std::unique_ptr<char[]> words;
+    std::size_t written = 0;  // items 1..written may differ from new ones
+    std::ptrdiff_t size() const { return static_cast<std::ptrdiff_t>(n); }
   };
 
  private:
   Storage s_;
+  bool cleared_;
 };
 
 // The five unit names of a reader: 1 length, 2 force, 3 mass, 4 time,
@@ -142,7 +148,9 @@ class StadRecords {
  public:
   // CAPACITY: the items of the caller's token arrays, which one record may
   // fill; a logical line may hold twice as many (all its records).
-  explicit StadRecords(int capacity) : line_(2 * capacity + 1) {}
+  // Its own arrays hold the current line; no item is read before the line
+  // writes it, so they are never cleared.
+  explicit StadRecords(int capacity) : line_(2 * capacity + 1, false) {}
   void next(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN, int LUNMSG,
             int& IERR);
   // True when the record last given was the first of its line.
@@ -287,6 +295,12 @@ void stadCmdClear(IntView MPCMDS, int& NCMDS);
 // raises NCMDS, or returns 0 (the store unchanged) when the command or its
 // words would not fit.
 std::int64_t stadCmdAdd(IntView MPCMDS, RealView CMDS, int& NCMDS, std::int64_t NW);
+
+// The command store MPCMDS / CMDS, booked in IW, is about to be released:
+// the words behind the last command stadCmdAdd ever made room for (and
+// behind its pointer) were never written, and stay known to be zero (see
+// WorkArray::trustZeros).
+void stadCmdUnwritten(IntView IW, IntView MPCMDS, RealView CMDS);
 
 // The STAAD line command M of the store was read from (stadLineNumber when
 // stadCmdAdd made room for it), kept beside the store so that the layout of

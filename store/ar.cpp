@@ -42,14 +42,31 @@ class Message {
 
 std::string cat(std::string_view a, std::string_view b) { return std::string(a) + std::string(b); }
 
-// Zeroes IW(A .. A+n-1), kept inside IW.
-void zeroWords(IntView IW, std::int64_t A, std::int64_t n) {
+// Zeroes IW(A .. A+n-1), kept inside IW.  Blocks known to hold zeros (with
+// FRESH, words that came fresh with the array's storage count) are left
+// alone; of the others only the blocks that hold something are written, so
+// an array booked over scratch that its last user barely wrote costs a
+// read, not a fill.
+void zeroWords(IntView IW, std::int64_t A, std::int64_t n, bool fresh) {
   if (A < 1) return;
-  std::int64_t last = std::min(A + n - 1, IW.size());
-  if (last < A) return;
-  // One fill over the slice: large scratch arrays are zeroed for every run.
-  std::span<std::int32_t> words = IW.from(A, last - A + 1).span();
-  std::memset(words.data(), 0, words.size_bytes());
+  const std::int64_t last = std::min(A + n - 1, IW.size());
+  constexpr std::int64_t kBlock = 1024;
+  static constexpr std::int32_t kZeros[kBlock] = {};
+  for (std::int64_t k = A; k <= last;) {
+    const auto [first, end] = fresh ? workArrayNextZeros(IW, k) : std::pair{last + 1, last};
+    if (first <= k) {
+      k = end + 1;
+      continue;
+    }
+    const std::int64_t stop = std::min(last, first - 1);
+    for (; k <= stop; k += kBlock) {
+      const std::size_t bytes = static_cast<std::size_t>(std::min(kBlock, stop - k + 1)) * sizeof(std::int32_t);
+      std::int32_t* words = &IW(k);
+      if (std::memcmp(words, kZeros, bytes) != 0) std::memset(words, 0, bytes);
+    }
+    k = stop + 1;
+  }
+  if (last >= A) workArrayZeroed(IW, A, last);
 }
 
 }  // namespace
@@ -191,7 +208,10 @@ void ARPOIN(IntView IW, std::string_view NAME, int& IPOS, int IWR, int& IERR) {
   IPOS = pointerOf(IW, NAME, "ARPOIN", true, IWR, IERR);
 }
 
-void ARZERO(IntView IW, std::string_view NAME, int IWR, int& IERR) {
+namespace {
+
+// ARZERO; FRESH as zeroWords takes it.
+void zeroArray(IntView IW, std::string_view NAME, bool fresh, int IWR, int& IERR) {
   std::string_view nm = trimRight(NAME);
   int NUM = DMSNUM(IW, nm, 0);
   if (DMSERS(IW) < 0 || NUM == 0) {
@@ -201,8 +221,12 @@ void ARZERO(IntView IW, std::string_view NAME, int IWR, int& IERR) {
   }
   int A = DMSINQ(IW, nm, 3);
   if (A <= 0) return;
-  zeroWords(IW, A, static_cast<std::int64_t>(DMSINQ(IW, nm, 1)) * DMSINQ(IW, nm, 2));
+  zeroWords(IW, A, static_cast<std::int64_t>(DMSINQ(IW, nm, 1)) * DMSINQ(IW, nm, 2), fresh);
 }
+
+}  // namespace
+
+void ARZERO(IntView IW, std::string_view NAME, int IWR, int& IERR) { zeroArray(IW, NAME, true, IWR, IERR); }
 
 void ARFREE(IntView IW, std::string_view NAME, std::string_view RELOPT, int IWR, int& IERR) {
   bool clean = RELOPT.substr(0, 5) == "CLEAN";
@@ -223,8 +247,9 @@ void ARFREE(IntView IW, std::string_view NAME, std::string_view RELOPT, int IWR,
   if (DMSERS(IW) < 0) return fail();
   if (NUM > 0) {
     if (clean) {
+      // Whatever was written since the booking is cleared.
       int ie = 0;
-      ARZERO(IW, nm, IWR, ie);
+      zeroArray(IW, nm, false, IWR, ie);
       if (ie < 0) return fail();
     }
     arkey::System sys;

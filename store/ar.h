@@ -83,7 +83,10 @@ int ARGTIP(IntView IW, std::string_view NAME, int IWR, int& IERR);
 // As ARGTIP, as a subroutine that always writes its messages to IWR.
 void ARPOIN(IntView IW, std::string_view NAME, int& IPOS, int IWR, int& IERR);
 // Sets every word of the array's storage to 0; an array without storage is
-// left alone.
+// left alone.  In a work array whose zeros are trusted, words that came
+// fresh from the system with the array's storage are taken as zero until
+// its first zeroing: an array that needs zeros is zeroed after its booking,
+// before anything is written to it (as every caller does).
 void ARZERO(IntView IW, std::string_view NAME, int IWR, int& IERR);
 // Releases the array's storage (compacting the store).  RELOPT begins with
 // "CLEAN" (zero first) or "NOCLEAN"; anything else is refused.  Scratch

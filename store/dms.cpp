@@ -172,6 +172,8 @@ void DMSOPN_32(IntView IW, int NWIWA, int NLA, int ISEC, int IWR, int& IERR) {
     return;
   }
   const IntView cleared = IW.from(1, NLA < 0 ? END : static_cast<std::int64_t>(NWIWA));
+  workArrayMoved(IW, 1, END);
+  workArrayHandOut(IW, 1, END);
   std::fill(cleared.span().begin(), cleared.span().end(), 0);
 
   const int mag = static_cast<int>(MAG);
@@ -262,6 +264,7 @@ void MCMALL(IntView IW, int N, int& IPOS, int LABEL, int& IERR) {
   const std::int64_t NWIWA = c.adr(2);
   const std::int64_t last = std::min<std::int64_t>(NWIWA, INT32_MAX - 1);
   if (T - 1 > last) return mcmFail(IW, 14, NWIWA, T - 1 - last, N, LABEL, IERR);
+  workArrayHandOut(IW, S, T - 1);
   c.adr(N) = static_cast<std::int32_t>(S);
   c.adr(1) = static_cast<std::int32_t>(T);
   c.adr(3) = static_cast<std::int32_t>(std::max<std::int64_t>(c.adr(3), T - 1));
@@ -300,6 +303,7 @@ void MCMSHR(IntView IW, int N, int NEWLEN, int LABEL, int& IERR) {
   if (K <= 10) return mcmFail(IW, 13, 0, 0, 0, LABEL, IERR);
 
   bool inPlace = false;
+  workArrayMoved(IW, 1, 0);  // what the array held is free now, not fresh
   for (;;) {
     // The array standing lowest above the first free word moves next.
     std::int64_t M = 0, A = 0;
@@ -323,6 +327,7 @@ void MCMSHR(IntView IW, int N, int NEWLEN, int LABEL, int& IERR) {
       return mcmFail(IW, 13, 0, 0, 0, LABEL, IERR);
     }
     c.adr(M) = static_cast<std::int32_t>(V);
+    workArrayMoved(IW, V, V + words - 1);
     // Source and target overlap when the gap is shorter than the array.
     std::memmove(IW.from(V, words).data(), IW.from(A, words).data(),
                  static_cast<std::size_t>(words) * sizeof(std::int32_t));

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace kelvorn {
 
@@ -67,12 +68,42 @@ using RealView = OneBasedView<double>;
 // 4 KB page costs a fault on first touch; a huge page is one fault for 512.
 void prepareScratchHeap();
 
-// Owns one work array of nwiwa words, aligned for doubles and not cleared.
+// What a store knows of the zeros of its work array.  Only an array whose
+// zeros are trusted (WorkArray::trustZeros) is known; for any other these
+// know nothing and do nothing.
+//
+// The store hands words FIRST..LAST out to an array: the words of them that
+// were never handed out before hold zeros until the array is written.
+void workArrayHandOut(IntView IW, std::int64_t first, std::int64_t last);
+// Words FIRST..LAST of an array about to be released were never written
+// (and will not be): what of them came fresh with its storage stays known
+// to be zero once it is free again.
+void workArrayUnwritten(IntView IW, std::int64_t first, std::int64_t last);
+// The store wrote words FIRST..LAST moving an array (a release compacts
+// it): what was handed out fresh is not known to be zero any more, nor are
+// those words.
+void workArrayMoved(IntView IW, std::int64_t first, std::int64_t last);
+// The first span of words known to hold zeros that ends at FROM or later
+// (first and last word; first > IW.size() when there is none): never
+// handed out, free and never written, or handed out fresh with the array
+// being zeroed and not zeroed since (so an array is zeroed before it is
+// written, never after: ARZERO relies on it).
+std::pair<std::int64_t, std::int64_t> workArrayNextZeros(IntView IW, std::int64_t from);
+// The array at FIRST..LAST was zeroed: its fresh part counts as written
+// from now on.
+void workArrayZeroed(IntView IW, std::int64_t first, std::int64_t last);
+
+// Owns one work array of nwiwa words, aligned for doubles, in a mapping of
+// its own (so zero when fresh) and not cleared.
 // IW covers all nwiwa words; RW covers the nwiwa/2 whole doubles.
 class WorkArray {
  public:
   // Returns false when the memory cannot be had (the caller reports it).
   bool allocate(std::int64_t nwiwa);
+  // The owner's promise that nothing but a store opened in the array writes
+  // to it: the store then skips zeroing the words it never handed out.
+  // Until the array is freed (or allocated again).
+  void trustZeros();
   ~WorkArray();
   WorkArray() = default;
   WorkArray(const WorkArray&) = delete;
@@ -83,7 +114,9 @@ class WorkArray {
   std::int64_t size() const { return n_; }
 
  private:
+  void release();
   double* mem_ = nullptr;
+  std::size_t bytes_ = 0;
   std::int64_t n_ = 0;
 };
 

@@ -57,6 +57,7 @@ struct Host {
     std::filesystem::current_path(dir);
     std::ofstream(dir / "model.std", std::ios::binary) << model;
     iw.allocate(nwiwa);
+    iw.trustZeros();  // only the converter's store writes to it
     iw2.allocate(1000000);
     bool open = false;
     modelStoreOpen(IW2(), 1000000, 0, ierr, open);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "store/ar.h"
 #include "support/fi.h"
+#include "support/workarray.h"
 #include "tests/staad/staad_fixture.h"
 
 namespace kelvorn {
@@ -446,6 +449,53 @@ TEST(StadRecords, EachRecordComesOutAsALineOfItsOwn) {
   }
 }
 
+// Token arrays handed back to the pool come out as new for the next
+// reader, whichever way the scanner wrote them (a view from a later item,
+// the closing ";" of a packed line, the records of a split line).
+TEST(StadTokens, TakenAgainTheyReadAsNew) {
+  constexpr int kCap = 37;  // a capacity of this test's own, so the pool hands these back
+  struct Case {
+    const char* what;
+    std::function<void(Scanner&)> write;
+  };
+  const Case cases[] = {
+      {"a logical line", [](Scanner& sc) { sc.rdmix(); }},
+      {"from item 3 on",
+       [](Scanner& sc) {
+         int n = 0;
+         STAD_RDMIX(n, sc.tok.ITYPES(3), sc.tok.RVALS(3), sc.tok.WORDS(3), kStaadUnit, kConsoleUnit, sc.ierr);
+       }},
+      {"a packed line and its closing mark",
+       [](Scanner& sc) {
+         int n = 0, nrec = 0;
+         std::vector<std::int32_t> starts(8);
+         STAD_RDPACK(n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), nrec, IntView(starts.data(), 8),
+                     kStaadUnit, kConsoleUnit, sc.ierr);
+       }},
+      {"the records of a split line",
+       [](Scanner& sc) {
+         StadRecords rec(kCap);
+         for (int k = 0, n = 0; k < 3; ++k)
+           rec.next(n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), kStaadUnit, kLogUnit, sc.ierr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      Scanner sc("1 2.5 ABC; XYZ 4 -\n 6 LONGWORDOFMANYLETTERS 7; 8\n", kCap);
+      c.write(sc);
+      ASSERT_EQ(sc.ierr, 0);
+      ASSERT_NE(sc.tok.ITYPES()(3), 0) << "nothing written";
+    }
+    StadTokens again(kCap);
+    for (int k = 1; k <= kCap; ++k) {
+      ASSERT_EQ(again.ITYPES()(k), 0) << k;
+      ASSERT_EQ(again.RVALS()(k), 0.0) << k;
+      ASSERT_EQ(std::string(again.WORDS()(k).data(), kStadWordLen), std::string(kStadWordLen, ' ')) << k;
+    }
+  }
+}
+
 TEST(StadRecords, ARecordLongerThanTheCallersArraysIsAnError) {
   // A line of two records fits; a single record of 5 items does not.
   Scanner sc("1 2 3 4 ; 5 6\n1 2 3 4 5\n", 4);
@@ -577,6 +627,41 @@ TEST(StadKeyval, ValueAfterTheFirstMatchingWord) {
         << c.text;
   }
   EXPECT_EQ(kStadMissing, -9.990000218326265E30);
+}
+
+// In a work array whose zeros are trusted, a released command store leaves
+// its untouched tail known to be zero, and the words its commands took are
+// cleared for the array booked over them.
+TEST(StadCmdUnwritten, WordsACommandTookAreClearedForTheNextArray) {
+  WorkArray wa;
+  ASSERT_TRUE(wa.allocate(200000));
+  wa.trustZeros();
+  const IntView IW = wa.IW();
+  const RealView RW = wa.RW();
+  int e = 0;
+  DMSOPN_32(IW, 200000, -203, 0, kLogUnit, e);
+  ARINIT(IW, {}, 6, 200, 1, kLogUnit, e);
+  int pMp = 0, pCmds = 0;
+  ARBOOK(IW, "MPCMDS", pMp, 101, "SCRA", "IN", kLogUnit, e);
+  ARBOOK(IW, "CMDS", pCmds, 5000, "SCRA", "RE", kLogUnit, e);
+  ASSERT_EQ(e, 0);
+  const IntView MPCMDS = IW.from(pMp, 101);
+  const RealView CMDS = RW.from(pCmds, 5000);
+  int ncmd = 0;
+  stadCmdClear(MPCMDS, ncmd);
+  for (int c = 0; c < 3; ++c) {
+    const std::int64_t at = stadCmdAdd(MPCMDS, CMDS, ncmd, 40);
+    ASSERT_GT(at, 0);
+    for (int k = 0; k < 40; ++k) CMDS(at + k) = 7.0;
+  }
+  stadCmdUnwritten(IW, MPCMDS, CMDS);
+  ARFREE(IW, "CMDS", "NOCLEAN", kLogUnit, e);
+  ARFREE(IW, "MPCMDS", "NOCLEAN", kLogUnit, e);
+  int p = 0;
+  ARBOOK(IW, "NEXT", p, 12000, "STRU", "IN", kLogUnit, e);
+  ARZERO(IW, "NEXT", kLogUnit, e);
+  ASSERT_EQ(e, 0);
+  for (int k = 0; k < 12000; ++k) ASSERT_EQ(IW(p + k), 0) << "word " << k;
 }
 
 TEST(StadCmdsiz, HalfOfTheSpaceLeftAfterThePromise) {

@@ -442,6 +442,89 @@ TEST(Arzero, ZeroesOnlyHeldArrays) {
   EXPECT_EQ(s.ierr, -1);
 }
 
+// A store opened as the driver opens it in a fresh work array of 20,000
+// words whose zeros are trusted.
+IntView trustedStore(WorkArray& wa, int& e) {
+  EXPECT_TRUE(wa.allocate(20000));
+  wa.trustZeros();
+  const IntView IW = wa.IW();
+  DMSOPN_32(IW, 20000, -203, 0, kLog, e);
+  ARINIT(IW, {}, 6, 200, 1, kLog, e);
+  return IW;
+}
+
+// In a work array whose zeros are trusted, zeroing leaves alone only what
+// is still the system's zeros: whatever an earlier array, a moved one or an
+// earlier store in the same array wrote is cleared.  Each case leaves
+// array B at words that held the dirt 7.
+TEST(Arzero, TrustedZerosNeverHideWrittenWords) {
+  struct Case {
+    const char* what;
+    std::function<void(IntView, int&)> before;  // books and writes, then B is booked
+  };
+  auto dirt = [](IntView IW, std::string_view name, int& e) {
+    const int p = ARGTIP(IW, name, kLog, e);
+    for (int k = 0; k < 100; ++k) IW(p + k) = 7;
+  };
+  auto book = [](IntView IW, std::string_view name, int& e) {
+    int p = 0;
+    ARBOOK(IW, name, p, 100, "STRU", "IN", kLog, e);
+    ARZERO(IW, name, kLog, e);
+  };
+  const Case cases[] = {
+      {"released, then booked over",
+       [&](IntView IW, int& e) {
+         book(IW, "A", e);
+         dirt(IW, "A", e);
+         ARFREE(IW, "A", "NOCLEAN", kLog, e);
+       }},
+      {"moved down by a release, then booked over",
+       [&](IntView IW, int& e) {
+         book(IW, "A", e);
+         book(IW, "C", e);
+         dirt(IW, "C", e);
+         ARFREE(IW, "A", "NOCLEAN", kLog, e);
+         ARFREE(IW, "C", "NOCLEAN", kLog, e);
+       }},
+      {"written under an earlier store in the same array",
+       [&](IntView IW, int& e) {
+         book(IW, "A", e);
+         dirt(IW, "A", e);
+         DMSOPN_32(IW, static_cast<int>(IW.size()), -203, 0, kLog, e);
+         ARINIT(IW, {}, 6, 200, 1, kLog, e);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkArray wa;
+    int e = 0;
+    const IntView IW = trustedStore(wa, e);
+    c.before(IW, e);
+    int p = 0;
+    ARBOOK(IW, "B", p, 100, "STRU", "IN", kLog, e);
+    bool held = false;
+    for (int k = 0; k < 100; ++k) held = held || IW(p + k) == 7;
+    EXPECT_TRUE(held) << "B does not stand on the dirt";
+    ARZERO(IW, "B", kLog, e);
+    ASSERT_EQ(e, 0);
+    for (int k = 0; k < 100; ++k) ASSERT_EQ(IW(p + k), 0) << "word " << k;
+  }
+}
+
+// A CLEAN release clears what was written after the array's first zeroing.
+TEST(Arzero, CleanReleaseOfATrustedArrayClearsItsWords) {
+  WorkArray wa;
+  int e = 0;
+  const IntView IW = trustedStore(wa, e);
+  int p = 0;
+  ARBOOK(IW, "A", p, 100, "STRU", "IN", kLog, e);
+  ARZERO(IW, "A", kLog, e);
+  for (int k = 0; k < 100; ++k) IW(p + k) = 7;
+  ARFREE(IW, "A", "CLEAN", kLog, e);
+  ASSERT_EQ(e, 0);
+  for (int k = 0; k < 100; ++k) ASSERT_EQ(IW(p + k), 0) << "word " << k;
+}
+
 TEST(Arexis, NamesEverBooked) {
   Store s;
   s.book("MNPEX", 1);
