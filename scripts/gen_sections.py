@@ -155,7 +155,7 @@ def write_table(key, table, prov, out_dir):
     ]
     lines += origin_comment(prov)
     lines += ["", '#include "sections/tabdata.h"', "", "namespace kelvorn {", "",
-              "const TabRow %s[kTabRows] = {" % symbol]
+              "constinit const TabRow %s[kTabRows] = {" % symbol]
     for i in range(1, 1001):
         row = table[i]
         if row is None:

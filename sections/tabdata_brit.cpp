@@ -16,7 +16,7 @@
 
 namespace kelvorn {
 
-const TabRow kBritTab[kTabRows] = {
+constinit const TabRow kBritTab[kTabRows] = {
     {"TUB20202.0", 20.0, 2.0, 20.0, 2.0},  // 1 fixed row
     {"TUB40403.2", 40.0, 3.2, 40.0, 3.2},  // 2 steelsnakes:UK/data/HFSHS.json:40x40x3.2
     {"TUB40403.6", 40.0, 3.6, 40.0, 3.6},  // 3 steelsnakes:UK/data/HFSHS.json:40x40x3.6

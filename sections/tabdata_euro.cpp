@@ -16,7 +16,7 @@
 
 namespace kelvorn {
 
-const TabRow kEuroTab[kTabRows] = {
+constinit const TabRow kEuroTab[kTabRows] = {
     {"TUB40404", 40.0, 4.0, 40.0, 4.0},  // 1 bhom:EU_SteelSections/SHS.json:SHS40x40x4.0
     {"TUB40405", 40.0, 5.0, 40.0, 5.0},  // 2 bhom:EU_SteelSections/SHS.json:SHS40x40x5.0
     {"TUB40403", 40.0, 3.2, 40.0, 3.2},  // 3 bhom:EU_SteelSections/SHS.json:SHS40x40x3.2

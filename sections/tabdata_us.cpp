@@ -16,7 +16,7 @@
 
 namespace kelvorn {
 
-const TabRow kUSTab[kTabRows] = {
+constinit const TabRow kUSTab[kTabRows] = {
     {"TUB15152", 1.5, 0.125, 1.5, 0.125},  // 1 steelsnakes:US/data/HSS_SQR.json:HSS1-1/2X1-1/2X1/8
     {"TUB15153", 1.5, 0.1875, 1.5, 0.1875},  // 2 steelsnakes:US/data/HSS_SQR.json:HSS1-1/2X1-1/2X3/16
     {"TUB15154", 1.5, 0.25, 1.5, 0.25},  // 3 steelsnakes:US/data/HSS_SQR.json:HSS1-1/2X1-1/2X1/4

@@ -35,14 +35,22 @@ NameIndex buildIndex(const TabRow* rows) {
   return index;
 }
 
+// Each index is built the first time its own table is searched: a model
+// that names sections of one standard builds one.
 const NameIndex& indexOf(SectionTable table) {
-  static const NameIndex brit = buildIndex(kBritTab);
-  static const NameIndex euro = buildIndex(kEuroTab);
-  static const NameIndex us = buildIndex(kUSTab);
   switch (table) {
-    case SectionTable::British: return brit;
-    case SectionTable::European: return euro;
-    default: return us;
+    case SectionTable::British: {
+      static const NameIndex brit = buildIndex(kBritTab);
+      return brit;
+    }
+    case SectionTable::European: {
+      static const NameIndex euro = buildIndex(kEuroTab);
+      return euro;
+    }
+    default: {
+      static const NameIndex us = buildIndex(kUSTab);
+      return us;
+    }
   }
 }
 
