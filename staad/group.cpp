@@ -195,6 +195,7 @@ bool GroupReader::readBlock(Group&& GROUP) {
 bool GroupReader::countGroups() {
   listWords_ = NEL_;
   const bool block = findBlock();
+  const int opened = stadLineNumber();
   if (ierr_ != 0 || (block && !readBlock([&](int n) {
         ++count_;
         listWords_ = std::max(listWords_,
@@ -204,6 +205,8 @@ bool GroupReader::countGroups() {
     routineError();
     return false;
   }
+  // Only the first block is read: a further one is told, once, here.
+  if (block) stadFurtherBlocks("START", 5, "GROUP", 5, opened, "", "", LRUSTD_, LPU_);
   return true;
 }
 

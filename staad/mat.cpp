@@ -198,6 +198,7 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
   STAD_SEARCH("DEF", n1, "MAT", 3, UNITS, "Forward", LRUSTD, LPU, st, LPU);
   if (st != 0) return routineError();
   if (n1 == 0) return true;
+  const int opened = stadLineNumber();
   // The header is read again, so that the records after it on its line are
   // read as the block's first lines.
   stadBackspace(LRUSTD);
@@ -272,6 +273,8 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
       // END with nothing open reads on.
       if (open != 0) {
         store();
+        // Only the first block is read: a further one is told.
+        stadFurtherBlocks("DEF", 3, "MAT", 3, opened, "", "", LRUSTD, LPU);
         return true;
       }
     } else if (!matValue(L, lf, ff, V, LPU, IERR)) {

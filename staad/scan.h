@@ -193,8 +193,8 @@ void stadWarning(int LPU, int LINE, std::string_view LAYOUT, std::initializer_li
 // end of the file (or a read error) was met: the pass reads no further.
 bool stadPassedOver(std::string_view FIRST, int LUN, int LPU);
 
-// Only the first block of JOINT COORDINATES, MEMBER INCIDENCES and ELEMENT
-// INCIDENCES is read.  After it, opened at line FIRST: every further header
+// Only the first block of JOINT COORDINATES, MEMBER INCIDENCES, ELEMENT
+// INCIDENCES, START GROUP DEFINITION and DEFINE MATERIAL is read.  After it, opened at line FIRST: every further header
 // of the block (KEY1 KEY2, compared by their first N1, N2 characters as
 // STAD_SEARCH compares them) is told on LPU, on the line W1 W2 that ended
 // the block (when it is one) or on any line after it.  Reads the file to

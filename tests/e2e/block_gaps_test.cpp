@@ -102,8 +102,9 @@ TEST(BlockGaps, DataLinesAfterAWordLineInAReleaseOrPropertyBlock) {
   expectLogged(cases);
 }
 
-// Only the first JOINT COORDINATES, MEMBER INCIDENCES and ELEMENT INCIDENCES
-// block is read; every further one is told, before what it causes later.
+// Only the first JOINT COORDINATES, MEMBER INCIDENCES, ELEMENT INCIDENCES,
+// START GROUP DEFINITION and DEFINE MATERIAL block is read; every further
+// one is told, before what it causes later.
 TEST(BlockGaps, AFurtherJointOrIncidenceBlockIsTold) {
   const std::string joints(kFrameJoints);
   const std::string sections = "MEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n";
@@ -120,6 +121,15 @@ TEST(BlockGaps, AFurtherJointOrIncidenceBlockIsTold) {
        frame("ELEMENT INCIDENCES\n4 1 2 3 4\nELEMENT PROPERTY\n4 THICKNESS 0.2\nELEMENT INCIDENCES\n5 1 2 3\n"
              "FINISH\n"),
        0, {again("ELEMENT INCIDENCES", 9), atLine(13)}},
+      {"a group only a second START GROUP DEFINITION block defines",
+       frame("START GROUP DEFINITION\nMEMBER\n_COLS 1 3\nEND GROUP DEFINITION\n"
+             "START GROUP DEFINITION\nMEMBER\n_BEAMS 2\nEND GROUP DEFINITION\nFINISH\n"),
+       0, {again("START GROUP DEFINITION", 9), atLine(13)}},
+      {"a material only a second DEFINE MATERIAL block defines",
+       frame("DEFINE MATERIAL START\nISOTROPIC STEEL\nE 2.05E8\nEND DEFINE MATERIAL\n"
+             "DEFINE MATERIAL START\nISOTROPIC CONC\nE 2.1E7\nEND DEFINE MATERIAL\n"
+             "CONSTANTS\nMATERIAL STEEL MEMB 1 3\nMATERIAL CONC MEMB 2\nFINISH\n"),
+       0, {again("DEFINE MATERIAL", 9), atLine(13)}},
   };
   expectLogged(cases);
 }
