@@ -732,7 +732,7 @@ void stadFurtherBlocks(std::string_view KEY1, int N1, std::string_view KEY2, int
   const char head[1] = {KEY1.empty() ? ' ' : KEY1[0]};
   StadWord w1, w2;
   for (;;) {
-    const bool scanned = FIRDLH(std::string_view(head, 1));
+    const bool scanned = fiSearchLine(std::string_view(head, 1));
     if (FISTAT() != 0 || FIEOF()) {
       fiSetStopNote("");  // the block's reading is over
       return;
