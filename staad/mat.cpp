@@ -1,8 +1,9 @@
 // The material reader.  The block is read line by line with a current set
-// of values that a later ISOTROPIC material inherits; a material is stored
-// (its defined-material row written) when the next one begins, at END, at a
-// further DEFINE MATERIAL line and at the end of the file, so no material is
-// lost and nothing is ever stored as material 0.  The MATERIAL lines then
+// of values that a later ISOTROPIC material inherits (all but the yield,
+// which is each material's own); a material is stored (its defined-material
+// row written) when the next one begins, at END, at a further DEFINE
+// MATERIAL line and at the end of the file, so no material is lost and
+// nothing is ever stored as material 0.  The MATERIAL lines then
 // give each element a copy of a defined row, and the element rows are
 // merged into the materials.  Every ";" record of a line is read as a line
 // of its own, and a value the units make infinite is refused: an infinite
@@ -108,9 +109,12 @@ bool matClash(std::string_view KIND, std::string_view FIRST, std::string_view SE
   return false;
 }
 
-// The values the open material of the block collects.
+// The values the open material of the block collects.  The yield is the
+// material's own: it is not inherited, and without an FY it is kYieldDefined.
 struct MatValues {
   double E = 0.0, nu = 0.0, rho = 0.0, alpha = 0.0;
+  double yield = 0.0;
+  bool yieldGiven = false;
 };
 
 // A name that may stand for a value (E STEEL, POISSON CONCRETE): it begins
@@ -122,26 +126,76 @@ bool isValueName(std::string_view TOKEN) {
   return t.find_first_of(".()*/+") == std::string_view::npos;
 }
 
-// A value line of the block (E, POISSON, DENSITY, ALPHA) into V, in SI by
-// the unit factors LF and FF; DAMP, CDAMP and G are read and dropped, other
-// lines change nothing.  The value is a number or a name that stands for
-// one; anything else there, or nothing, is refused, as is a value the units
-// make too large for a double: false (IERR lowered, the token and the line
-// named).
-bool matValue(const MatLine& L, double lf, double ff, MatValues& V, int LPU, int& IERR) {
+// A line of the block the reader does not read (TYPE, G, a first word it
+// does not know, a line of numbers) is told, so that a mistyped value line
+// never leaves its value 0 unseen.
+void matPassedOver(const MatLine& L, int LPU) {
+  if (L.isWord(1)) {
+    stadWarning(LPU, stadLineNumber(), R"("DEFINE MATERIAL " A " is not read")", {L.whole(1)});
+  } else {
+    stadWarning(LPU, stadLineNumber(), R"("a DEFINE MATERIAL line that begins with a number is not read")");
+  }
+}
+
+// A STRENGTH line: FY is the yield of the open material, in SI by the unit
+// factors LF and FF.  The line's other values (FU, RY, RT, FCU) have no
+// place in the material row; their names are told in one warning.  FY
+// without a number after it is refused as a value line's number is.
+bool matStrength(const MatLine& L, double lf, double ff, MatValues& V, int LPU, int& IERR) {
+  std::string others;
+  for (int i = 2; i <= L.n; ++i) {
+    if (!L.isWord(i)) continue;  // the value of the name before it
+    if (trimRight(L.word(i).view()) != "FY") {
+      if (!others.empty()) others += ' ';
+      others += L.whole(i);
+      continue;
+    }
+    double fy = 0.0;
+    if (!stadNumberItem(i + 1, L.n, L.ITYPES, L.RVALS, L.WORDS, fy, "STAD_MAT", LPU, IERR,
+                        L.whole(i + 1)))
+      return false;
+    fy = (fy * ff) / (lf * lf);
+    if (!stadFinite(fy, "STAD_MAT", LPU, IERR)) return false;
+    V.yield = fy;
+    V.yieldGiven = true;
+    ++i;
+  }
+  if (!others.empty()) {
+    stadWarning(LPU, stadLineNumber(), R"("STRENGTH " A " not converted: only FY, the yield, is read")",
+                {others});
+  }
+  return true;
+}
+
+// A value line of the block (E, POISSON, DENSITY, ALPHA, STRENGTH) into V,
+// in SI by the unit factors LF and FF; DAMP and CDAMP are read and dropped.
+// G is read and told as not read, and so is every other line while INBLOCK
+// (the lines after an END that closed no material are no block lines).  The
+// value is a number or a name that stands for one; anything else there, or
+// nothing, is refused, as is a value the units make too large for a
+// double: false (IERR lowered, the token and the line named).
+bool matValue(const MatLine& L, double lf, double ff, bool inBlock, MatValues& V, int LPU,
+              int& IERR) {
   if (L.n < 1) return true;
   const StadWord w1 = L.word(1);
   const std::string_view k1 = w1.view();
   const std::string_view key = trimRight(k1);
+  if (L.isWord(1) && begins(k1, "STR")) return matStrength(L, lf, ff, V, LPU, IERR);
   const bool dropped = key == "G" || begins(k1, "DAM") || begins(k1, "CDA");
-  if (key != "E" && !begins(k1, "POI") && !begins(k1, "DEN") && !begins(k1, "ALP") && !dropped)
-    return true;  // every other line is passed over
+  if (!L.isWord(1) ||
+      (key != "E" && !begins(k1, "POI") && !begins(k1, "DEN") && !begins(k1, "ALP") && !dropped)) {
+    if (inBlock) matPassedOver(L, LPU);
+    return true;
+  }
   const std::string_view whole = L.whole(2);
   if (L.n < 2 || (L.isWord(2) && !isValueName(whole))) {
     stadNotANumber("STAD_MAT", L.n < 2 ? std::string_view() : whole, LPU, IERR);
     return false;
   }
-  if (dropped) return true;
+  if (dropped) {
+    if (key == "G" && inBlock) matPassedOver(L, LPU);
+    return true;
+  }
   const bool wordValue = L.isWord(2);
   const StadWord second = L.word(2);
   const bool steel = trimRight(second.view()) == "STEEL";
@@ -206,16 +260,22 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
   int count = 0;  // materials defined
   int open = 0;   // the material collecting values, 0 for none
   MatValues V;
+  // False after an END that closed no material: the lines read on are no
+  // block lines, and what the reader passes over there is not told.
+  bool inBlock = true;
   auto store = [&] {
     if (open == 0) return;
     const RealView row = S.definedRow(open);
     row(1) = V.E;
     row(2) = V.nu;
-    row(3) = kYieldDefined;
+    row(3) = V.yieldGiven ? V.yield : kYieldDefined;
     row(4) = V.rho;
     row(5) = V.alpha;
     stored = open;
     open = 0;
+    // The next material gives its own yield or has none.
+    V.yield = 0.0;
+    V.yieldGiven = false;
   };
 
   StadRecords records(kTokens);
@@ -229,7 +289,7 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
       store();
       return true;
     }
-    if (L.n == 0 || !L.isWord(1)) continue;
+    if (L.n == 0) continue;
     const StadWord w1 = L.word(1);
     const std::string_view k1 = w1.view();
     const StadWord second = L.word(2);
@@ -237,6 +297,7 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
     if (begins(k1, "DEF") && begins(second.view(), "MAT")) {
       store();
       V = MatValues{};
+      inBlock = true;
     } else if (begins(k1, "ISO")) {
       const StadWord& name = second;
       // A blank name (none, or a number) is no key of the name record.
@@ -266,18 +327,20 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
       // The values are kept: what this material does not give, it inherits.
       store();
       open = count;
+      inBlock = true;
     } else if (begins(k1, "UNIT")) {
       Stad_Units(L.n, L.WORDS, UNITS, LPU, st);
       if (st != 0) return routineError();
     } else if (begins(k1, "END")) {
       // END with nothing open reads on.
+      inBlock = false;
       if (open != 0) {
         store();
         // Only the first block is read: a further one is told.
         stadFurtherBlocks("DEF", 3, "MAT", 3, opened, "", "", LRUSTD, LPU);
         return true;
       }
-    } else if (!matValue(L, lf, ff, V, LPU, IERR)) {
+    } else if (!matValue(L, lf, ff, inBlock, V, LPU, IERR)) {
       return false;
     }
   }

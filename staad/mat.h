@@ -2,9 +2,12 @@
 // line after CONSTANTS, merged into the model's material list.
 //
 // Each ISOTROPIC material of the block gets E, POISSON, DENSITY and ALPHA
-// in SI units (a weight density becomes a mass density) and the yield
-// stress 355e6; its name goes to the name record ICHMAT with the material's
-// number in the block.  MATERIAL lines hand a material to all elements or
+// in SI units (a weight density becomes a mass density) and as its yield
+// stress the FY of its STRENGTH line, 355e6 when it gives none; its name
+// goes to the name record ICHMAT with the material's number in the block.
+// What the block gives and the row has no place for (the other values of
+// a STRENGTH line, TYPE, G, a line the reader does not know) is warned in
+// the log with its line.  MATERIAL lines hand a material to all elements or
 // to an element list; each element ends up with a row of five values (E,
 // Poisson's ratio, yield, density, expansion), and equal rows are merged
 // (ShriPrp01) into the materials:

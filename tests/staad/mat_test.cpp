@@ -129,8 +129,9 @@ TEST(Materials, UnitsAndWordValues) {
       // dropped.
       {"E S-355\nPOISSON _C30\nDAMP STEEL\nG CONCRETE\n",
        {2.1e11, 0.28999999165534973, 355e6, 0, 0}},
-      // Words that are not listed, DAMP and CDAMP are passed over.
-      {"E 5\nG 7\nTYPE STEEL\nSTRENGTH FY 2.5e8\nDAMP 0.1\nCDAMP 0.2\n", {5, 0, 355e6, 0, 0}},
+      // Words that are not listed, G, DAMP and CDAMP give nothing; FY is
+      // the yield.
+      {"E 5\nG 7\nTYPE STEEL\nSTRENGTH FY 2.5e8\nDAMP 0.1\nCDAMP 0.2\n", {5, 0, 2.5e8, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -163,6 +164,9 @@ TEST(Materials, ValuesThatDoNotReadAreRefused) {
       {"CDAMP 0,05", "   Not a number: 0,05"},
       {"G 8O", "   Not a number: 8O"},
       {"E 12345678901234567890.O", "   Not a number: 12345678901234567890.O"},
+      {"STRENGTH FY", "   A number is missing"},
+      {"STRENGTH FU 4 FY 25O000", "   Not a number: 25O000"},
+      {"STRENGTH FY FU 4", "   Not a number: FU"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -187,6 +191,121 @@ TEST(Materials, InheritanceAndEqualRowsMerged) {
   EXPECT_EQ(mats[0].values, (std::vector<double>{10, 0.2, 355e6, 1, 3}));
   EXPECT_EQ(mats[1].values, (std::vector<double>{20, 0.2, 355e6, 1, 3}));
   EXPECT_EQ(run.melmat(), (std::vector<int>{1, 2, 2, 2}));
+}
+
+// The yield is the FY of a STRENGTH line, wherever it stands on the line,
+// in SI by the units in force at that line; a material without one has
+// 355e6 and does not inherit the yield of the material before it, though
+// it inherits E.  Materials A, B go to elements 1 and 2 to 3.
+TEST(Materials, YieldIsTheMaterialsOwnFy) {
+  struct Case {
+    const char* block;
+    std::vector<double> yields;  // of materials A and B
+  };
+  const double kgPerCm2 = 9.81 / (0.01 * 0.01);
+  const Case cases[] = {
+      {"UNIT METER KN\nISOTROPIC A\nSTRENGTH FY 450000 FU 650000 RY 1.5 RT 1.2\n"
+       "ISOTROPIC B\nSTRENGTH FY 210000\n",
+       {450e6, 210e6}},
+      {"UNIT CM KG\nISOTROPIC A\nSTRENGTH FY 3515\nISOTROPIC B\nSTRENGTH FU 4220 RY 1.6 FY 2460\n",
+       {3515 * kgPerCm2, 2460 * kgPerCm2}},
+      {"ISOTROPIC A\nUNIT METER KN\nSTRENGTH FY 250000\nUNIT MMS NEWTON\nISOTROPIC B\n"
+       "STRENGTH FY 345\n",
+       {250e6, 345e6}},
+      {"UNIT METER KN\nISOTROPIC A\nSTRENGTH FY 450000\nISOTROPIC B\nE 20\n", {450e6, 355e6}},
+      {"ISOTROPIC A\nSTRENGTH RY 1.5 RT 1.2\nISOTROPIC B\nE 8\nSTRENGTH FCU 27579\n", {355e6, 355e6}},
+      // A later FY of the same material is the one it keeps.
+      {"ISOTROPIC A\nSTRENGTH FY 1E8\nSTRENGTH FY 2E8\nISOTROPIC B\nE 3\n", {2e8, 355e6}},
+      // A further DEFINE MATERIAL line clears the yield with the values.
+      {"ISOTROPIC A\nSTRENGTH FY 1E8\nDEFINE MATERIAL\nSTRENGTH FY 3E8\nE 1\nDEFINE MATERIAL\n"
+       "ISOTROPIC B\n",
+       {1e8, 355e6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    Materials run(std::string("DEFINE MATERIAL START\nE 7\n") + c.block +
+                  "END DEFINE MATERIAL\nCONSTANTS\nMATERIAL A MEMB 1\nMATERIAL B MEMB 2 3 10\n");
+    EXPECT_EQ(run.ierr, 0) << run.files.log();
+    const std::vector<Material> mats = run.materials();
+    std::vector<double> yields;
+    for (const Material& m : mats) yields.push_back(m.values[2]);
+    ASSERT_EQ(yields.size(), 2u);
+    EXPECT_DOUBLE_EQ(yields[0], c.yields[0]);
+    EXPECT_DOUBLE_EQ(yields[1], c.yields[1]);
+  }
+}
+
+// Materials that differ by their yield alone are two materials; the echo
+// shows each one's own yield.
+TEST(Materials, YieldAloneMakesTwoMaterials) {
+  Materials run(
+      "UNIT METER KN\nDEFINE MATERIAL START\nISOTROPIC S355\nE 2.05E8\nSTRENGTH FY 355000\n"
+      "ISOTROPIC S450\nSTRENGTH FY 450000\nEND DEFINE MATERIAL\nCONSTANTS\nMATERIAL S355 MEMB 1 10\n"
+      "MATERIAL S450 MEMB 2 3\n");
+  EXPECT_EQ(run.ierr, 0);
+  EXPECT_EQ(run.melmat(), (std::vector<int>{1, 2, 2, 1}));
+  const std::vector<Material> mats = run.materials();
+  ASSERT_EQ(mats.size(), 2u);
+  EXPECT_EQ(mats[0].values[0], mats[1].values[0]);
+  EXPECT_DOUBLE_EQ(mats[0].values[2], 355e6);
+  EXPECT_DOUBLE_EQ(mats[1].values[2], 450e6);
+  const std::string log = run.files.log();
+  EXPECT_NE(log.find("\n Material     :S355              1\n EMod         :   2.050E+11\n"
+                     " Poiss        :   0.000E+00\n Yield        :   3.550E+08\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\n Material     :S450              2\n EMod         :   2.050E+11\n"
+                     " Poiss        :   0.000E+00\n Yield        :   4.500E+08\n"),
+            std::string::npos)
+      << log;
+}
+
+// What the block gives and the reader does not convert is told with its
+// line: the values of a STRENGTH line other than FY, and the lines it
+// passes over.  DAMP and CDAMP are read and dropped without a word, and
+// after an END that closed no material the lines read on are no block
+// lines.  The line in question is line 15.
+TEST(Materials, WhatTheBlockDoesNotConvertIsTold) {
+  struct Case {
+    const char* line;
+    const char* warning;  // empty: none
+  };
+  const Case cases[] = {
+      {"STRENGTH FY 2.5E8 FU 4.1E8 RY 1.5 RT 1.2",
+       " *** Warning:  STRENGTH FU RY RT not converted: only FY, the yield, is read"},
+      {"STRENGTH FCU 27579", " *** Warning:  STRENGTH FCU not converted: only FY, the yield, is read"},
+      {"STRENGTH FY 2.5E8", ""},
+      {"TYPE STEEL", " *** Warning:  DEFINE MATERIAL TYPE is not read"},
+      {"G 7.9E7", " *** Warning:  DEFINE MATERIAL G is not read"},
+      {"EE 2.05E8", " *** Warning:  DEFINE MATERIAL EE is not read"},
+      {"ORTHOTROPIC WOOD", " *** Warning:  DEFINE MATERIAL ORTHOTROPIC is not read"},
+      {"2.05E8 0.3", " *** Warning:  a DEFINE MATERIAL line that begins with a number is not read"},
+      {"DAMP 0.03", ""},
+      {"CDAMP 0.03", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Materials run(std::string("DEFINE MATERIAL START\nISOTROPIC A\n") + c.line +
+                  "\nEND DEFINE MATERIAL\nCONSTANTS\nMATERIAL A ALL\n");
+    EXPECT_EQ(run.ierr, 0);
+    const std::string log = run.files.log();
+    const std::string told =
+        std::string(c.warning) + "\n   At line     15 of the STAAD file\n\n Material     :A";
+    if (*c.warning != '\0') {
+      EXPECT_EQ(log.find(" *** Warning:"), log.find(told)) << log;
+    } else {
+      EXPECT_EQ(log.find("Warning"), std::string::npos) << log;
+    }
+  }
+  // An empty block reads on past its END, over lines of no block.
+  Materials empty(
+      "DEFINE MATERIAL START\nEND DEFINE MATERIAL\nTYPE STEEL\nG 7\n2 3\nISOTROPIC A\nTYPE X\nEND\n"
+      "CONSTANTS\nMATERIAL A ALL\n");
+  EXPECT_EQ(empty.ierr, 0);
+  EXPECT_EQ(empty.files.log().find(" *** Warning:  DEFINE MATERIAL TYPE is not read\n"
+                                   "   At line     19 of the STAAD file\n\n Material     :A"),
+            0u)
+      << empty.files.log();
 }
 
 TEST(Materials, EchoOfTheDefinedMaterials) {
@@ -398,6 +517,7 @@ TEST(Materials, ValuesTheUnitsMakeInfiniteAreRefused) {
       {"UNIT METER KN\nE 1E306\n", 16},
       {"UNIT MMS KN\nDENSITY 1E300\n", 16},
       {"UNIT MMS NEWTON; E 1E303\n", 15},
+      {"UNIT MMS KN\nSTRENGTH FY 1E303\n", 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
