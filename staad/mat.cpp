@@ -115,6 +115,13 @@ struct MatValues {
   double E = 0.0, nu = 0.0, rho = 0.0, alpha = 0.0;
   double yield = 0.0;
   bool yieldGiven = false;
+  // The yield of the material being stored; the next one starts without.
+  double takeYield() {
+    const double y = yieldGiven ? yield : kYieldDefined;
+    yield = 0.0;
+    yieldGiven = false;
+    return y;
+  }
 };
 
 // A name that may stand for a value (E STEEL, POISSON CONCRETE): it begins
@@ -133,7 +140,8 @@ void matPassedOver(const MatLine& L, int LPU) {
   if (L.isWord(1)) {
     stadWarning(LPU, stadLineNumber(), R"("DEFINE MATERIAL " A " is not read")", {L.whole(1)});
   } else {
-    stadWarning(LPU, stadLineNumber(), R"("a DEFINE MATERIAL line that begins with a number is not read")");
+    stadWarning(LPU, stadLineNumber(),
+                R"("a DEFINE MATERIAL line that begins with a number is not read")");
   }
 }
 
@@ -161,8 +169,8 @@ bool matStrength(const MatLine& L, double lf, double ff, MatValues& V, int LPU, 
     ++i;
   }
   if (!others.empty()) {
-    stadWarning(LPU, stadLineNumber(), R"("STRENGTH " A " not converted: only FY, the yield, is read")",
-                {others});
+    stadWarning(LPU, stadLineNumber(),
+                R"("STRENGTH " A " not converted: only FY, the yield, is read")", {others});
   }
   return true;
 }
@@ -268,14 +276,11 @@ bool matBlock(IntView ICHMAT, const MatScratch& S, StadTokens& tok, StadUnits& U
     const RealView row = S.definedRow(open);
     row(1) = V.E;
     row(2) = V.nu;
-    row(3) = V.yieldGiven ? V.yield : kYieldDefined;
+    row(3) = V.takeYield();
     row(4) = V.rho;
     row(5) = V.alpha;
     stored = open;
     open = 0;
-    // The next material gives its own yield or has none.
-    V.yield = 0.0;
-    V.yieldGiven = false;
   };
 
   StadRecords records(kTokens);
