@@ -30,6 +30,7 @@
 #include "staad/floorload.h"
 #include "support/idindex.h"
 #include "staad/loaditem.h"
+#include "staad/loco.h"
 #include "staad/scan.h"
 #include "store/ar.h"
 #include "store/model.h"
@@ -238,6 +239,7 @@ class LoadReader {
   bool combLines = false;  // factor lines of a combination: echoed by Stad_LComb
   Run run = Run::None;
   bool ignoredLine = false;
+  std::vector<double> betas;  // the BETA angle of each element, for member loads in its axes
   const StadRecords* records = nullptr;  // the decoding pass's, while it runs
   int n = 0;
   int line = 0;
@@ -318,6 +320,7 @@ bool LoadReader::decode() {
   elements.reserve(NEL);
   elements.build(v.MELEX, NEL);
   caseIndex.reserve(kMaxLoadCases);
+  if (!stadBetaAngles(IW, model.RW(), LRUSTD, LTO, LPU, betas, ierr)) return false;
 
   int n1 = 0;
   if (!passStart(n1)) return false;
@@ -626,7 +629,8 @@ bool LoadReader::itemLine() {
   } else {
     Stad_MembLoad(c, caseNo, IDS, nids, v.MELEX, NEL, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
                   UNITS, v.MNPC, v.MPMNPC, v.TCOORD, v.MELECC, v.ECC, v.MELLOC, v.ZLOC, v.DISLOA,
-                  NNP, v.CONLOA, LPU, ierr, &elements, longs);
+                  NNP, v.CONLOA, LPU, ierr, &elements, longs,
+                  RealView(betas.data(), std::ssize(betas)));
   }
   return ierr == 0;
 }

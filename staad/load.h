@@ -11,7 +11,8 @@
 // line of an element list (the weight goes to every element).  Every REPEAT
 // LOAD pair whose case is found adds that case, factored, to the case's own
 // loads, in the same REPEAT LOAD or a later one, before or after the case's
-// own lines.  A value,
+// own lines.  Member loads in a member's own axes take its BETA angle, read
+// again from the BETA lines.  A value,
 // distance, range, factor or case number that does not read as a number,
 // or that is missing, fails naming the token and the line.  Each ";" record
 // is read as a line of its own.  It ends with the list of the cases decoded
