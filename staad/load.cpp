@@ -30,6 +30,7 @@
 #include "staad/floorload.h"
 #include "support/idindex.h"
 #include "staad/loaditem.h"
+#include "staad/loco.h"
 #include "staad/scan.h"
 #include "store/ar.h"
 #include "store/model.h"
@@ -81,11 +82,11 @@ struct LoadBlocks {
   int NNP, NEL;
 };
 
-// One pair of a REPEAT LOAD line: the loads of case CR times F replace
-// those of case CC (REPLACE, the shell kinds copied too) or are added to
-// them (elements CR loads take its shell kind).  Every word is checked
-// before any is written, so a load that is not finite leaves CC as it was.
-bool repeatPair(const LoadBlocks& b, int CR, int CC, double F, bool REPLACE, int LPU, int& IERR) {
+// One pair of a REPEAT LOAD line: the loads of case CR times F are added to
+// those of case CC (elements CR loads take its shell kind).  Every word is
+// checked before any is written, so a load that is not finite leaves CC as
+// it was.
+bool repeatPair(const LoadBlocks& b, int CR, int CC, double F, int LPU, int& IERR) {
   struct Slice {
     RealView a;
     int m, cnt;
@@ -99,21 +100,16 @@ bool repeatPair(const LoadBlocks& b, int CR, int CC, double F, bool REPLACE, int
     const RealView from = p.a.from(rows * cr + 1, rows), to = p.a.from(rows * cc + 1, rows);
     bool finite = true;
     for (std::int64_t q = 1; q <= rows; ++q) {
-      finite &= std::isfinite(F * from(q) + (REPLACE ? 0.0 : to(q)));
+      finite &= std::isfinite(F * from(q) + to(q));
     }
     if (!finite) return stadFinite(std::numeric_limits<double>::quiet_NaN(), "Stad_Load", LPU, IERR);
   }
   for (const Slice& p : parts) {
     const std::int64_t rows = static_cast<std::int64_t>(p.m) * p.cnt;
     const RealView from = p.a.from(rows * cr + 1, rows), to = p.a.from(rows * cc + 1, rows);
-    if (REPLACE) RSCALE(from, to, p.m, p.cnt, F);
-    else RAXPY(to, from, to, p.m, p.cnt, F);
+    RAXPY(to, from, to, p.m, p.cnt, F);
   }
   const int NEL = b.NEL;
-  if (REPLACE) {
-    ICOPY(b.MLOTYP.from(NEL * cr + 1, NEL), b.MLOTYP.from(NEL * cc + 1, NEL), NEL);
-    return true;
-  }
   for (int i = 1; i <= NEL; ++i) {
     const std::int64_t row = 6 * static_cast<std::int64_t>(NEL) * cr + 6 * static_cast<std::int64_t>(i - 1);
     bool loaded = false;
@@ -243,7 +239,7 @@ class LoadReader {
   bool combLines = false;  // factor lines of a combination: echoed by Stad_LComb
   Run run = Run::None;
   bool ignoredLine = false;
-  bool repeated = false;  // a REPEAT LOAD pair of the current case has found its case
+  std::vector<double> betas;  // the BETA angle of each element, for member loads in its axes
   const StadRecords* records = nullptr;  // the decoding pass's, while it runs
   int n = 0;
   int line = 0;
@@ -324,6 +320,7 @@ bool LoadReader::decode() {
   elements.reserve(NEL);
   elements.build(v.MELEX, NEL);
   caseIndex.reserve(kMaxLoadCases);
+  if (!stadBetaAngles(IW, model.RW(), LRUSTD, LTO, LPU, betas, ierr)) return false;
 
   int n1 = 0;
   if (!passStart(n1)) return false;
@@ -454,7 +451,6 @@ bool LoadReader::openCase() {
     return false;
   }
   caseNo = number;
-  repeated = false;
   v.MEXLOA(c) = number;
   if (number == 0)
     writeFmt(LPU, R"(" *** Warning:  load case number 0 on line" I7 ": its loads will not be written")",
@@ -550,9 +546,8 @@ bool LoadReader::floorLine() {
   return true;
 }
 
-// The case's first pair whose case is found replaces its loads; every
-// further pair adds, on this line or a later one, of this REPEAT LOAD or a
-// later one of the same case.
+// Every pair whose case is found adds that case, factored, to the current
+// one: to its own loads, whatever stands before or after the pair.
 bool LoadReader::repeatLine() {
   const LoadBlocks blocks{v.CONLOA, v.DISLOA, v.SURLOA, v.VOLMLO, v.MLOTYP, NNP, NEL};
   for (int j = 1; 2 * j - 1 <= n; ++j) {
@@ -570,8 +565,7 @@ bool LoadReader::repeatLine() {
              {caseNo, r0});
       continue;
     }
-    if (!own(repeatPair(blocks, r, c, f, !repeated, LPU, ierr))) return false;
-    repeated = true;
+    if (!own(repeatPair(blocks, r, c, f, LPU, ierr))) return false;
   }
   return true;
 }
@@ -635,7 +629,8 @@ bool LoadReader::itemLine() {
   } else {
     Stad_MembLoad(c, caseNo, IDS, nids, v.MELEX, NEL, m, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k),
                   UNITS, v.MNPC, v.MPMNPC, v.TCOORD, v.MELECC, v.ECC, v.MELLOC, v.ZLOC, v.DISLOA,
-                  NNP, v.CONLOA, LPU, ierr, &elements, longs);
+                  NNP, v.CONLOA, LPU, ierr, &elements, longs,
+                  RealView(betas.data(), std::ssize(betas)));
   }
   return ierr == 0;
 }

@@ -8,9 +8,11 @@
 // MEMBER / ELEMENT / FLOOR LOAD lines, SELFWEIGHT, REPEAT LOAD and UNIT
 // lines, warning of every other command (FINISH, the end of the input,
 // excepted) and of every data line that loads nothing, and of a SELFWEIGHT
-// line of an element list (the weight goes to every element).  The first
-// REPEAT LOAD pair of a case whose case is found replaces the case's loads;
-// every further pair adds, in the same REPEAT LOAD or a later one.  A value,
+// line of an element list (the weight goes to every element).  Every REPEAT
+// LOAD pair whose case is found adds that case, factored, to the case's own
+// loads, in the same REPEAT LOAD or a later one, before or after the case's
+// own lines.  Member loads in a member's own axes take its BETA angle, read
+// again from the BETA lines.  A value,
 // distance, range, factor or case number that does not read as a number,
 // or that is missing, fails naming the token and the line.  Each ";" record
 // is read as a line of its own.  It ends with the list of the cases decoded

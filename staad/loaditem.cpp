@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "staad/loco.h"
 #include "support/text.h"
 #include "support/chars.h"
 #include "support/format.h"
@@ -174,13 +175,21 @@ namespace {
 
 enum class MembKind { Uni, Lin, Tra, Con, Moment };
 
-// The values of one member-load line in metres and newtons: w the
-// intensity from d1 to d2 (UNI, LIN, TRA), P the force at d (CON).
+// What the direction letter is an axis of: the model's (a leading G), the
+// model's for a load per unit of projected length (UNI with a leading P),
+// or the member's own (no prefix).
+enum class MembAxes { Global, Projected, Member };
+
+// The values of one member-load line in metres and newtons: the distributed
+// load from w1 at d1 to w2 at d2 (UNI, LIN, TRA; w1 = w2 but for LIN and
+// TRA), P the force at d (CON).
 struct MembValues {
   MembKind kind = MembKind::Moment;
   int dir = 0;
-  double w = 0.0, d1 = 0.0, d2 = -1.0, P = 0.0, d = -1.0;
+  MembAxes axes = MembAxes::Global;
+  double w1 = 0.0, w2 = 0.0, d1 = 0.0, d2 = -1.0, P = 0.0, d = -1.0;
   bool negativeAt = false;  // CON given a negative distance
+  bool linMean = false;     // LIN given a third value: its mean, uniform
 };
 
 // Reads the kind word and the items after it; false after a failure (too
@@ -200,6 +209,7 @@ bool membValues(int CASENO, int M, IntView ITYPES, RealView RVALS, TextArray WOR
   const char first = letter(ITYPES, WORDS, M, 2);
   const bool prefixed = first == 'G' || (v.kind == MembKind::Uni && first == 'P');
   v.dir = component(prefixed ? letter(ITYPES, WORDS, M, 2, 1) : first);
+  v.axes = first == 'G' ? MembAxes::Global : prefixed ? MembAxes::Projected : MembAxes::Member;
 
   double LF = 1.0, FF = 1.0, TF = 1.0;
   STAD_UNITFAC(UNITS, LF, FF, TF);
@@ -220,19 +230,27 @@ bool membValues(int CASENO, int M, IntView ITYPES, RealView RVALS, TextArray WOR
     if (!number(k, M, ITYPES, RVALS, WORDS, x[k], kName, LONG, LPU, IERR)) return false;
   switch (v.kind) {
     case MembKind::Uni:
-      v.w = x[3] * FF / LF;
+      v.w1 = v.w2 = x[3] * FF / LF;
       if (M >= 4) v.d1 = x[4] * LF;
       if (M >= 5) v.d2 = x[5] * LF;
       break;
     case MembKind::Lin: {
+      // From w1 at end 1 to w2 at end 2; a third value (a load that peaks
+      // inside the member) is taken as its mean over the whole member.
       const double w1 = x[3], w2 = x[4], w3 = x[5];
-      double mean = (w1 + w2) / 2.0;
-      if (std::fabs(w3) >= kSmall && std::fabs(w1) + std::fabs(w2) < kSmall) mean = w3 / 2.0;
-      v.w = mean * FF / LF;
+      v.linMean = std::fabs(w3) >= kSmall;
+      if (!v.linMean) {
+        v.w1 = w1 * FF / LF;
+        v.w2 = w2 * FF / LF;
+        break;
+      }
+      const double mean = std::fabs(w1) + std::fabs(w2) < kSmall ? w3 / 2.0 : (w1 + w2) / 2.0;
+      v.w1 = v.w2 = mean * FF / LF;
       break;
     }
     case MembKind::Tra:
-      v.w = 0.5 * FF * (x[3] + x[4]) / LF;
+      v.w1 = x[3] * FF / LF;
+      v.w2 = x[4] * FF / LF;
       if (M >= 5) v.d1 = x[5] * LF;
       if (M >= 6) v.d2 = x[6] * LF;
       break;
@@ -244,20 +262,48 @@ bool membValues(int CASENO, int M, IntView ITYPES, RealView RVALS, TextArray WOR
     case MembKind::Moment:
       break;
   }
-  for (double y : {v.w, v.d1, v.d2, v.P, v.d})
+  for (double y : {v.w1, v.w2, v.d1, v.d2, v.P, v.d})
     if (!stadFinite(y, kName, LPU, IERR)) return false;
   return true;
+}
+
+// The unit vector G (global components) of the line's direction on the
+// member from P1 to P2 of length L turned by BETA degrees; for a load per
+// unit of projected length it is shortened by the projected length over L
+// (the member's length on the plane across the axis).
+void membDirection(const MembValues& v, RealView P1, RealView P2, double L, double BETA,
+                   double G[3]) {
+  G[0] = G[1] = G[2] = 0.0;
+  if (v.dir == 0) return;
+  if (v.axes == MembAxes::Member) {
+    double t[9] = {};
+    const RealView T(t, 9);
+    if (!stadMemberAxes(P1, P2, BETA, T)) return;
+    for (int k = 0; k < 3; ++k) G[k] = T(v.dir + 3 * k);
+    return;
+  }
+  G[v.dir - 1] = 1.0;
+  if (v.axes == MembAxes::Global) return;
+  double across = 0.0;
+  for (int k = 1; k <= 3; ++k) {
+    const double d = P2(k) - P1(k);
+    if (k != v.dir) across += d * d;
+  }
+  G[v.dir - 1] = std::sqrt(across) / L;
 }
 
 // What the clamp of a loaded stretch did on one member.
 enum Clamp : unsigned { kCutAtEnd1 = 1U, kCutAtEnd2 = 2U, kBeyondEnd2 = 4U };
 
 // The stretch of V on a member of length L, clamped to the member, into
-// A..B; the Clamp bits of what was cut.  A stretch that starts beyond end 2
-// is no stretch at all (nothing is loaded).  Ends within rounding noise of
-// end 2 are not told as cuts: a stretch typed to the member's end reaches
-// it exactly in the model's units only up to the last bit.
-unsigned clampStretch(const MembValues& v, double L, double& a, double& b) {
+// A..B with the intensities QA, QB there (on the line from w1 at its start
+// to w2 at its end); the Clamp bits of what was cut.  A stretch that starts
+// beyond end 2 is no stretch at all (nothing is loaded).  Ends within
+// rounding noise of end 2 are not told as cuts: a stretch typed to the
+// member's end reaches it exactly in the model's units only up to the last
+// bit.
+unsigned clampStretch(const MembValues& v, double L, double& a, double& b, double& qa,
+                      double& qb) {
   const double noise = 1.0E-9 * L;
   const double lo = v.d1;
   const double hi = v.d2 >= kSmall ? v.d2 : L;  // "none" runs to end 2
@@ -267,14 +313,19 @@ unsigned clampStretch(const MembValues& v, double L, double& a, double& b) {
   if (hi > L + noise) cut |= kCutAtEnd2;
   a = std::min(std::max(lo, 0.0), L);
   b = std::min(hi, L);
+  auto at = [&](double x) {
+    return hi > lo ? v.w1 + (v.w2 - v.w1) * ((x - lo) / (hi - lo)) : v.w1;
+  };
+  qa = a == lo ? v.w1 : at(a);
+  qb = b == hi ? v.w2 : at(b);
   return cut;
 }
 
-// The load of V on element row ROW of DISLOA (distributed kinds) or on the
-// end nodes N1, N2 in the case's CONLOA block from CONBASE (CON), for a
-// member of length L; CLAMPED gets the Clamp bits of a distributed load's
-// stretch.  False after a failure.
-bool membApply(const MembValues& v, double L, std::int64_t row, int n1, int n2,
+// The load of V along G on element row ROW of DISLOA (distributed kinds)
+// or on the end nodes N1, N2 in the case's CONLOA block from CONBASE (CON),
+// for a member of length L; CLAMPED gets the Clamp bits of a distributed
+// load's stretch.  False after a failure.
+bool membApply(const MembValues& v, const double G[3], double L, std::int64_t row, int n1, int n2,
                std::int64_t conBase, RealView DISLOA, RealView CONLOA, unsigned& clamped, int LPU,
                int& IERR) {
   constexpr std::string_view kName = "Stad_MembLoad";
@@ -289,13 +340,15 @@ bool membApply(const MembValues& v, double L, std::int64_t row, int n1, int n2,
   if (v.kind == MembKind::Moment) return true;
   if (v.kind != MembKind::Con) {
     if (v.dir == 0) return true;  // no direction: nothing to store
-    double a = 0.0, b = L;
-    clamped = clampStretch(v, L, a, b);
+    double a = 0.0, b = L, qa = 0.0, qb = 0.0;
+    clamped = clampStretch(v, L, a, b, qa, qb);
     if ((clamped & kBeyondEnd2) != 0) return true;
     double xpos[2] = {a, b};
-    double qval[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    qval[v.dir - 1] = v.w;
-    qval[v.dir + 2] = v.w;
+    double qval[6];
+    for (int k = 0; k < 3; ++k) {
+      qval[k] = qa * G[k];
+      qval[k + 3] = qb * G[k];
+    }
     LDCONV(L, 2, RealView(xpos, 2), RealView(qval, 6), 1, RealView(work, 12), RealView(qend, 6),
            LPU, ierr);
     if (ierr != 0) return ldconvFailed();
@@ -317,17 +370,25 @@ bool membApply(const MembValues& v, double L, std::int64_t row, int n1, int n2,
   if (ierr != 0) return ldconvFailed();
   if (v.dir == 0) return true;
   const double r = at / L;
-  return addFinite(CONLOA, conBase + 6 * static_cast<std::int64_t>(n1 - 1) + v.dir, (1.0 - r) * v.P,
-                   kName, LPU, IERR) &&
-         addFinite(CONLOA, conBase + 6 * static_cast<std::int64_t>(n2 - 1) + v.dir, r * v.P, kName,
-                   LPU, IERR);
+  for (int k = 1; k <= 3; ++k) {
+    if (G[k - 1] == 0.0) continue;
+    const double p = v.P * G[k - 1];
+    if (!addFinite(CONLOA, conBase + 6 * static_cast<std::int64_t>(n1 - 1) + k, (1.0 - r) * p,
+                   kName, LPU, IERR) ||
+        !addFinite(CONLOA, conBase + 6 * static_cast<std::int64_t>(n2 - 1) + k, r * p, kName, LPU,
+                   IERR))
+      return false;
+  }
+  return true;
 }
 
 // A stretch given end first (d1 beyond d2) is the stretch from d2 to d1.
 void readEndFirst(MembValues& v, int LPU) {
   const bool stretch = v.kind == MembKind::Uni || v.kind == MembKind::Tra;
   if (!stretch || v.dir == 0 || v.d2 < kSmall || v.d1 <= v.d2) return;
+  // Each intensity stays with its point.
   std::swap(v.d1, v.d2);
+  std::swap(v.w1, v.w2);
   stadWarning(LPU, stadLineNumber(),
               R"("member-load stretch starts beyond its end: read from its end to its start")");
 }
@@ -348,6 +409,13 @@ struct ClampTally {
     if (count++ == 0) first = id;
   }
 };
+
+// A LIN load with a third value is written as the mean: told once per line.
+void linAsMean(const MembValues& v, int LPU) {
+  if (!v.linMean || v.dir == 0) return;
+  stadWarning(LPU, stadLineNumber(),
+              R"("member-load LIN with a third value: loaded as its mean, uniform over the member")");
+}
 
 // One warning per way the clamp cut the line's stretch.
 void clampWarnings(const ClampTally& end1, const ClampTally& end2, const ClampTally& beyond,
@@ -370,12 +438,13 @@ void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
                    IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
                    IntView MNPC, IntView MPMNPC, RealView TCOORD, IntView MELECC, RealView ECC,
                    IntView MELLOC, RealView ZLOC, RealView DISLOA, int NNP, RealView CONLOA,
-                   int LPU, int& IERR, const IdIndex* INDEX, LoadLongItems LONG) {
+                   int LPU, int& IERR, const IdIndex* INDEX, LoadLongItems LONG, RealView BETA) {
   (void)MELECC, (void)ECC, (void)MELLOC, (void)ZLOC;
   MembValues v;
   if (!membValues(CASENO, M, ITYPES, RVALS, WORDS, UNITS, LONG, v, LPU, IERR)) return;
   readEndFirst(v, LPU);
   conAtMidSpan(v, LPU);
+  linAsMean(v, LPU);
 
   const std::int64_t disBase = block(C, 6 * static_cast<std::int64_t>(NEL));
   const std::int64_t conBase = block(C, 6 * static_cast<std::int64_t>(NNP));
@@ -394,15 +463,18 @@ void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
     }
     const int n1 = MNPC(MPMNPC(i));
     const int n2 = MNPC(MPMNPC(i) + 1);
-    const double L = PTDIST(TCOORD.from(3 * static_cast<std::int64_t>(n1 - 1) + 1, 3),
-                            TCOORD.from(3 * static_cast<std::int64_t>(n2 - 1) + 1, 3));
+    const RealView P1 = TCOORD.from(3 * static_cast<std::int64_t>(n1 - 1) + 1, 3);
+    const RealView P2 = TCOORD.from(3 * static_cast<std::int64_t>(n2 - 1) + 1, 3);
+    const double L = PTDIST(P1, P2);
     if (L < kTooShort) {
       for (int lun : {plat::console(), LPU})
         writeFmt(lun, R"("*** Too small length:" E11.3 " for element:" I8)", {L, IDS(k)});
       continue;
     }
+    double g[3];
+    membDirection(v, P1, P2, L, i <= BETA.size() ? BETA(i) : 0.0, g);
     unsigned clamped = 0;
-    if (!membApply(v, L, disBase + 6 * static_cast<std::int64_t>(i - 1), n1, n2, conBase, DISLOA,
+    if (!membApply(v, g, L, disBase + 6 * static_cast<std::int64_t>(i - 1), n1, n2, conBase, DISLOA,
                    CONLOA, clamped, LPU, IERR))
       return;
     if ((clamped & kCutAtEnd1) != 0) cutEnd1.add(IDS(k));

@@ -62,21 +62,31 @@ void Stad_ElemLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int 
                    int& IERR, const IdIndex* INDEX = nullptr, LoadLongItems LONG = {});
 
 // Member loads: UNI, LIN, TRA as the equivalent linear load over the whole
-// member into DISLOA; CON split over the two end nodes into CONLOA; UMO and
-// CMO accepted, nothing stored.  A member shorter than 1.0E-6 m is reported
-// on the console (and the log) and passed over; so is a plate the list
-// names (one warning per line, with the first plate).  The loaded stretch
-// of UNI and TRA is clamped to each member: a stretch given end first is
-// read from d2 to d1, one that starts beyond end 2 loads nothing, and one
-// that reaches past an end is cut there; each is warned once per line,
-// naming the line (and how many members, the first of them).  A CON load
-// at a negative distance is put at mid-span, as one at no distance, and
-// warned once per line.  MELECC, ECC,
-// MELLOC and ZLOC are not used.
+// member into DISLOA (TRA w1 w2 from w1 at its start to w2 at its end, LIN
+// w1 w2 from w1 at end 1 to w2 at end 2; LIN with a third value as its mean
+// over the member, warned once per line); CON split over the two end nodes
+// into CONLOA; UMO and CMO accepted, nothing stored.  A direction X, Y or Z
+// with a leading G is the model's axis; without one it is the member's own
+// (stadMemberAxes, turned by BETA(i) degrees for internal element i, 0 for
+// an element beyond BETA), stored as its global components; UNI with a
+// leading P is a load per unit of the length projected across the model's
+// axis, stored along that axis times projected length over length.  P is no
+// prefix for LIN, TRA and CON (no direction).  A member shorter than
+// 1.0E-6 m is reported on the console (and the log) and passed over; so is
+// a plate the list names (one warning per line, with the first plate).  The
+// loaded stretch of UNI and TRA is clamped to each member, a cut end taking
+// the intensity the load has there: a stretch given end first is read from
+// d2 to d1 (each intensity with its point), one that starts beyond end 2
+// loads nothing, and one that reaches past an end is cut there; each is
+// warned once per line, naming the line (and how many members, the first of
+// them).  A CON load at a negative distance is put at mid-span, as one at no
+// distance, and warned once per line.  MELECC, ECC, MELLOC and ZLOC are not
+// used.
 void Stad_MembLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MELEX, int NEL, int M,
                    IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
                    IntView MNPC, IntView MPMNPC, RealView TCOORD, IntView MELECC, RealView ECC,
                    IntView MELLOC, RealView ZLOC, RealView DISLOA, int NNP, RealView CONLOA,
-                   int LPU, int& IERR, const IdIndex* INDEX = nullptr, LoadLongItems LONG = {});
+                   int LPU, int& IERR, const IdIndex* INDEX = nullptr, LoadLongItems LONG = {},
+                   RealView BETA = {});
 
 }  // namespace kelvorn

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,11 @@ bool memberAxes(RealView P1, RealView P2, RealView T, int LUN) {
   return st == 0;
 }
 
+// Parallel to Y: x1 = x2 and z1 = z2, each within the relative tolerance.
+bool parallelToY(RealView P1, RealView P2) {
+  return RELEQL(P1(1), P2(1), kParallelTol) && RELEQL(P1(3), P2(3), kParallelTol);
+}
+
 // The working table: row k at 3(k-1)+1 .. 3k with its ID.
 struct LocTable {
   std::vector<double> rows;
@@ -100,6 +106,10 @@ struct Loco {
   LocTable table{1};
   IdIndex elements;
   int axesErr = 0;  // axis failures of listed members; the pass fails at its end
+  // The pass of the member loads: each element's angle, and nothing else
+  // (no table, no warning); its ID lists are its own.
+  std::vector<double>* angles = nullptr;
+  std::vector<std::int32_t> ownList;
 
   int endNode(int e, int k) const { return MNPC(MPMNPC(e) + k - 1); }
   RealView point(int e, int k) const {
@@ -111,6 +121,11 @@ struct Loco {
   // an error, with its lines written and IERR lowered.
   bool scratch(std::int64_t words, int& IERR) {
     if (words <= LIST.size()) return true;
+    if (angles != nullptr) {
+      ownList.resize(static_cast<std::size_t>(words));
+      LIST = IntView(ownList.data(), words);
+      return true;
+    }
     int st = 0;
     ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
     if (st == 0 && !stadRoom(IW, words, kRoutine, LPU)) {
@@ -178,6 +193,10 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, std::string_view LONG2, int& IE
 
   Missed notParallel, noAxes;
   auto turn = [&](int e) {
+    if (L.angles != nullptr) {
+      (*L.angles)[static_cast<std::size_t>(e - 1)] = beta;
+      return;
+    }
     L.table.makeRoom();
     int sys = 0;
     const int failed = L.axesErr;
@@ -197,6 +216,10 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, std::string_view LONG2, int& IE
     double t[9] = {};
     for (int e = 1; e <= L.NEL; ++e) {
       if (L.MELTYP(e) != kTypeBeam) continue;
+      if (L.angles != nullptr) {
+        turn(e);
+        continue;
+      }
       int parallel = 0, count = L.table.count, st = 0;
       STAD_MK_LCOO(parallel, L.table.MEXLOC(), L.table.ZLOC(), L.TCOORD, L.endNode(e, 1),
                    L.endNode(e, 2), beta, count, 1, L.LPU, st);
@@ -235,7 +258,7 @@ bool betaRecord(Loco& L, StadTokens& tok, int n, std::string_view LONG2, int& IE
       turn(e);
     }
   }
-  if (L.LPU < 1) return true;
+  if (L.LPU < 1 || L.angles != nullptr) return true;
   if (notParallel.count > 0) {
     writeFmt(L.LPU,
              R"(/ "  *** Warning:" I8 " elements of a BETA line not parallel to Y, )"
@@ -362,7 +385,7 @@ void STAD_MK_LCOO(int& IRES, IntView MEXLOC, RealView ZLOC, RealView TCOORD, int
                   double BETA, int& NSYS, int MODE, int LPU, int& IERR) {
   const RealView P1 = TCOORD.from(3 * static_cast<std::int64_t>(N1 - 1) + 1, 3);
   const RealView P2 = TCOORD.from(3 * static_cast<std::int64_t>(N2 - 1) + 1, 3);
-  const bool parallel = RELEQL(P1(1), P2(1), kParallelTol) && RELEQL(P1(3), P2(3), kParallelTol);
+  const bool parallel = parallelToY(P1, P2);
   IRES = parallel ? 1 : 0;
   if (MODE != 2 || !parallel) return;
 
@@ -392,6 +415,40 @@ void STAD_MK_LCOO(int& IRES, IntView MEXLOC, RealView ZLOC, RealView TCOORD, int
   IRES = k;
 }
 
+namespace {
+
+// The element arrays of the model into L (they do not move while the
+// reader runs); false when one cannot be fetched.
+bool elementViews(IntView IW, RealView RW, int LPU, Loco& L) {
+  int st = 0;
+  int pSTRU = 0, pELTYP = 0, pELEX = 0, pNPC = 0, pMPNPC = 0, pCOORD = 0;
+  ARPOIN(IW, arr::MSTRU, pSTRU, LPU, st);
+  ARPOIN(IW, arr::MELTYP, pELTYP, LPU, st);
+  ARPOIN(IW, arr::MELEX, pELEX, LPU, st);
+  ARPOIN(IW, arr::MNPC, pNPC, LPU, st);
+  ARPOIN(IW, arr::MPMNPC, pMPNPC, LPU, st);
+  ARPOIN(IW, arr::TCOORD, pCOORD, LPU, st);
+  if (st != 0) return false;
+  const IntView MSTRU = IW.from(pSTRU);
+  const int NEL = GTSTRU(MSTRU, ctl::NEL, LPU, st);
+  const int NNP = GTSTRU(MSTRU, ctl::NNP, LPU, st);
+  const int NWMNPC = GTSTRU(MSTRU, ctl::NWMNPC, LPU, st);
+  if (st != 0) return false;
+  L.IW = IW;
+  L.LPU = LPU;
+  L.NEL = NEL;
+  L.MELTYP = IW.from(pELTYP, NEL);
+  L.MELEX = IW.from(pELEX, NEL);
+  L.MPMNPC = IW.from(pMPNPC, NEL + 1);
+  L.MNPC = IW.from(pNPC, NWMNPC);
+  L.TCOORD = RW.from(pCOORD, 3 * NNP);
+  L.elements.reserve(NEL);
+  L.elements.build(L.MELEX, NEL);
+  return true;
+}
+
+}  // namespace
+
 void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR) {
   int st = 0;
   auto routineError = [&] {
@@ -400,24 +457,9 @@ void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   };
 
   // ---- Set-up ---------------------------------------------------------------
-  int pSTRU = 0, pELTYP = 0, pELEX = 0, pNPC = 0, pMPNPC = 0, pCOORD = 0;
-  ARPOIN(IW, arr::MSTRU, pSTRU, LPU, st);
-  ARPOIN(IW, arr::MELTYP, pELTYP, LPU, st);
-  ARPOIN(IW, arr::MELEX, pELEX, LPU, st);
-  ARPOIN(IW, arr::MNPC, pNPC, LPU, st);
-  ARPOIN(IW, arr::MPMNPC, pMPNPC, LPU, st);
-  ARPOIN(IW, arr::TCOORD, pCOORD, LPU, st);
-  if (st != 0) return routineError();
-  const IntView MSTRU = IW.from(pSTRU);
-  const int NEL = GTSTRU(MSTRU, ctl::NEL, LPU, st);
-  const int NNP = GTSTRU(MSTRU, ctl::NNP, LPU, st);
-  const int NWMNPC = GTSTRU(MSTRU, ctl::NWMNPC, LPU, st);
-  if (st != 0) return routineError();
-
   Loco L;
-  L.IW = IW;
-  L.LPU = LPU;
-  L.NEL = NEL;
+  if (!elementViews(IW, RW, LPU, L)) return routineError();
+  const int NEL = L.NEL;
   int pELLOC = 0;
   L.pSCRA = Model(IW, LPU, st).book(arr::MSCRA, 3 * std::int64_t{NEL});
   ARZERO(IW, arr::MSCRA, LPU, st);
@@ -426,11 +468,6 @@ void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   ARZERO(IW, arr::MEXLOC, LPU, st);
   ARPOIN(IW, arr::MELLOC, pELLOC, LPU, st);
   if (st != 0) return routineError();
-  L.MELTYP = IW.from(pELTYP, NEL);
-  L.MELEX = IW.from(pELEX, NEL);
-  L.MPMNPC = IW.from(pMPNPC, NEL + 1);
-  L.MNPC = IW.from(pNPC, NWMNPC);
-  L.TCOORD = RW.from(pCOORD, 3 * NNP);
   L.MELLOC = IW.from(pELLOC, NEL);
   L.LIST = IW.from(L.pSCRA, 3 * NEL);
 
@@ -450,13 +487,88 @@ void STAD_LOCO(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   }
 
   // ---- The CONSTANTS pass ---------------------------------------------------
-  L.elements.reserve(NEL);
-  L.elements.build(L.MELEX, NEL);
   if (LRUSTD >= 1 && !constantsPass(L, LRUSTD, LTO, IERR)) return;
   if (L.axesErr != 0) return routineError();
 
   // ---- The merge and the systems kept ---------------------------------------
   keepSystems(L, RW, IERR);
+}
+
+bool stadBetaAngles(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU,
+                    std::vector<double>& ANGLES, int& IERR) {
+  Loco L;
+  if (!elementViews(IW, RW, LPU, L)) {
+    routineHeader(LPU);
+    IERR -= 1;
+    return false;
+  }
+  ANGLES.assign(static_cast<std::size_t>(L.NEL), 0.0);
+  L.angles = &ANGLES;
+  return LRUSTD < 1 || constantsPass(L, LRUSTD, LTO, IERR);
+}
+
+namespace {
+
+// Sine and cosine of DEG degrees, exact at the multiples of 90 (a turn of
+// 90 or 180 degrees leaves no trace of rounding in the loads).
+void sinCosDegrees(double DEG, double& S, double& C) {
+  const double r = std::fmod(DEG, 360.0);
+  const double quarter = r / 90.0;
+  if (quarter == std::trunc(quarter)) {
+    constexpr double kSin[4] = {0.0, 1.0, 0.0, -1.0};
+    const int q = (static_cast<int>(quarter) % 4 + 4) % 4;
+    S = kSin[q];
+    C = kSin[(q + 1) % 4];
+    return;
+  }
+  const double rad = r * std::numbers::pi / 180.0;
+  S = std::sin(rad);
+  C = std::cos(rad);
+}
+
+// A / |A| into A (three doubles); false when |A| is 0.
+bool normalise(double A[3]) {
+  const double len = std::sqrt(A[0] * A[0] + A[1] * A[1] + A[2] * A[2]);
+  if (len == 0.0) return false;
+  for (int k = 0; k < 3; ++k) A[k] /= len;
+  return true;
+}
+
+// A x B into R.
+void cross(const double A[3], const double B[3], double R[3]) {
+  R[0] = A[1] * B[2] - A[2] * B[1];
+  R[1] = A[2] * B[0] - A[0] * B[2];
+  R[2] = A[0] * B[1] - A[1] * B[0];
+}
+
+}  // namespace
+
+bool stadMemberAxes(RealView P1, RealView P2, double BETA, RealView T) {
+  double x[3] = {P2(1) - P1(1), P2(2) - P1(2), P2(3) - P1(3)};
+  if (!normalise(x)) return false;
+  constexpr double kY[3] = {0.0, 1.0, 0.0}, kZ[3] = {0.0, 0.0, 1.0};
+  double y[3], z[3];
+  // Parallel to Y (within the tolerance): y = Z x x, normalised, and
+  // z = x x y, which is global Z itself when x is exactly along Y.  A member
+  // that the tolerance calls parallel and that runs along Z takes the other
+  // rule, which it fits.
+  cross(kZ, x, y);
+  const bool vertical = parallelToY(P1, P2) && normalise(y);
+  if (vertical) {
+    cross(x, y, z);
+  } else {
+    cross(x, kY, z);
+    normalise(z);
+    cross(z, x, y);
+  }
+  double s = 0.0, c = 1.0;
+  sinCosDegrees(BETA, s, c);
+  for (int k = 0; k < 3; ++k) {
+    T(1 + 3 * k) = x[k];
+    T(2 + 3 * k) = y[k] * c + z[k] * s;
+    T(3 + 3 * k) = z[k] * c - y[k] * s;
+  }
+  return true;
 }
 
 }  // namespace kelvorn

@@ -19,6 +19,8 @@
 // block is read as a line of its own.
 #pragma once
 
+#include <vector>
+
 #include "support/workarray.h"
 
 namespace kelvorn {
@@ -52,5 +54,27 @@ void STAD_MK_LCOO(int& IRES, IntView MEXLOC, RealView ZLOC, RealView TCOORD, int
 // with b = BETA * 3.14159 / (-180), sin b times local y plus cos b times
 // local z.
 void STAD_BETAVEC(RealView T, double BETA, RealView VEC, int LPU);
+
+// The axes a member load in the member's own directions X, Y, Z is given
+// in, for the member from P1 to P2 turned by BETA degrees: T (3 x 3, column
+// by column, row i = local axis i in global components, as NODTRA's).  Local
+// x runs from P1 to P2; for a member parallel to Y (as STAD_MK_LCOO tests
+// it) local z is global Z and y = z x x, so a member pointing up has its
+// local y along global -X; for any other z = x x global Y, normalised, and
+// y = z x x.  BETA turns y and z about x by the right-hand rule:
+// y' = y cos b + z sin b, z' = z cos b - y sin b (exact at multiples of 90
+// degrees).  False, T unchanged, when P1 = P2.
+bool stadMemberAxes(RealView P1, RealView P2, double BETA, RealView T);
+
+// The BETA angle in degrees of every element as the member loads take it:
+// ANGLES[i - 1] for internal element i, 0 where no BETA line names it.  The
+// BETA lines after CONSTANTS are read as STAD_LOCO reads them, every member
+// included (not only those parallel to Y): a list gives each element it
+// names the angle, ALL every member, a later line overrides an earlier one.
+// The file on LRUSTD is read from the top; STAD_LOCO has told what it has
+// to tell of these lines, so nothing is warned again.  False after an error
+// (its lines on LPU, IERR lowered).
+bool stadBetaAngles(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU,
+                    std::vector<double>& ANGLES, int& IERR);
 
 }  // namespace kelvorn

@@ -211,9 +211,9 @@ TEST(LoadNumbers, EveryRepeatLoadCommandOfACaseAdds) {
       {"two REPEAT LOAD commands", two.c_str(), {}, {c1, c2, sum}},
       {"two data lines of one command", lines.c_str(), {}, {c1, c2, sum}},
       {"two records of one line", records.c_str(), {}, {c1, c2, sum}},
-      // The case's own load before its first pair is replaced; one after it stays.
+      // The case's own loads stay, before the first pair and after it.
       {"loads of the case between the commands", after.c_str(), {},
-       {c1, c2, " NODELOAD          3         2    6.00000E+03   -1.00000E+04    1.00000E+03"}},
+       {c1, c2, " NODELOAD          3         2    6.00000E+03   -1.00000E+04    8.00000E+03"}},
   });
 }
 

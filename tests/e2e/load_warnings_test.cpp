@@ -147,7 +147,7 @@ TEST(LoadWarnings, MemberLoadStretchesTheClampTurnsCutsOrDrops) {
 }
 
 // Case 1 loads joint 2; case 2 repeats it (REPEAT LOAD on line 23).  Every
-// pair after the case's first adds, so no line loses what another gave.
+// pair adds, so no line loses what another gave.
 TEST(LoadWarnings, RepeatLoadLinesOfACaseAddWithoutAWord) {
   const std::string base = "LOAD 1\nJOINT LOAD\n2 FY -10\nLOAD 2\nREPEAT LOAD\n";
   const std::string l1 = base + "1 1.0 ; 1 2.0", l2 = base + "1 1.0\n1 2.0", l3 = base + "1 1.0 1 2.0",

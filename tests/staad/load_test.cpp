@@ -125,7 +125,7 @@ TEST(LoadCases, SelfWeight) {
   }
 }
 
-TEST(RepeatLoad, CasesScaledReplacedAndSummed) {
+TEST(RepeatLoad, CasesScaledAndAddedToTheCasesOwnLoads) {
   struct Case {
     const char* lines;
     int c;  // the case whose fx at joint 1 is checked
@@ -135,23 +135,22 @@ TEST(RepeatLoad, CasesScaledReplacedAndSummed) {
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n1 1.5", 2, 15000},
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nJOINT LOAD\n1 FX 20\nLOAD 3\nREPEAT LOAD\n1 1.2 2 1.5", 3,
        42000},
-      // REPEAT replaces what was there; lines after it add to the copy.
+      // The case's own loads stay, before the pair and after it.
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nJOINT LOAD\n1 FX 99\nREPEAT LOAD\n1 1.0\nJOINT LOAD\n1 FX 1",
-       2, 11000},
-      // Every pair after the case's first adds: a second data line, a
-      // second REPEAT LOAD, with the case's own lines between them.
+       2, 110000},
+      // Every pair adds: a second data line, a second REPEAT LOAD, with the
+      // case's own lines between them.
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n1 1.0\n1 3.0", 2, 40000},
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n1 1.0\nREPEAT LOAD\n1 3.0", 2, 40000},
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nREPEAT LOAD\n1 1.0\nJOINT LOAD\n1 FX 2\nREPEAT LOAD\n1 3.0",
        2, 42000},
-      // A pair that finds no case leaves the next one the first.
+      // A pair that finds no case adds nothing; the next one adds.
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nJOINT LOAD\n1 FX 99\nREPEAT LOAD\n8 1.0\nREPEAT LOAD\n1 2.0",
-       2, 20000},
-      // The first pair whose case is found replaces, whatever stands before it.
-      {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nJOINT LOAD\n1 FX 99\nREPEAT LOAD\n8 1.0 1 2.0", 2, 20000},
+       2, 119000},
+      {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nJOINT LOAD\n1 FX 99\nREPEAT LOAD\n8 1.0 1 2.0", 2, 119000},
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nLOAD 2\nJOINT LOAD\n1 FX 20\nLOAD 3\nJOINT LOAD\n1 FX 99\n"
        "REPEAT LOAD\n8 1.0 2 1.0 1 1.0",
-       3, 30000},
+       3, 129000},
       // Case numbers, not internal numbers; the first of a repeated number.
       {"LOAD 7\nJOINT LOAD\n1 FX 10\nLOAD 7\nJOINT LOAD\n1 FX 5\nLOAD 9\nREPEAT LOAD\n7 2", 3, 20000},
   };
@@ -197,6 +196,21 @@ TEST(RepeatLoad, EveryArrayAndTheShellKind) {
   EXPECT_DOUBLE_EQ(run.sur(3, 3, 1), 6000);
   EXPECT_DOUBLE_EQ(run.sur(3, 3, 2), 1000);
   EXPECT_EQ(run.kind(3, 3), 1);  // taken from case 1, the later pair
+}
+
+// The case's own loads of every kind stay: self weight, member, element
+// and joint loads, before the REPEAT LOAD and after it.
+TEST(RepeatLoad, TheCasesOwnLoadsOfEveryKindStay) {
+  LoadRun run(
+      "STAAD SPACE\nLOAD 1\nSELF Y -1\nMEMBER LOAD\n1 UNI GY -2\nELEMENT LOAD\n10 PR GY 3\n"
+      "JOINT LOAD\n1 FX 10\nLOAD 2\nSELF Y -2\nMEMBER LOAD\n1 UNI GY -1\nREPEAT LOAD\n1 1.0\n"
+      "ELEMENT LOAD\n10 PR GY 1\nJOINT LOAD\n1 FX 5\nFINISH\n");
+  EXPECT_EQ(run.load(), 0) << run.files.log();
+  EXPECT_DOUBLE_EQ(run.grav(2, 2), -3 * 9.8100004196167);
+  EXPECT_DOUBLE_EQ(run.dis(2, 1, 2), -3000);
+  EXPECT_DOUBLE_EQ(run.dis(2, 1, 5), -3000);
+  EXPECT_DOUBLE_EQ(run.sur(2, 3, 2), 4000);
+  EXPECT_DOUBLE_EQ(run.con(2, 1, 1), 15000);
 }
 
 TEST(RepeatLoad, AMissingOrLaterReferenceWarnsPerPair) {

@@ -58,10 +58,19 @@ TEST(MemberLoad, DistributedKindsOnAMemberOfLengthFour) {
       {"MEMBER LOAD\n1 UNI Z -5", 3, 6, -5000, -5000},
       {"MEMBER LOAD\n1 UNI GY -5 2", 2, 5, 1406.25, -6406.25},  // the second half
       {"MEMBER LOAD\n1 UNI GY -5 0 2", 2, 5, -6406.25, 1406.25},
-      {"MEMBER LOAD\n1 LIN X 2 4", 1, 4, 3000, 3000},
+      // LIN and TRA keep both intensities; a LIN with a third value is its
+      // mean (a third value 0 is none).
+      {"MEMBER LOAD\n1 LIN X 2 4", 1, 4, 2000, 4000},
+      {"MEMBER LOAD\n1 LIN GY 2 4 0", 2, 5, 2000, 4000},
       {"MEMBER LOAD\n1 LIN X 0 0 10", 1, 4, 5000, 5000},
       {"MEMBER LOAD\n1 LIN GY 2 4 10", 2, 5, 3000, 3000},
-      {"MEMBER LOAD\n1 TRA GY 2 4", 2, 5, 3000, 3000},
+      {"MEMBER LOAD\n1 TRA GY 2 4", 2, 5, 2000, 4000},
+      {"MEMBER LOAD\n1 TRA GY 2 4 1 3", 2, 5, 1203.125, 1796.875},
+      // Given end first, each intensity stays with its point.
+      {"MEMBER LOAD\n1 TRA GY 2 4 3 1", 2, 5, 1796.875, 1203.125},
+      // A stretch cut at an end takes the intensity the load has there.
+      {"MEMBER LOAD\n1 TRA GY 0 10 -1 4", 2, 5, 2000, 10000},
+      {"MEMBER LOAD\n1 TRA GY 0 10 0 5", 2, 5, 0, 8000},
   };
   for (const Case& c : cases) {
     LoadRun run(oneCase(c.lines));
@@ -73,6 +82,76 @@ TEST(MemberLoad, DistributedKindsOnAMemberOfLengthFour) {
       if (k != c.word1 && k != c.word2) others += std::abs(run.dis(1, 1, k));
     EXPECT_EQ(others, 0) << c.lines;
   }
+}
+
+// A member up (1), down (2), along X (3), along Z (4) and inclined (5, of
+// length 5 in X-Y), all from joint 1 but the one down.
+std::vector<testing_staad::Joint> axesJoints() {
+  return {{1, 0, 0, 0}, {2, 0, 3, 0}, {3, 4, 0, 0}, {4, 3, 4, 0}, {5, 0, 0, 5}};
+}
+std::vector<testing_staad::Elem> axesElems() {
+  return {{1, {1, 2}}, {2, {2, 1}}, {3, {1, 3}}, {4, {1, 5}}, {5, {1, 4}}};
+}
+
+// A direction without G is an axis of the member (turned by its BETA); UNI
+// with P is per projected length; the six DISLOA words of one member.
+TEST(MemberLoad, DirectionsInTheMembersAxes) {
+  struct Case {
+    const char* beta;  // the BETA lines after CONSTANTS
+    const char* line;
+    int member;
+    double words[6];
+  };
+  const std::vector<Case> cases = {
+      {"", "1 UNI Y 2", 1, {-2000, 0, 0, -2000, 0, 0}},  // up: local y is -X
+      {"", "2 UNI Y 2", 2, {2000, 0, 0, 2000, 0, 0}},    // down: +X
+      {"", "1 UNI X 2", 1, {0, 2000, 0, 0, 2000, 0}},    // along the column
+      {"", "1 UNI Z 2", 1, {0, 0, 2000, 0, 0, 2000}},
+      {"", "3 UNI Y 2", 3, {0, 2000, 0, 0, 2000, 0}},  // along X: the model's axes
+      {"", "4 UNI Z 2", 4, {-2000, 0, 0, -2000, 0, 0}},  // along Z: local z is -X
+      {"", "4 UNI Y 2", 4, {0, 2000, 0, 0, 2000, 0}},
+      {"", "5 UNI Y -5", 5, {4000, -3000, 0, 4000, -3000, 0}},
+      {"", "5 UNI GY -5", 5, {0, -5000, 0, 0, -5000, 0}},
+      // Per projected length: 3 of 5 across Y, 4 of 5 across X, 5 across Z.
+      {"", "5 UNI PY -5", 5, {0, -3000, 0, 0, -3000, 0}},
+      {"", "5 UNI PX -5", 5, {-4000, 0, 0, -4000, 0, 0}},
+      {"", "5 UNI PZ -5", 5, {0, 0, -5000, 0, 0, -5000}},
+      {"", "1 LIN Y 2 4", 1, {-2000, 0, 0, -4000, 0, 0}},
+      {"", "5 TRAP X 5 10", 5, {3000, 4000, 0, 6000, 8000, 0}},
+      // BETA turns y and z about x, for every member.
+      {"BETA 90 MEMB 3\n", "3 UNI Y 2", 3, {0, 0, 2000, 0, 0, 2000}},
+      {"BETA 90 MEMB 3\n", "3 UNI Z 2", 3, {0, -2000, 0, 0, -2000, 0}},
+      {"BETA 90 MEMB 1\n", "1 UNI Y 2", 1, {0, 0, 2000, 0, 0, 2000}},
+      {"BETA 180 MEMB 1\n", "1 UNI Y 2", 1, {2000, 0, 0, 2000, 0, 0}},
+      {"BETA 90 ALL\nBETA 180 MEMB 3\n", "1 3 UNI Z 2", 3, {0, 0, -2000, 0, 0, -2000}},
+      {"BETA 90 ALL\nBETA 180 MEMB 3\n", "1 3 UNI Z 2", 1, {2000, 0, 0, 2000, 0, 0}},
+      {"BETA 90 MEMB 5\n", "5 UNI X 5", 5, {3000, 4000, 0, 3000, 4000, 0}},  // x stays
+  };
+  for (const Case& c : cases) {
+    LoadRun run("STAAD SPACE\nUNIT METER KN\nCONSTANTS\n" + std::string(c.beta) +
+                    "LOADING 1\nMEMBER LOAD\n" + c.line + "\nFINISH\n",
+                axesJoints(), axesElems());
+    EXPECT_EQ(run.load(), 0) << c.beta << c.line << run.files.log();
+    // A linear load comes back within the conversion's single-precision
+    // coefficients (parts in 1e8); a uniform one exactly.
+    for (int k = 1; k <= 6; ++k)
+      EXPECT_NEAR(run.dis(1, c.member, k), c.words[k - 1], 1e-3) << c.beta << c.line << " word " << k;
+  }
+}
+
+// CON in the member's axes: the force's global components split by r.
+TEST(MemberLoad, ConcentratedLoadInTheMembersAxes) {
+  LoadRun run("STAAD SPACE\nUNIT METER KN\nLOADING 1\nMEMBER LOAD\n1 CON Y 9 1\n5 CON Y -10\nFINISH\n",
+              axesJoints(), axesElems());
+  EXPECT_EQ(run.load(), 0) << run.files.log();
+  // Column 1 (joints 1, 2) at a third of its length: -X.
+  EXPECT_NEAR(run.con(1, 2, 1), -3000, 1e-9);
+  EXPECT_EQ(run.con(1, 2, 2), 0);
+  // Member 5 (joints 1, 4) at mid-span: along (-0.8, 0.6, 0) times -10 kN.
+  EXPECT_NEAR(run.con(1, 1, 1), -6000 + 4000, 1e-9);
+  EXPECT_NEAR(run.con(1, 1, 2), -3000, 1e-9);
+  EXPECT_NEAR(run.con(1, 4, 1), 4000, 1e-9);
+  EXPECT_NEAR(run.con(1, 4, 2), -3000, 1e-9);
 }
 
 TEST(MemberLoad, LinesThatStoreNothingAreWarned) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -473,6 +475,77 @@ TEST(LocalAxes, FiftyThousandElements) {
     }
   }
   for (int k = kColumns + 1; k < 2 * kColumns; ++k) ASSERT_EQ(MELLOC(k), 0) << k;
+}
+
+// The axes of member loads: rows x, y, z in global components.
+TEST(MemberAxes, ConventionAndTurn) {
+  struct Case {
+    const char* what;
+    double p1[3], p2[3], beta;
+    double x[3], y[3], z[3];
+  };
+  const double r5 = std::sqrt(5.0);
+  const std::vector<Case> cases = {
+      {"a member up", {0, 0, 0}, {0, 3, 0}, 0, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},
+      {"a member down", {0, 3, 0}, {0, 0, 0}, 0, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {"along X", {0, 0, 0}, {4, 0, 0}, 0, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {"along Z", {0, 0, 0}, {0, 0, 5}, 0, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
+      {"inclined in X-Y", {0, 0, 0}, {3, 4, 0}, 0, {0.6, 0.8, 0}, {-0.8, 0.6, 0}, {0, 0, 1}},
+      {"inclined in space", {1, 1, 1}, {2, 3, 3}, 0, {1.0 / 3, 2.0 / 3, 2.0 / 3},
+       {-2 / (3 * r5), 5 / (3 * r5), -4 / (3 * r5)}, {-2 / r5, 0, 1 / r5}},
+      {"BETA 90 along X", {0, 0, 0}, {4, 0, 0}, 90, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+      {"BETA 90 up", {0, 0, 0}, {0, 3, 0}, 90, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+      {"BETA 180 up", {0, 0, 0}, {0, 3, 0}, 180, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {"BETA -270 is BETA 90", {0, 0, 0}, {4, 0, 0}, -270, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+      {"BETA 30 along X", {0, 0, 0}, {4, 0, 0}, 30, {1, 0, 0}, {0, std::cos(std::numbers::pi / 6), 0.5},
+       {0, -0.5, std::cos(std::numbers::pi / 6)}},
+      // Leaning back by a rounding (x within the tolerance): still a column,
+      // not a member whose local z points along -Z.
+      {"a column within the tolerance", {1000, 0, 0}, {999.9999, 3, 0}, 0, {-1e-4 / 3, 1, 0},
+       {-1, -1e-4 / 3, 0}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    double p1[3], p2[3], t[9] = {};
+    std::copy(c.p1, c.p1 + 3, p1);
+    std::copy(c.p2, c.p2 + 3, p2);
+    ASSERT_TRUE(stadMemberAxes(RealView(p1, 3), RealView(p2, 3), c.beta, RealView(t, 9))) << c.what;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(t[3 * k], c.x[k], 1e-9) << c.what << " x" << k;
+      EXPECT_NEAR(t[1 + 3 * k], c.y[k], 1e-9) << c.what << " y" << k;
+      EXPECT_NEAR(t[2 + 3 * k], c.z[k], 1e-9) << c.what << " z" << k;
+    }
+  }
+  // Turns of a quarter are exact: no rounding left in a zero component.
+  double p1[3] = {0, 0, 0}, p2[3] = {4, 0, 0}, t[9] = {};
+  ASSERT_TRUE(stadMemberAxes(RealView(p1, 3), RealView(p2, 3), 90, RealView(t, 9)));
+  EXPECT_EQ(t[1 + 3], 0.0);
+  EXPECT_EQ(t[2 + 6], 0.0);
+  // A member without length has no axes.
+  EXPECT_FALSE(stadMemberAxes(RealView(p1, 3), RealView(p1, 3), 0, RealView(t, 9)));
+}
+
+// The angles the member loads take: every listed member, not only columns;
+// ALL every member; a later line wins.  The pass tells nothing again.
+TEST(MemberAxes, BetaAnglesOfEveryMember) {
+  LocalAxes run(kFrame, constants("BETA 30 ALL\nBETA 90 MEMB 3\nBETA 45 MEMB 2 3\nBETA 10 MEMB 1\n"));
+  ASSERT_EQ(run.ierr, 0) << run.files.log();
+  const std::string before = run.files.log();
+  std::vector<double> angles;
+  int e = 0, ierr = 0;
+  STAD_OPEN(kStaadUnit, kConsoleUnit, e);
+  ASSERT_TRUE(stadBetaAngles(run.store.IW(), run.store.RW(), kStaadUnit, kConsoleUnit, kLogUnit,
+                             angles, ierr));
+  EXPECT_EQ(ierr, 0);
+  // Members 1, 2, 3, then plate 10, which ALL passes over.
+  EXPECT_EQ(angles, (std::vector<double>{10, 45, 45, 0}));
+  EXPECT_EQ(run.files.log(), before) << "nothing told twice";
+  EXPECT_NE(before.find(kWarning), std::string::npos) << before;
+  // Without BETA lines every angle is 0.
+  LocalAxes plain(kFrame, constants(""));
+  STAD_OPEN(kStaadUnit, kConsoleUnit, e);
+  ASSERT_TRUE(stadBetaAngles(plain.store.IW(), plain.store.RW(), kStaadUnit, kConsoleUnit, kLogUnit,
+                             angles, ierr));
+  EXPECT_EQ(angles, (std::vector<double>{0, 0, 0, 0}));
 }
 
 }  // namespace
