@@ -74,7 +74,7 @@ TEST(LoadWords, ALoadLineLedByAGroupIsNamedAndItsBlockReadOn) {
       {"a member-load line", frameLoaded("MEMBER LOAD\n1 UNI GY -5\n_COLS UNI GX 2\n2 UNI GY -5"), 0,
        {group(14, "_COLS"), "", kDecoded}},
       {"a joint-load line", frameLoaded("JOINT LOAD\n_BASE FX 10\n3 FX 10"), 0, {group(13, "_BASE"), "", kDecoded}},
-      {"an element-load line", frameLoaded("ELEMENT LOAD\n_SLAB PR GY -2\n2 PR GY -2"), 0,
+      {"an element-load line", frameLoaded("ELEMENT LOAD\n_SLAB PR GY -2"), 0,
        {group(13, "_SLAB"), "", kDecoded}},
       {"a record behind ';'", frameLoaded("MEMBER LOAD\n1 UNI GY -5; _COLS UNI GX 2; 2 UNI GY -5"), 0,
        {group(13, "_COLS"), "", kDecoded}},

@@ -253,6 +253,15 @@ TEST(LoadLines, CommandsAndLinesThatLoadNothing) {
   for (int n = 1; n <= ref.NNP(); ++n) EXPECT_EQ(ref.con(1, n, 1), 0);
 }
 
+TEST(LoadLines, TheMemberLinesAfterALineLedByAGroupAreRead) {
+  for (const char* lines : {"_BEAMS UNI GY -5\n1 UNI GY -5", "_BEAMS UNI GY -5; 1 UNI GY -5"}) {
+    LoadRun run(std::string("STAAD SPACE\nLOAD 1\nMEMBER LOAD\n") + lines + "\nFINISH\n");
+    EXPECT_EQ(run.load(), 0) << lines << run.files.log();
+    EXPECT_DOUBLE_EQ(run.dis(1, 1, 2), -5000) << lines;
+    EXPECT_DOUBLE_EQ(run.dis(1, 1, 5), -5000) << lines;
+  }
+}
+
 TEST(LoadLines, EachRecordIsALineOfItsOwn) {
   struct Case {
     const char* lines;
