@@ -64,6 +64,20 @@ void Stad_LComb(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int L
   // command.
   StadRecords records(kTokens);
   bool inBlock = false;
+  // The pair from item K: a case number and its factor.  An item of it that
+  // does not read as a number is told, naming it and the line, and the pair
+  // is not echoed (a factor is never shown as 0 for a word).
+  auto pairOfNumbers = [&](int K) {
+    bool numbers = true;
+    for (int i = K; i <= K + 1; ++i) {
+      if (ITYPES(i) == kStadInt || ITYPES(i) == kStadReal) continue;
+      const std::string_view token = records.longItem(i).empty() ? trimRight(sv(WORDS(i))) : records.longItem(i);
+      stadWarning(LPU, stadLineNumber(), R"("LOAD COMBINATION " A " " A " is not a number: the pair is not echoed")",
+                  {i == K ? "case number" : "factor", token});
+      numbers = false;
+    }
+    return numbers;
+  };
   for (;;) {
     int n = 0;
     records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, ierr);
@@ -88,6 +102,7 @@ void Stad_LComb(IntView IW, RealView RW, bool DECODE, int LRUSTD, int LTO, int L
     writeFmt(LPU, R"(/ A)", {header.view()});
     writeFmt(LPU, R"(A I8)", {" CombLoad", number});
     for (int j = 1; 2 * j <= n; ++j) {
+      if (!pairOfNumbers(2 * j - 1)) continue;
       int caseNo = 0;
       if (!nearestInt(RVALS(2 * j - 1), caseNo)) return outOfRange(RVALS(2 * j - 1));
       writeFmt(LPU, R"(5X I12 F12.3)", {caseNo, RVALS(2 * j)});

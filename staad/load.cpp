@@ -13,7 +13,10 @@
 // line without an integer case number), gets one warning naming its first
 // line; the item routines warn of a line that loads nothing, a floor-load
 // line that applies no load is warned here, and so is what the converted
-// file cannot say as written: a SELFWEIGHT line of an element list.
+// file cannot say as written: a SELFWEIGHT line of an element list.  A
+// joint, member or element load line led by a group name loads nothing: it
+// is warned, and the block goes on (its mode stays).  Every other command
+// is warned as not implemented, naming its line.
 // FINISH ends the input, and so the load block, without a word.  A value,
 // range, factor or case number that does not read as a number, or that is
 // missing, fails the line, naming it (stadNumberItem).
@@ -182,6 +185,7 @@ class LoadReader {
   bool summaries();
   Step handle();
   Step command(std::string_view w1, std::string_view w2);
+  Step groupLine();
   void ignore(Run kind);
   bool openCase();
   bool selfWeight();
@@ -211,6 +215,11 @@ class LoadReader {
     if (LTO >= 1) writeFmt(LTO, layout, args);
     writeFmt(LPU, layout, args);
   }
+  // A warning to both that names the current line below it.
+  void toBothAtLine(std::string_view layout, std::initializer_list<FmtArg> args) const {
+    if (LTO >= 1) stadWarning(LTO, line, layout, args);
+    stadWarning(LPU, line, layout, args);
+  }
 
   IntView IW;
   int LRUSTD, LTO, LPU;
@@ -234,6 +243,7 @@ class LoadReader {
   int c = 0;          // the current case, 0 while none is open
   int caseNo = 0;     // its number
   Mode mode = Mode::None;
+  Mode lineMode = Mode::None;  // the mode a word line met (it ends the mode)
   bool floor = false;
   bool caseList = false;
   bool combLines = false;  // factor lines of a combination: echoed by Stad_LComb
@@ -359,6 +369,7 @@ Step LoadReader::handle() {
   StadWord key1, key2;
   if (ITYPES(1) == kStadWord) {
     key1 = sv(WORDS(1));
+    lineMode = mode;
     mode = Mode::None;
     combLines = false;
     if (floor) {
@@ -433,10 +444,23 @@ Step LoadReader::command(std::string_view w1, std::string_view w2) {
   }
   // The end of the input is no load command.
   if (begins(w1, "FIN")) return Step::Next;
+  if (w1.starts_with('_') && lineMode != Mode::None && lineMode != Mode::Repeat) return groupLine();
   std::string a(trimRight(w1));
   if (a.empty()) a = "Ghost";
   else if (a.size() < 10) a.resize(10, ' ');
-  toBoth(R"(" *** Warning:  " A " Load NOT implemented")", {a});
+  toBothAtLine(R"(A " Load NOT implemented")", {a});
+  return Step::Next;
+}
+
+// A load line of the joint, member or element block led by a group name
+// (_COLS UNI GX 2): groups are not read in load lines, so it loads nothing;
+// it is told, and the block's numbered lines after it are read as before.
+Step LoadReader::groupLine() {
+  mode = lineMode;
+  const std::string_view whole = records != nullptr ? records->longItem(1) : "";
+  const std::string name(whole.empty() ? trimRight(sv(WORDS(1))) : whole);
+  toBoth(R"(" *** Warning:  load line" I7 " loads nothing: it names the group " A ", and load lines are read by number only")",
+         {line, name});
   return Step::Next;
 }
 
@@ -446,8 +470,8 @@ bool LoadReader::openCase() {
   nearestInt(RVALS(2), number);  // an integer item always fits
   c = ++opened;
   if (c > NLDCS) {
-    writeFmt(LPU, R"(" *** Warning:  no room for load case" I10 ": room for" I5 " cases; decoding ends here")",
-             {number, NLDCS});
+    stadWarning(LPU, line, R"("no room for load case" I10 ": room for" I5 " cases; decoding ends here")",
+                {number, NLDCS});
     return false;
   }
   caseNo = number;

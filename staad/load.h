@@ -7,12 +7,14 @@
 // DECODE reads every LOADING block: case numbers and titles, JOINT /
 // MEMBER / ELEMENT / FLOOR LOAD lines, SELFWEIGHT, REPEAT LOAD and UNIT
 // lines, warning of every other command (FINISH, the end of the input,
-// excepted) and of every data line that loads nothing, and of a SELFWEIGHT
-// line of an element list (the weight goes to every element).  Every REPEAT
-// LOAD pair whose case is found adds that case, factored, to the case's own
-// loads, in the same REPEAT LOAD or a later one, before or after the case's
-// own lines.  Member loads in a member's own axes take its BETA angle, read
-// again from the BETA lines.  A value,
+// excepted) and of every data line that loads nothing (a load line led by
+// a group name among them: the lines of its block after it are read), and
+// of a SELFWEIGHT line of an element list (the weight goes to every
+// element); each warning names its line.  Every REPEAT LOAD pair whose case
+// is found adds that case, factored, to the case's own loads, in the same
+// REPEAT LOAD or a later one, before or after the case's own lines.  Member
+// loads in a member's own axes take its BETA angle, read again from the
+// BETA lines.  A value,
 // distance, range, factor or case number that does not read as a number,
 // or that is missing, fails naming the token and the line.  Each ";" record
 // is read as a line of its own.  It ends with the list of the cases decoded
@@ -22,8 +24,10 @@
 // lines of the routine that failed and lowers IERR by 1.
 //
 // Stad_LComb writes each LOAD COMBINATION block to the log LPU, quoted, with
-// its case and factor pairs, one group per ";" record; it stores nothing,
-// and runs whether loads are decoded or not (DECODE is not used).
+// its case and factor pairs, one group per ";" record; a pair whose case
+// number or factor does not read as a number is warned, naming the token and
+// the line, and not echoed.  It stores nothing, and runs whether loads are
+// decoded or not (DECODE is not used).
 //
 // Both read the STAAD file on LRUSTD from the top, and do nothing when
 // LRUSTD < 1.  LTO is the terminal.

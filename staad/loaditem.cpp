@@ -91,6 +91,39 @@ bool addFinite(RealView A, std::int64_t K, double V, std::string_view ROUTINE, i
   return true;
 }
 
+// The degree of freedom 1 .. 6 that item K names (FX FY FZ MX MY MZ by its
+// first two letters), 0 for a number, any other word or no item K.
+int jointDof(IntView ITYPES, TextArray WORDS, int M, int K) {
+  constexpr std::string_view kDofs[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
+  if (K > M || ITYPES(K) != kStadWord) return 0;
+  const std::string_view w = sv(WORDS(K)).substr(0, 2);
+  for (int d = 0; d < 6; ++d)
+    if (w == kDofs[d]) return d + 1;
+  return 0;
+}
+
+// Item K of a joint-load line stands where a degree of freedom belongs and
+// is none: told, naming it and the line.  Returns the item the line goes on
+// at.
+int passedOver(IntView ITYPES, RealView RVALS, TextArray WORDS, int M, int K,
+               const LoadLongItems& LONG, int LPU) {
+  const int line = stadLineNumber();
+  if (ITYPES(K) != kStadWord) {
+    stadWarning(LPU, line, R"("joint-load number" 1PE13.5 " stands where FX, FY, FZ, MX, MY or MZ belongs: it is not read")",
+                {RVALS(K)});
+    return K + 1;
+  }
+  const std::string_view word = LONG(K).empty() ? trimRight(sv(WORDS(K))) : LONG(K);
+  if (K < M && jointDof(ITYPES, WORDS, M, K + 1) == 0) {
+    stadWarning(LPU, line, R"("joint-load word " A " is no degree of freedom FX, FY, FZ, MX, MY or MZ: it and its value are not read")",
+                {word});
+    return K + 2;
+  }
+  stadWarning(LPU, line, R"("joint-load word " A " is no degree of freedom FX, FY, FZ, MX, MY or MZ: it is not read")",
+              {word});
+  return K + 1;
+}
+
 }  // namespace
 
 void Stad_NodeLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MNPEX, int NNP, int M,
@@ -100,17 +133,20 @@ void Stad_NodeLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MNPEX, int 
   if (M < 2) return tooFew(LPU, kName, "JOINT LOAD", CASENO, IERR);
   double LF = 1.0, FF = 1.0, TF = 1.0;
   STAD_UNITFAC(UNITS, LF, FF, TF);
-  constexpr std::string_view kDofs[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
   const std::int64_t base = block(C, 6 * static_cast<std::int64_t>(NNP));
-  for (int j = 1; 2 * j - 1 <= M; ++j) {
-    if (ITYPES(2 * j - 1) != kStadWord) return;
-    const std::string_view w = sv(WORDS(2 * j - 1)).substr(0, 2);
-    int dof = 0;
-    for (int d = 0; d < 6; ++d)
-      if (w == kDofs[d]) dof = d + 1;
-    if (dof == 0) return;
+  // Item P is where a degree of freedom belongs.  What stands there and is
+  // none is passed over with a warning, and the line goes on after it: a
+  // word with the item after it (its value) unless that is a degree of
+  // freedom, a number alone.
+  for (int p = 1; p <= M;) {
+    const int dof = jointDof(ITYPES, WORDS, M, p);
+    if (dof == 0) {
+      p = passedOver(ITYPES, RVALS, WORDS, M, p, LONG, LPU);
+      continue;
+    }
     double v = 0.0;
-    if (!number(2 * j, M, ITYPES, RVALS, WORDS, v, kName, LONG, LPU, IERR)) return;
+    if (!number(p + 1, M, ITYPES, RVALS, WORDS, v, kName, LONG, LPU, IERR)) return;
+    p += 2;
     v *= FF;
     if (dof >= 4) v *= LF;
     if (!stadFinite(v, kName, LPU, IERR)) return;

@@ -46,8 +46,11 @@ struct LoadLongItems {
 };
 
 // Joint loads: pairs of a degree-of-freedom word (FX FY FZ MX MY MZ) and a
-// value; the first other word, or a number where a word belongs, ends the
-// line without a message.  A degree of freedom without its value fails.
+// value.  Any other word where a degree of freedom belongs is warned, naming
+// it and the line, and passed over with its value (the item after it,
+// unless that is a degree of freedom); a number there is warned and passed
+// over alone; the line goes on with the next pair.  A degree of freedom
+// without its value fails.
 void Stad_NodeLoad(int C, int CASENO, IntView IDS, int NIDS, IntView MNPEX, int NNP, int M,
                    IntView ITYPES, RealView RVALS, TextArray WORDS, const StadUnits& UNITS,
                    RealView CONLOA, int LPU, int& IERR, const IdIndex* INDEX = nullptr, LoadLongItems LONG = {});

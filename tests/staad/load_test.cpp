@@ -230,14 +230,18 @@ TEST(LoadLines, CommandsAndLinesThatLoadNothing) {
     double fx;  // case 1, joint 1
   };
   const std::vector<Case> cases = {
-      {"LOAD 1\nJOINT LOAD\n1 FX 10\nPERFORM ANALYSIS", " *** Warning:  PERFORM    Load NOT implemented",
+      {"LOAD 1\nJOINT LOAD\n1 FX 10\nPERFORM ANALYSIS",
+       " *** Warning:  PERFORM    Load NOT implemented\n   At line      5 of the STAAD file",
        10000},
       {"LOAD 1\nJOINT LOAD\n1 FX 10\nUNIT METER KN\n1 FX 10\n1 FX 10",
        " *** Warning:  data lines from line      6 on skipped: no load command above them", 10000},
+      // A load line led by a group loads nothing; its block reads on.
       {"LOAD 1\nMEMBER LOAD\n_BEAMS UNI GY -5\n1 UNI GY -5",
-       " *** Warning:  _BEAMS     Load NOT implemented", 0},
-      {"LOAD 1\nMEMBER LOAD\n_BEAMS UNI GY -5\n1 UNI GY -5",
-       " *** Warning:  data lines from line      5 on skipped", 0},
+       " *** Warning:  load line      4 loads nothing: it names the group _BEAMS", 0},
+      {"LOAD 1\nJOINT LOAD\n_BASE FX 5\n1 FX 10",
+       " *** Warning:  load line      4 loads nothing: it names the group _BASE", 10000},
+      {"LOAD 1\n_BEAMS UNI GY -5\n1 UNI GY -5",
+       " *** Warning:  _BEAMS     Load NOT implemented\n   At line      3 of the STAAD file", 0},
       {"LOAD R1 LOADTYPE Dead\nSELFWEIGHT Y -1\nJOINT LOAD\n1 FX 10\nFLOOR LOAD\nFLOAD 1 GY\nLOAD 1",
        " *** Warning:  load lines from line      3 on ignored: no load case open", 0},
       {"LOAD R1 LOADTYPE Dead\nSELFWEIGHT Y -1\nJOINT LOAD\n1 FX 10\nLOAD 1",
@@ -261,6 +265,15 @@ TEST(LoadLines, CommandsAndLinesThatLoadNothing) {
   LoadRun ref("STAAD SPACE\nLOAD R1\nJOINT LOAD\n1 FX 10\n2 FX 10\nLOAD 1\nFINISH\n");
   EXPECT_EQ(ref.load(), 0);
   for (int n = 1; n <= ref.NNP(); ++n) EXPECT_EQ(ref.con(1, n, 1), 0);
+}
+
+TEST(LoadLines, TheMemberLinesAfterALineLedByAGroupAreRead) {
+  for (const char* lines : {"_BEAMS UNI GY -5\n1 UNI GY -5", "_BEAMS UNI GY -5; 1 UNI GY -5"}) {
+    LoadRun run(std::string("STAAD SPACE\nLOAD 1\nMEMBER LOAD\n") + lines + "\nFINISH\n");
+    EXPECT_EQ(run.load(), 0) << lines << run.files.log();
+    EXPECT_DOUBLE_EQ(run.dis(1, 1, 2), -5000) << lines;
+    EXPECT_DOUBLE_EQ(run.dis(1, 1, 5), -5000) << lines;
+  }
 }
 
 TEST(LoadLines, EachRecordIsALineOfItsOwn) {

@@ -30,7 +30,11 @@ TEST(JointLoad, ComponentsUnitsAndPairs) {
   const std::vector<Case> cases = {
       {"JOINT LOAD\n1 2 FX 10 MZ 5", 10000, 5000, 0, 10000},
       {"JOINT LOAD\n1 2 FX 10 MZ 5\n1 2 FX 10 MZ 5", 20000, 10000, 0, 20000},
-      {"JOINT LOAD\n1 FX 10 QQ 3 FY 2", 10000, 0, 0, 0},  // QQ ends the line
+      // What is no degree of freedom is passed over (warned), the line read on.
+      {"JOINT LOAD\n1 FX 10 QQ 3 FY 2", 10000, 0, 2000, 0},
+      {"JOINT LOAD\n1 FX 10 QQ FY 2", 10000, 0, 2000, 0},
+      {"JOINT LOAD\n1 FX 10 QQ 1O MZ 5", 10000, 5000, 0, 0},
+      {"JOINT LOAD\n1 FX 10 7 FY 2 8", 10000, 0, 2000, 0},
       {"JOINT LOAD\n1 TO 2 FY -3", 0, 0, -3000, 0},
       {"UNIT FEET KIP\nJOINT LOAD\n1 FX 1 MZ 1", 4448.2216152605, 4448.2216152605 * 0.3048, 0, 0},
       {"UNIT MMS NEWTON\nJOINT LOAD\n1 MZ 1000", 0, 1, 0, 0},
