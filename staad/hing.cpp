@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "store/model.h"
@@ -48,10 +49,25 @@ bool isHeader(IntView ITYPES, TextArray WORDS) {
          sv(WORDS(1)).substr(0, 3) == "MEM" && sv(WORDS(2)).substr(0, 3) == "REL";
 }
 
+// What a release line gives after its end word that writes no release,
+// told once for the line: partial moment releases with their factors.
+struct PassedOver {
+  std::string partial;  // the words, as the line gives them
+};
+
+void addWord(std::string& list, std::string_view w) {
+  if (!list.empty()) list += ' ';
+  list += trimRight(w);
+}
+
+// A partial moment release: its factor of the moments is kept by no hinge.
+bool partialWord(std::string_view w) { return w == "MP" || w == "MPY" || w == "MPZ"; }
+
 // The end word of a release line (item K, 0 when there is none) and the
-// code of the directions named after it.  Other words (partial releases,
-// springs) and numbers after the end word are passed over.
-int releaseCode(int n, IntView ITYPES, TextArray WORDS, int& k, Ends& ends) {
+// code of the directions named after it.  A partial release, with the
+// number after it (its factor), goes to PASSED; other words and numbers
+// after the end word are passed over.
+int releaseCode(int n, IntView ITYPES, TextArray WORDS, int& k, Ends& ends, PassedOver& passed) {
   k = 0;
   for (int i = 1; i <= n && k == 0; ++i) {
     if (ITYPES(i) != kStadWord) continue;
@@ -60,15 +76,30 @@ int releaseCode(int n, IntView ITYPES, TextArray WORDS, int& k, Ends& ends) {
   }
   static constexpr std::string_view kDir[6] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
   std::array<std::int32_t, 6> digit = {1, 1, 1, 1, 1, 1};
+  auto isNumber = [&](int i) { return ITYPES(i) == kStadInt || ITYPES(i) == kStadReal; };
   for (int i = k + 1; k > 0 && i <= n; ++i) {
     if (ITYPES(i) != kStadWord) continue;
-    const std::string_view w = sv(WORDS(i)).substr(0, 2);
+    const std::string_view word = trimRight(sv(WORDS(i)));
+    if (partialWord(word)) {
+      addWord(passed.partial, word);
+      if (i < n && isNumber(i + 1)) ++i;
+      continue;
+    }
+    const std::string_view w = word.substr(0, 2);
     for (int d = 0; d < 6; ++d)
       if (w == kDir[d]) digit[static_cast<std::size_t>(d)] = 0;
   }
   int code = 0, ndig = 6;
   DIGCOD(IntView(digit.data(), 6), code, 1, ndig);
   return code;
+}
+
+// What the line passed over, one warning for each kind.
+void tellPassedOver(const PassedOver& passed, int LPU) {
+  const int line = stadLineNumber();
+  if (!passed.partial.empty())
+    stadWarning(LPU, line, R"("partial moment release " A " is not converted: it writes no hinge")",
+                {passed.partial});
 }
 
 // Gives CODE to the named ends of the listed elements; false, with the
@@ -200,7 +231,8 @@ bool ReleaseReader::readLine(int N, StadTokens& TOK, const IdIndex& INDEX) {
   const TextArray WORDS = TOK.WORDS();
   int k = 0;
   Ends ends = Ends::None;
-  const int code = releaseCode(N, ITYPES, WORDS, k, ends);
+  PassedOver passed;
+  const int code = releaseCode(N, ITYPES, WORDS, k, ends, passed);
   if (k == 0) {
     writeFmt(LPU_, R"(/ / "   Error during read of *MEMBER RELEASE*  input: " / )"
                    R"("   No START, END or BOTH on the release line")");
@@ -226,6 +258,7 @@ bool ReleaseReader::readLine(int N, StadTokens& TOK, const IdIndex& INDEX) {
     IERR_ -= 1;
     return false;
   }
+  tellPassedOver(passed, LPU_);
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "sections/profile.h"
 #include "sections/userprof.h"
@@ -315,9 +317,11 @@ bool formNumbersRead(std::string_view STANDARD, StadTokens& tok, int n, int k,
   };
   const std::string_view form = sv(WORDS(k));
   if (begins(form, "TAPE")) {
-    // A form too short for its dimensions is refused by its routine.
+    // A form too short for its dimensions is refused by its routine.  The
+    // end depth and the bottom flange are read too: to tell whether the
+    // profile tapers.
     if (n - k + 1 < 6) return true;
-    for (const int j : {2, 3, 5, 6})
+    for (int j = 2; j <= std::min(8, n - k + 1); ++j)
       if (!number(k + j - 1)) return false;
     return true;
   }
@@ -331,6 +335,66 @@ bool formNumbersRead(std::string_view STANDARD, StadTokens& tok, int n, int k,
   if (begins(shape, "TUB")) return valuesAfter(k + 3, {"TH", "WT", "DT"});
   if (begins(shape, "PIP")) return valuesAfter(k + 3, {"OD", "ID"});
   return true;
+}
+
+// The words of items ITEMS joined by blanks, as the line gives them.
+std::string joined(const std::vector<int>& ITEMS, TextArray WORDS, const StadRecords& records) {
+  std::string s;
+  for (const int i : ITEMS) {
+    if (!s.empty()) s += ' ';
+    const std::string_view whole = records.longItem(i);
+    s += whole.empty() ? trimRight(sv(WORDS(i))) : whole;
+  }
+  return s;
+}
+
+// What a TAPERED or PRISMATIC form whose kind word is item K gives and its
+// section does not hold is told, once for the line: the section keeps the
+// shapes of the geometry list.  A tapered I-profile is the profile of its
+// start depth and top flange; a tee or a trapezoid (YB, ZB without AX,
+// which would make them the distances to the fibres) is the rectangle
+// YD x ZD.
+void simplifiedForm(StadTokens& tok, int n, int k, const StadRecords& records, int LPU) {
+  const IntView ITYPES = tok.ITYPES();
+  const RealView RVALS = tok.RVALS();
+  const TextArray WORDS = tok.WORDS();
+  const std::string_view form = sv(WORDS(k));
+  const int line = stadLineNumber();
+  if (begins(form, "TAPE")) {
+    const int count = n - k + 1;
+    if (count < 6) return;
+    auto value = [&](int j) { return RVALS(k + j - 1); };
+    const bool tapers = value(4) != value(2) || (count >= 7 && value(7) != value(5)) ||
+                        (count >= 8 && value(8) != value(6));
+    if (tapers)
+      stadWarning(LPU, line,
+                  R"("TAPERED with another end depth or bottom flange: written as the I-profile )"
+                  R"(of its start depth and top flange")");
+    return;
+  }
+  if (!begins(form, "PR")) return;
+  const int count = n - k;
+  auto key = [&](std::string_view KEY) {
+    return STAD_KEYVAL(KEY, count, ITYPES.from(k + 1), RVALS.from(k + 1), tok.WORDS(k + 1));
+  };
+  if (key("AX") > 0.0) return;
+  std::vector<int> shape;
+  for (const std::string_view KEY : {"YB", "ZB"}) {
+    for (int i = k + 1; i < n; ++i) {
+      if (ITYPES(i) != kStadWord || !begins(sv(WORDS(i)), KEY)) continue;
+      if (ITYPES(i + 1) != kStadWord) shape.push_back(i);
+      break;
+    }
+  }
+  if (shape.empty()) return;
+  const std::string words = joined(shape, WORDS, records);
+  if (key("YD") > 0.0 && key("ZD") > 0.0) {
+    stadWarning(LPU, line,
+                R"("PRISMATIC " A " (a tee or a trapezoid): written as the rectangle YD x ZD")",
+                {words});
+  } else {
+    stadWarning(LPU, line, R"("PRISMATIC " A " (a tee or a trapezoid) is not read")", {words});
+  }
 }
 
 // One property line (a record of N items in TOK, read through RECORDS), led
@@ -388,6 +452,7 @@ bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const 
     Stad_MembProf(P.NGE, P.MEXGEO, P.TCRGEO, P.MGETYP, P.MXGEPR, P.MXGEOS, P.MELGEO, P.nUsrGeo,
                   P.MUSRGE, P.MxMUSRGE, P.LIST, nlist, P.MELEX, P.NEL, standard, kind, units,
                   count, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k), LPU, ierr, &P.lookup);
+    if (ierr == 0 && (two == "TA" || two == "PR")) simplifiedForm(tok, n, k, records, LPU);
   } else {
     Stad_ElemProp(P.NGE, P.MEXGEO, P.TCRGEO, P.MGETYP, P.MXGEPR, P.MXGEOS, P.MELGEO, P.nUsrGeo,
                   P.MUSRGE, P.MxMUSRGE, P.LIST, nlist, P.MELEX, P.NEL, standard, kind, units,

@@ -240,13 +240,14 @@ TEST(Properties, DimensionsThatDoNotReadAreRefused) {
       {"1 TO 3 PRIS YD ZD 1", "   Not a number: ZD"},
       {"1 TO 3 TAPERED 0.5 O.01 0.4 0.2 0.02", "   Not a number: O.01"},
       {"1 TO 3 TAPERED 0.5 0.01 0.4 0.2 1,5", "   Not a number: 1,5"},
+      // The end depth and the bottom flange are read: whether it tapers is told.
+      {"1 TO 3 TAPERED 0.5 0.01 X 0.2 0.02", "   Not a number: X"},
+      {"1 TO 3 TAPERED 0.5 0.01 0.5 0.2 0.02 0.2 O.02", "   Not a number: O.02"},
       {"1 TO 3 TABLE ST TUB TH 0.01 WT 0.2 DT", "   A number is missing"},
       {"1 TO 3 TABLE ST PIP OD 0.3O ID 0.2", "   Not a number: 0.3O"},
       {"1 TO 3 TABLE ST PIP OD 0.3 ID 0.123456789012345678O", "   Not a number: 0.123456789012345678O"},
-      // Only the first word of a key is read, and TAPERED's third value is
-      // not read.
+      // Only the first word of a key is read.
       {"1 TO 3 PRIS YD 1 YD X", nullptr},
-      {"1 TO 3 TAPERED 0.5 0.01 X 0.2 0.02", nullptr},
       // ST, TH and EN are read by British forms only.
       {"1 TO 3 PRIS YD 1 TH X", nullptr},
   };
