@@ -289,6 +289,12 @@ bool sectionNameRead(const PropPasses& P, StadTokens& tok, int n, int k,
   return false;
 }
 
+// The keywords of a PRISMATIC form, each read by its first two letters;
+// a pipe by its outer diameter and wall, British forms only.
+constexpr std::array<std::string_view, 10> kPrismaticKeys = {"AX", "IX", "IY", "IZ", "AY",
+                                                             "AZ", "YD", "ZD", "YB", "ZB"};
+constexpr std::array<std::string_view, 3> kPipeKeys = {"ST", "TH", "EN"};
+
 // The numbers of a TABLE, TAPERED or PRISMATIC form whose kind word is
 // item K of the record of N items: TAPERED its four dimensions read, and
 // PRISMATIC, TUB and PIP the value after each keyword they read (the first
@@ -305,7 +311,7 @@ bool formNumbersRead(std::string_view STANDARD, StadTokens& tok, int n, int k,
     return stadNumberItem(i, n, ITYPES, tok.RVALS(), WORDS, v, "Stad_MembProf", LPU, ierr,
                           records.longItem(i));
   };
-  auto valuesAfter = [&](int from, std::initializer_list<std::string_view> keys) {
+  auto valuesAfter = [&](int from, std::span<const std::string_view> keys) {
     for (const std::string_view key : keys) {
       for (int i = from; i <= n; ++i) {
         if (ITYPES(i) != kStadWord || !begins(sv(WORDS(i)), key)) continue;
@@ -326,14 +332,14 @@ bool formNumbersRead(std::string_view STANDARD, StadTokens& tok, int n, int k,
     return true;
   }
   if (begins(form, "PR")) {
-    if (!valuesAfter(k + 1, {"AX", "IX", "IY", "IZ", "AY", "AZ", "YD", "ZD", "YB", "ZB"}))
-      return false;
-    return !begins(STANDARD, "BRI") || valuesAfter(k + 1, {"ST", "TH", "EN"});
+    if (!valuesAfter(k + 1, kPrismaticKeys)) return false;
+    return !begins(STANDARD, "BRI") || valuesAfter(k + 1, kPipeKeys);
   }
   if (!begins(form, "TAB") || n - k + 1 <= 3 || ITYPES(k + 2) != kStadWord) return true;
   const std::string_view shape = sv(WORDS(k + 2));
-  if (begins(shape, "TUB")) return valuesAfter(k + 3, {"TH", "WT", "DT"});
-  if (begins(shape, "PIP")) return valuesAfter(k + 3, {"OD", "ID"});
+  static constexpr std::string_view kTube[] = {"TH", "WT", "DT"}, kPipe[] = {"OD", "ID"};
+  if (begins(shape, "TUB")) return valuesAfter(k + 3, kTube);
+  if (begins(shape, "PIP")) return valuesAfter(k + 3, kPipe);
   return true;
 }
 
@@ -346,6 +352,39 @@ std::string joined(const std::vector<int>& ITEMS, TextArray WORDS, const StadRec
     s += whole.empty() ? trimRight(sv(WORDS(i))) : whole;
   }
   return s;
+}
+
+// The words of a PRISMATIC form whose kind word is item K that its
+// section is not read from are told, once for the line each way: a word
+// that is no keyword of the form, and a keyword given again (its first
+// value is read).  The section is written from what is read.
+void prismaticWords(std::string_view STANDARD, StadTokens& tok, int n, int k,
+                    const StadRecords& records, int LPU) {
+  const IntView ITYPES = tok.ITYPES();
+  const TextArray WORDS = tok.WORDS();
+  std::vector<std::string_view> keys(kPrismaticKeys.begin(), kPrismaticKeys.end());
+  if (begins(STANDARD, "BRI")) keys.insert(keys.end(), kPipeKeys.begin(), kPipeKeys.end());
+  std::vector<int> seen(keys.size(), 0);  // times each keyword stands
+  std::vector<int> unknown, twice;
+  for (int i = k + 1; i <= n; ++i) {
+    if (ITYPES(i) != kStadWord) continue;
+    const std::string_view w = sv(WORDS(i));
+    const auto key = std::find_if(keys.begin(), keys.end(), [&](auto KEY) { return begins(w, KEY); });
+    if (key == keys.end()) {
+      unknown.push_back(i);
+      continue;
+    }
+    if (++seen[static_cast<std::size_t>(key - keys.begin())] == 2) twice.push_back(i);
+  }
+  const int line = stadLineNumber();
+  if (!unknown.empty())
+    stadWarning(LPU, line,
+                R"("PRISMATIC word " A " is no section keyword: the section is written from the )"
+                R"(keywords read")",
+                {joined(unknown, WORDS, records)});
+  if (!twice.empty())
+    stadWarning(LPU, line, R"("PRISMATIC " A " given again: the first value is read")",
+                {joined(twice, WORDS, records)});
 }
 
 // What a TAPERED or PRISMATIC form whose kind word is item K gives and its
@@ -448,6 +487,7 @@ bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const 
   if (members && (two == "TA" || two == "PR") &&
       !formNumbersRead(standard.view(), tok, n, k, records, LPU))
     return false;
+  if (members && two == "PR") prismaticWords(standard.view(), tok, n, k, records, LPU);
   if (members) {
     Stad_MembProf(P.NGE, P.MEXGEO, P.TCRGEO, P.MGETYP, P.MXGEPR, P.MXGEOS, P.MELGEO, P.nUsrGeo,
                   P.MUSRGE, P.MxMUSRGE, P.LIST, nlist, P.MELEX, P.NEL, standard, kind, units,
