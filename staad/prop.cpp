@@ -296,7 +296,7 @@ constexpr std::array<std::string_view, 10> kPrismaticKeys = {"AX", "IX", "IY", "
 constexpr std::array<std::string_view, 3> kPipeKeys = {"ST", "TH", "EN"};
 
 // The numbers of a TABLE, TAPERED or PRISMATIC form whose kind word is
-// item K of the record of N items: TAPERED its four dimensions read, and
+// item K of the record of N items: TAPERED its dimensions, and
 // PRISMATIC, TUB and PIP the value after each keyword they read (the first
 // word that begins with it, as the form routines take it).  A word there,
 // or nothing, is refused, naming it and the line; the routines would take
