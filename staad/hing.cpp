@@ -7,8 +7,10 @@
 #include "staad/hing.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "store/model.h"
@@ -18,6 +20,7 @@
 #include "store/ar.h"
 #include "store/str.h"
 #include "support/chars.h"
+#include "support/convert.h"
 #include "support/fi.h"
 #include "support/format.h"
 #include "support/vec.h"
@@ -48,27 +51,111 @@ bool isHeader(IntView ITYPES, TextArray WORDS) {
          sv(WORDS(1)).substr(0, 3) == "MEM" && sv(WORDS(2)).substr(0, 3) == "REL";
 }
 
+// What a release line gives after its end word that writes no release,
+// told once for the line: partial moment releases with their factors,
+// springs with their values, words the reader does not know and numbers
+// that no word takes.
+struct PassedOver {
+  std::string partial, springs, unknown;  // the words, as the line gives them
+  bool number = false;
+};
+
+void addWord(std::string& list, std::string_view w) {
+  if (!list.empty()) list += ' ';
+  list += w;
+}
+
+// A partial moment release: its factor of the moments is kept by no hinge.
+bool partialWord(std::string_view w) { return w == "MP" || w == "MPY" || w == "MPZ"; }
+
+bool springWord(std::string_view w) {
+  static constexpr std::string_view kSprings[] = {"KFX", "KFY", "KFZ", "KMX", "KMY", "KMZ"};
+  for (const std::string_view k : kSprings)
+    if (w == k) return true;
+  return false;
+}
+
+// The direction a release word names by its first two letters: 1 to 6 for
+// FX, FY, FZ, MX, MY, MZ; 0 for none.
+int direction(std::string_view w) {
+  static constexpr std::string_view kDir[6] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
+  for (int d = 0; d < 6; ++d)
+    if (w.substr(0, 2) == kDir[d]) return d + 1;
+  return 0;
+}
+
+// A release line begins with a member number: an integer, or a real that
+// is a whole number (2.0 is member 2).
+bool memberFirst(IntView ITYPES, RealView RVALS) {
+  int id = 0;
+  return ITYPES(1) == kStadInt ||
+         (ITYPES(1) == kStadReal && std::trunc(RVALS(1)) == RVALS(1) && nearestInt(RVALS(1), id));
+}
+
+// A record of N items led by a word that has the form of a release line:
+// the word, numbers or TO ranges, then a START, END or BOTH word (the word
+// stands where the member list does: a group name, or a word mistyped).
+// A word that heads a block is a command, told by the readers of commands.
+bool releaseForm(int n, IntView ITYPES, TextArray WORDS) {
+  if (stadHeadsBlock(sv(WORDS(1)))) return false;
+  for (int i = 2; i <= n; ++i) {
+    if (ITYPES(i) != kStadWord) continue;
+    const std::string_view w = sv(WORDS(i));
+    if (endWord(w) != Ends::None) return true;
+    if (trimRight(w) != "TO") return false;
+  }
+  return false;
+}
+
 // The end word of a release line (item K, 0 when there is none) and the
-// code of the directions named after it.  Other words (partial releases,
-// springs) and numbers after the end word are passed over.
-int releaseCode(int n, IntView ITYPES, TextArray WORDS, int& k, Ends& ends) {
+// code of the directions named after it.  What else stands after the end
+// word goes to PASSED: a partial release or a spring with the number after
+// it (its factor or value), any other word, and a number no word takes.
+// RECORDS gives the whole text of a word longer than its slot.
+int releaseCode(int n, IntView ITYPES, TextArray WORDS, const StadRecords& RECORDS, int& k,
+                Ends& ends, PassedOver& passed) {
   k = 0;
   for (int i = 1; i <= n && k == 0; ++i) {
     if (ITYPES(i) != kStadWord) continue;
     ends = endWord(sv(WORDS(i)));
     if (ends != Ends::None) k = i;
   }
-  static constexpr std::string_view kDir[6] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
   std::array<std::int32_t, 6> digit = {1, 1, 1, 1, 1, 1};
+  auto isNumber = [&](int i) { return ITYPES(i) == kStadInt || ITYPES(i) == kStadReal; };
   for (int i = k + 1; k > 0 && i <= n; ++i) {
+    if (isNumber(i)) passed.number = true;
     if (ITYPES(i) != kStadWord) continue;
-    const std::string_view w = sv(WORDS(i)).substr(0, 2);
-    for (int d = 0; d < 6; ++d)
-      if (w == kDir[d]) digit[static_cast<std::size_t>(d)] = 0;
+    const std::string_view word = trimRight(sv(WORDS(i)));
+    if (const int d = direction(word); d > 0) {
+      digit[static_cast<std::size_t>(d - 1)] = 0;
+      continue;
+    }
+    const bool partial = partialWord(word);
+    if (partial || springWord(word)) {
+      addWord(partial ? passed.partial : passed.springs, word);
+      if (i < n && isNumber(i + 1)) ++i;
+      continue;
+    }
+    const std::string_view whole = RECORDS.longItem(i);
+    addWord(passed.unknown, whole.empty() ? word : whole);
   }
   int code = 0, ndig = 6;
   DIGCOD(IntView(digit.data(), 6), code, 1, ndig);
   return code;
+}
+
+// What the line passed over, one warning for each kind.
+void tellPassedOver(const PassedOver& passed, int LPU) {
+  const int line = stadLineNumber();
+  if (!passed.partial.empty())
+    stadWarning(LPU, line, R"("partial moment release " A " is not converted: it writes no hinge")",
+                {passed.partial});
+  if (!passed.springs.empty())
+    stadWarning(LPU, line, R"("member release spring " A " is not converted")", {passed.springs});
+  if (!passed.unknown.empty())
+    stadWarning(LPU, line, R"("member release word " A " is not read")", {passed.unknown});
+  if (passed.number)
+    stadWarning(LPU, line, R"("a number on the release line that no word takes is not read")");
 }
 
 // Gives CODE to the named ends of the listed elements; false, with the
@@ -121,7 +208,7 @@ class ReleaseReader {
   bool readBlock(StadRecords& RECORDS, StadTokens& TOK, const IdIndex& INDEX, int LRUSTD,
                  bool& END);
   // One release line of N items.
-  bool readLine(int N, StadTokens& TOK, const IdIndex& INDEX);
+  bool readLine(int N, StadTokens& TOK, const StadRecords& RECORDS, const IdIndex& INDEX);
 
   IntView IW_;
   int LPU_;
@@ -194,13 +281,15 @@ bool ReleaseReader::growList(std::int64_t NEED) {
   return true;
 }
 
-bool ReleaseReader::readLine(int N, StadTokens& TOK, const IdIndex& INDEX) {
+bool ReleaseReader::readLine(int N, StadTokens& TOK, const StadRecords& RECORDS,
+                             const IdIndex& INDEX) {
   const IntView ITYPES = TOK.ITYPES();
   const RealView RVALS = TOK.RVALS();
   const TextArray WORDS = TOK.WORDS();
   int k = 0;
   Ends ends = Ends::None;
-  const int code = releaseCode(N, ITYPES, WORDS, k, ends);
+  PassedOver passed;
+  const int code = releaseCode(N, ITYPES, WORDS, RECORDS, k, ends, passed);
   if (k == 0) {
     writeFmt(LPU_, R"(/ / "   Error during read of *MEMBER RELEASE*  input: " / )"
                    R"("   No START, END or BOTH on the release line")");
@@ -226,6 +315,7 @@ bool ReleaseReader::readLine(int N, StadTokens& TOK, const IdIndex& INDEX) {
     IERR_ -= 1;
     return false;
   }
+  tellPassedOver(passed, LPU_);
   return true;
 }
 
@@ -246,13 +336,32 @@ bool ReleaseReader::readBlock(StadRecords& RECORDS, StadTokens& TOK, const IdInd
       return false;
     }
     if (n == 0) continue;
-    if (n < 0 || ITYPES(1) != kStadInt) {
-      if (n >= 2 && isHeader(ITYPES, WORDS)) continue;
-      RECORDS.drop();
-      if (n > 0 && ITYPES(1) == kStadWord) END = !stadPassedOver(sv(WORDS(1)), LRUSTD, LPU_);
-      return true;
+    if (n > 0 && memberFirst(ITYPES, TOK.RVALS())) {
+      if (!readLine(n, TOK, RECORDS, INDEX)) return false;
+      continue;
     }
-    if (!readLine(n, TOK, INDEX)) return false;
+    if (n >= 2 && isHeader(ITYPES, WORDS)) continue;
+    RECORDS.drop();
+    if (n < 0) return true;
+    // A line of the block that it cannot read ends it: that line and the
+    // data lines after it, up to the next command, are told as skipped.
+    const int line = stadLineNumber();
+    if (ITYPES(1) == kStadReal) {
+      stadWarning(LPU_, line,
+                  R"("data lines from line" I7 " on skipped: a MEMBER RELEASE line begins with a )"
+                  R"(number that is no member number")",
+                  {line});
+    } else if (ITYPES(1) == kStadWord && releaseForm(n, ITYPES, WORDS)) {
+      const std::string_view whole = RECORDS.longItem(1);
+      stadWarning(LPU_, line,
+                  R"("data lines from line" I7 " on skipped: a MEMBER RELEASE line cannot begin )"
+                  R"(with " A)",
+                  {line, whole.empty() ? trimRight(sv(WORDS(1))) : whole});
+    } else if (ITYPES(1) == kStadWord) {
+      // The next command.
+      END = !stadPassedOver(sv(WORDS(1)), LRUSTD, LPU_);
+    }
+    return true;
   }
 }
 
@@ -272,6 +381,10 @@ void ReleaseReader::read(int LRUSTD, int LTO) {
     STAD_SEARCH("MEMBER", n1, "RELEASE", 3, units, "Forward", LRUSTD, LPU_, st_, LPU_);
     if (st_ != 0) return routineError();
     if (n1 == 0) break;
+    // The header is read again as the block's first line: a record behind
+    // its ";" is a release line.
+    if (stadBackspace(LRUSTD) != 0) return routineError();
+    records.drop();
     bool end = false;
     if (!readBlock(records, tok, index, LRUSTD, end)) return;
     if (end) break;

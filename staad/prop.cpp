@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "sections/profile.h"
 #include "sections/userprof.h"
@@ -287,8 +289,14 @@ bool sectionNameRead(const PropPasses& P, StadTokens& tok, int n, int k,
   return false;
 }
 
+// The keywords of a PRISMATIC form, each read by its first two letters;
+// a pipe by its outer diameter and wall, British forms only.
+constexpr std::array<std::string_view, 10> kPrismaticKeys = {"AX", "IX", "IY", "IZ", "AY",
+                                                             "AZ", "YD", "ZD", "YB", "ZB"};
+constexpr std::array<std::string_view, 3> kPipeKeys = {"ST", "TH", "EN"};
+
 // The numbers of a TABLE, TAPERED or PRISMATIC form whose kind word is
-// item K of the record of N items: TAPERED its four dimensions read, and
+// item K of the record of N items: TAPERED its dimensions, and
 // PRISMATIC, TUB and PIP the value after each keyword they read (the first
 // word that begins with it, as the form routines take it).  A word there,
 // or nothing, is refused, naming it and the line; the routines would take
@@ -303,7 +311,7 @@ bool formNumbersRead(std::string_view STANDARD, StadTokens& tok, int n, int k,
     return stadNumberItem(i, n, ITYPES, tok.RVALS(), WORDS, v, "Stad_MembProf", LPU, ierr,
                           records.longItem(i));
   };
-  auto valuesAfter = [&](int from, std::initializer_list<std::string_view> keys) {
+  auto valuesAfter = [&](int from, std::span<const std::string_view> keys) {
     for (const std::string_view key : keys) {
       for (int i = from; i <= n; ++i) {
         if (ITYPES(i) != kStadWord || !begins(sv(WORDS(i)), key)) continue;
@@ -315,22 +323,117 @@ bool formNumbersRead(std::string_view STANDARD, StadTokens& tok, int n, int k,
   };
   const std::string_view form = sv(WORDS(k));
   if (begins(form, "TAPE")) {
-    // A form too short for its dimensions is refused by its routine.
+    // A form too short for its dimensions is refused by its routine.  The
+    // end depth and the bottom flange are read too: to tell whether the
+    // profile tapers.
     if (n - k + 1 < 6) return true;
-    for (const int j : {2, 3, 5, 6})
+    for (int j = 2; j <= std::min(8, n - k + 1); ++j)
       if (!number(k + j - 1)) return false;
     return true;
   }
   if (begins(form, "PR")) {
-    if (!valuesAfter(k + 1, {"AX", "IX", "IY", "IZ", "AY", "AZ", "YD", "ZD", "YB", "ZB"}))
-      return false;
-    return !begins(STANDARD, "BRI") || valuesAfter(k + 1, {"ST", "TH", "EN"});
+    if (!valuesAfter(k + 1, kPrismaticKeys)) return false;
+    return !begins(STANDARD, "BRI") || valuesAfter(k + 1, kPipeKeys);
   }
   if (!begins(form, "TAB") || n - k + 1 <= 3 || ITYPES(k + 2) != kStadWord) return true;
   const std::string_view shape = sv(WORDS(k + 2));
-  if (begins(shape, "TUB")) return valuesAfter(k + 3, {"TH", "WT", "DT"});
-  if (begins(shape, "PIP")) return valuesAfter(k + 3, {"OD", "ID"});
+  static constexpr std::string_view kTube[] = {"TH", "WT", "DT"}, kPipe[] = {"OD", "ID"};
+  if (begins(shape, "TUB")) return valuesAfter(k + 3, kTube);
+  if (begins(shape, "PIP")) return valuesAfter(k + 3, kPipe);
   return true;
+}
+
+// The words of items ITEMS joined by blanks, as the line gives them.
+std::string joined(const std::vector<int>& ITEMS, TextArray WORDS, const StadRecords& records) {
+  std::string s;
+  for (const int i : ITEMS) {
+    if (!s.empty()) s += ' ';
+    const std::string_view whole = records.longItem(i);
+    s += whole.empty() ? trimRight(sv(WORDS(i))) : whole;
+  }
+  return s;
+}
+
+// The words of a PRISMATIC form whose kind word is item K that its
+// section is not read from are told, once for the line each way: a word
+// that is no keyword of the form, and a keyword given again (its first
+// value is read).  The section is written from what is read.
+void prismaticWords(std::string_view STANDARD, StadTokens& tok, int n, int k,
+                    const StadRecords& records, int LPU) {
+  const IntView ITYPES = tok.ITYPES();
+  const TextArray WORDS = tok.WORDS();
+  std::vector<std::string_view> keys(kPrismaticKeys.begin(), kPrismaticKeys.end());
+  if (begins(STANDARD, "BRI")) keys.insert(keys.end(), kPipeKeys.begin(), kPipeKeys.end());
+  std::vector<int> seen(keys.size(), 0);  // times each keyword stands
+  std::vector<int> unknown, twice;
+  for (int i = k + 1; i <= n; ++i) {
+    if (ITYPES(i) != kStadWord) continue;
+    const std::string_view w = sv(WORDS(i));
+    const auto key = std::find_if(keys.begin(), keys.end(), [&](auto KEY) { return begins(w, KEY); });
+    if (key == keys.end()) {
+      unknown.push_back(i);
+      continue;
+    }
+    if (++seen[static_cast<std::size_t>(key - keys.begin())] == 2) twice.push_back(i);
+  }
+  const int line = stadLineNumber();
+  if (!unknown.empty())
+    stadWarning(LPU, line,
+                R"("PRISMATIC word " A " is no section keyword: the section is written from the )"
+                R"(keywords read")",
+                {joined(unknown, WORDS, records)});
+  if (!twice.empty())
+    stadWarning(LPU, line, R"("PRISMATIC " A " given again: the first value is read")",
+                {joined(twice, WORDS, records)});
+}
+
+// What a TAPERED or PRISMATIC form whose kind word is item K gives and its
+// section does not hold is told, once for the line: the section keeps the
+// shapes of the geometry list.  A tapered I-profile is the profile of its
+// start depth and top flange; a tee or a trapezoid (YB, ZB without AX,
+// which would make them the distances to the fibres) is the rectangle
+// YD x ZD.
+void simplifiedForm(StadTokens& tok, int n, int k, const StadRecords& records, int LPU) {
+  const IntView ITYPES = tok.ITYPES();
+  const RealView RVALS = tok.RVALS();
+  const TextArray WORDS = tok.WORDS();
+  const std::string_view form = sv(WORDS(k));
+  const int line = stadLineNumber();
+  if (begins(form, "TAPE")) {
+    const int count = n - k + 1;
+    if (count < 6) return;
+    auto value = [&](int j) { return RVALS(k + j - 1); };
+    const bool tapers = value(4) != value(2) || (count >= 7 && value(7) != value(5)) ||
+                        (count >= 8 && value(8) != value(6));
+    if (tapers)
+      stadWarning(LPU, line,
+                  R"("TAPERED with another end depth or bottom flange: written as the I-profile )"
+                  R"(of its start depth and top flange")");
+    return;
+  }
+  if (!begins(form, "PR")) return;
+  const int count = n - k;
+  auto key = [&](std::string_view KEY) {
+    return STAD_KEYVAL(KEY, count, ITYPES.from(k + 1), RVALS.from(k + 1), tok.WORDS(k + 1));
+  };
+  if (key("AX") > 0.0) return;
+  std::vector<int> shape;
+  for (const std::string_view KEY : {"YB", "ZB"}) {
+    for (int i = k + 1; i < n; ++i) {
+      if (ITYPES(i) != kStadWord || !begins(sv(WORDS(i)), KEY)) continue;
+      if (ITYPES(i + 1) != kStadWord) shape.push_back(i);
+      break;
+    }
+  }
+  if (shape.empty()) return;
+  const std::string words = joined(shape, WORDS, records);
+  if (key("YD") > 0.0 && key("ZD") > 0.0) {
+    stadWarning(LPU, line,
+                R"("PRISMATIC " A " (a tee or a trapezoid): written as the rectangle YD x ZD")",
+                {words});
+  } else {
+    stadWarning(LPU, line, R"("PRISMATIC " A " (a tee or a trapezoid) is not read")", {words});
+  }
 }
 
 // One property line (a record of N items in TOK, read through RECORDS), led
@@ -384,10 +487,12 @@ bool propLine(PropPasses& P, bool members, const FixedText<16>& standard, const 
   if (members && (two == "TA" || two == "PR") &&
       !formNumbersRead(standard.view(), tok, n, k, records, LPU))
     return false;
+  if (members && two == "PR") prismaticWords(standard.view(), tok, n, k, records, LPU);
   if (members) {
     Stad_MembProf(P.NGE, P.MEXGEO, P.TCRGEO, P.MGETYP, P.MXGEPR, P.MXGEOS, P.MELGEO, P.nUsrGeo,
                   P.MUSRGE, P.MxMUSRGE, P.LIST, nlist, P.MELEX, P.NEL, standard, kind, units,
                   count, tok.ITYPES(k), tok.RVALS(k), tok.WORDS(k), LPU, ierr, &P.lookup);
+    if (ierr == 0 && (two == "TA" || two == "PR")) simplifiedForm(tok, n, k, records, LPU);
   } else {
     Stad_ElemProp(P.NGE, P.MEXGEO, P.TCRGEO, P.MGETYP, P.MXGEPR, P.MXGEOS, P.MELGEO, P.nUsrGeo,
                   P.MUSRGE, P.MxMUSRGE, P.LIST, nlist, P.MELEX, P.NEL, standard, kind, units,

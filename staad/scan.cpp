@@ -685,6 +685,8 @@ bool headsBlock(std::string_view WORD) {
 
 }  // namespace
 
+bool stadHeadsBlock(std::string_view WORD) { return headsBlock(WORD); }
+
 bool stadPassedOver(std::string_view FIRST, int LUN, int LPU) {
   // A REPEAT line may be a REPEAT LOAD: the load reader's.
   if (LUN < 1 || headsBlock(FIRST) || beginsWith(FIRST, "REP", 3)) return true;

@@ -184,6 +184,10 @@ void stadNameLine(int LPU);
 // COMPLETED run hides nothing.
 void stadWarning(int LPU, int LINE, std::string_view LAYOUT, std::initializer_list<FmtArg> ARGS = {});
 
+// True when a line whose first word is WORD heads a block that a reader
+// reads (or whose lines the MEMBER and ELEMENT readers account for).
+bool stadHeadsBlock(std::string_view WORD);
+
 // After a block that ended at a word line whose first word is FIRST: when
 // FIRST heads no block that a reader reads, the lines after it are read up
 // to the next data line (first item a number, or REPEAT) or line that heads

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,8 +27,22 @@ struct LogCase {
   std::vector<std::pair<const char*, std::string>> files = {};  // beside the model
 };
 
-// Runs every case in a fresh folder tagged TAG, the model as m.std.
-inline void expectLogs(std::span<const LogCase> cases, std::string_view tag) {
+// The lines of LOG that are warnings (" *** Warning" or "  *** Warning").
+inline std::size_t warningLines(std::string_view log) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < log.size();) {
+    const std::string_view line = log.substr(at);
+    if (line.starts_with(" *** Warning") || line.starts_with("  *** Warning")) ++count;
+    const std::size_t end = log.find('\n', at);
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  return count;
+}
+
+// Runs every case in a fresh folder tagged TAG, the model as m.std.  With
+// ONLY, the log holds no other warning than the case's lines.
+inline void expectLogs(std::span<const LogCase> cases, std::string_view tag, bool only = false) {
   for (const LogCase& c : cases) {
     const auto dir = freshDir(tag);
     writeFile(dir / "m.std", c.model);
@@ -40,6 +55,9 @@ inline void expectLogs(std::span<const LogCase> cases, std::string_view tag) {
     EXPECT_NE(log.find(block), std::string::npos) << c.what << "\n--- log:\n" << log;
     const bool failed = log.find(std::string(kFailedLine) + "\r\n") != std::string::npos;
     EXPECT_EQ(failed, c.status != 0) << c.what;
+    if (only) {
+      EXPECT_EQ(warningLines(log), warningLines(block)) << c.what << "\n--- log:\n" << log;
+    }
   }
 }
 

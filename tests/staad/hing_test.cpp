@@ -126,6 +126,17 @@ TEST(STAD_HING, CodesPerMemberEnd) {
        {111110, R, R, R, R, R, R, R}},
       {"a release record opens the next block", "MEMBER RELEASE\n1 START MZ; MEMBER RELEASE; 2 END MY",
        {111110, R, R, 111101, R, R, R, R}},
+      {"a record behind the header's ; is a release line", "MEMBER RELEASE; 2 END MZ\n3 START MY",
+       {R, R, R, 111110, 111101, R, R, R}},
+      {"a whole real is the member of that number", "MEMBER RELEASE\n2.0 END MZ\n3 START MY",
+       {R, R, R, 111110, 111101, R, R, R}},
+      {"a real that is no member number ends the block", "MEMBER RELEASE\n2.5 END MZ\n3 START MY",
+       {R, R, R, R, R, R, R, R}},
+      {"a word where the list stands ends the block", "MEMBER RELEASE\n1 END MZ\n_COLS END MZ\n3 START MY",
+       {R, 111110, R, R, R, R, R, R}},
+      {"words and numbers not known pass, the rest is read",
+       "MEMBER RELEASE\n1 START MY MQ 5 MZ\n2 END KMZ 3 FX MPY 0.5",
+       {111100, R, R, 11111, R, R, R, R}},
   };
   for (const Case& c : cases) {
     Releases r(model(c.body));

@@ -231,7 +231,8 @@ TEST(Properties, DimensionsThatDoNotReadAreRefused) {
   const std::string tail = "   At line     11 of the STAAD file\n\n  *** ERROR IN Stad_Elem\n\n";
   struct Case {
     const char* line;
-    const char* detail;  // nullptr: read
+    const char* detail;      // nullptr: read
+    const char* warned = "";  // the log of a line read
   };
   const Case cases[] = {
       {"1 TO 3 PRIS YD 1 ZD 0.2O", "   Not a number: 0.2O"},
@@ -240,22 +241,29 @@ TEST(Properties, DimensionsThatDoNotReadAreRefused) {
       {"1 TO 3 PRIS YD ZD 1", "   Not a number: ZD"},
       {"1 TO 3 TAPERED 0.5 O.01 0.4 0.2 0.02", "   Not a number: O.01"},
       {"1 TO 3 TAPERED 0.5 0.01 0.4 0.2 1,5", "   Not a number: 1,5"},
+      // The end depth and the bottom flange are read: whether it tapers is told.
+      {"1 TO 3 TAPERED 0.5 0.01 X 0.2 0.02", "   Not a number: X"},
+      {"1 TO 3 TAPERED 0.5 0.01 0.5 0.2 0.02 0.2 O.02", "   Not a number: O.02"},
       {"1 TO 3 TABLE ST TUB TH 0.01 WT 0.2 DT", "   A number is missing"},
       {"1 TO 3 TABLE ST PIP OD 0.3O ID 0.2", "   Not a number: 0.3O"},
       {"1 TO 3 TABLE ST PIP OD 0.3 ID 0.123456789012345678O", "   Not a number: 0.123456789012345678O"},
-      // Only the first word of a key is read, and TAPERED's third value is
-      // not read.
-      {"1 TO 3 PRIS YD 1 YD X", nullptr},
-      {"1 TO 3 TAPERED 0.5 0.01 X 0.2 0.02", nullptr},
+      // Only the first word of a key is read; what is passed over is told.
+      {"1 TO 3 PRIS YD 1 YD X", nullptr,
+       " *** Warning:  PRISMATIC word X is no section keyword: the section is written from the "
+       "keywords read\n   At line     11 of the STAAD file\n"
+       " *** Warning:  PRISMATIC YD given again: the first value is read\n"
+       "   At line     11 of the STAAD file\n"},
       // ST, TH and EN are read by British forms only.
-      {"1 TO 3 PRIS YD 1 TH X", nullptr},
+      {"1 TO 3 PRIS YD 1 TH X", nullptr,
+       " *** Warning:  PRISMATIC word TH X is no section keyword: the section is written from the "
+       "keywords read\n   At line     11 of the STAAD file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Properties run("MEMBER PROPERTY\n" + std::string(c.line) + "\n" + kPlates + "FINISH\n");
     if (c.detail == nullptr) {
       EXPECT_EQ(run.ierr, 0);
-      EXPECT_EQ(run.files.log(), "");
+      EXPECT_EQ(run.files.log(), c.warned);
       continue;
     }
     EXPECT_EQ(run.ierr, -1);
