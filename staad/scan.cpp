@@ -767,13 +767,22 @@ bool stadFinite(double V, std::string_view ROUTINE, int LPU, int& IERR) {
   return false;
 }
 
-void stadNotANumber(std::string_view ROUTINE, std::string_view TOKEN, int LPU, int& IERR) {
-  writeFmt(LPU, R"(/ 2X "*** ERROR IN " A)", {ROUTINE});
+namespace {
+
+// What stands where a number belongs: TOKEN as written, or nothing.
+void notANumber(int LPU, std::string_view TOKEN) {
   if (TOKEN.empty()) {
     writeFmt(LPU, R"("   A number is missing")");
   } else {
     writeFmt(LPU, R"("   Not a number: " A)", {TOKEN});
   }
+}
+
+}  // namespace
+
+void stadNotANumber(std::string_view ROUTINE, std::string_view TOKEN, int LPU, int& IERR) {
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN " A)", {ROUTINE});
+  notANumber(LPU, TOKEN);
   stadNameLine(LPU);
   IERR -= 1;
 }
@@ -809,6 +818,14 @@ void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
     return true;
   };
   auto isNumber = [&](int i) { return ITYPES(i) == kStadInt || ITYPES(i) == kStadReal; };
+  // A range ends in a number: a word there (1 TO X, 1 TO ALL) or nothing
+  // (1 TO at the end) is no end, never taken as none.  The caller names
+  // the line.
+  auto noEnd = [&](int i) {
+    writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN Stad_ID_List ***")");
+    notANumber(LUNMSG, i <= N ? trimRight(sv(WORDS(i))) : std::string_view());
+    IERR = -1;
+  };
 
   NIDS = 0;
   for (int i = 1; i <= N; ++i) {
@@ -817,12 +834,15 @@ void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
     if (!append(id)) return;
     if (i + 1 > N || ITYPES(i + 1) != kStadWord) continue;
     if (WORDS(i + 1)[0] != 'T') return illegal(i);
-    if (i + 2 <= N) {
-      int last = 0;
-      if (ITYPES(i + 2) != kStadWord && !nearestInt(RVALS(i + 2), last)) return illegal(i + 2);
-      for (std::int64_t k = static_cast<std::int64_t>(id) + 1; k <= last; ++k)
-        if (!append(k)) return;
-    }
+    if (i + 2 > N || ITYPES(i + 2) == kStadWord) return noEnd(i + 2);
+    int last = 0;
+    if (!nearestInt(RVALS(i + 2), last)) return illegal(i + 2);
+    // A range that runs downward gives its first ID alone, and says so.
+    if (last < id)
+      stadWarning(LUNMSG, stadLineNumber(), R"("a range that runs downward gives its first ID only:" I10 " TO" I10)",
+                  {id, last});
+    for (std::int64_t k = static_cast<std::int64_t>(id) + 1; k <= last; ++k)
+      if (!append(k)) return;
     i += 2;
   }
 }
@@ -907,11 +927,9 @@ std::int64_t stadIdCount(int N, IntView ITYPES, RealView RVALS, TextArray WORDS)
     if ((ITYPES(i) != kStadInt && ITYPES(i) != kStadReal) || !nearestInt(RVALS(i), id)) return count;
     ++count;
     if (i + 1 > N || ITYPES(i + 1) != kStadWord || WORDS(i + 1)[0] != 'T') continue;
-    if (i + 2 <= N) {
-      int last = 0;
-      if (ITYPES(i + 2) != kStadWord && !nearestInt(RVALS(i + 2), last)) return count;
-      if (last > id) count += static_cast<std::int64_t>(last) - id;
-    }
+    int last = 0;
+    if (i + 2 > N || ITYPES(i + 2) == kStadWord || !nearestInt(RVALS(i + 2), last)) return count;
+    if (last > id) count += static_cast<std::int64_t>(last) - id;
     i += 2;
   }
   return count;

@@ -223,7 +223,10 @@ bool stadNumberItem(int I, int N, IntView ITYPES, RealView RVALS, TextArray WORD
 
 // Expands items 1..N (numbers, and ranges "a TO b" with any word beginning
 // with T) into IDS(1..NIDS).  A list longer than IDS is an error
-// (IERR = -1), as is a non-number where a number belongs.
+// (IERR = -1), as is a non-number where a number belongs, a range's end
+// among them (a word, or nothing after TO); the caller names the line.  A
+// range that runs downward (4 TO 3) gives a alone, warned on LUNMSG with
+// the STAAD line last read.
 void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& NIDS, IntView IDS,
                   int LUNMSG, int& IERR);
 

@@ -557,21 +557,36 @@ TEST(StadIdList, NumbersAndRanges) {
   struct Case {
     const char* text;
     std::vector<int> ids;
-    int badPosition;  // 0: no error
+    const char* log;  // nullptr: no error and nothing told
+    bool error = true;
   };
+  const std::string illegal = "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     : ";
+  const std::string header = "\n  *** ERROR IN Stad_ID_List ***\n";
+  const std::string down = " *** Warning:  a range that runs downward gives its first ID only:";
+  const std::string line1 = "   At line      1 of the STAAD file\n";
+  const std::string s1 = illegal + "         1\n", s2 = illegal + "         2\n", s4 = illegal + "         4\n";
+  const std::string noWordEnd = header + "   Not a number: ALL\n", noEnd = header + "   A number is missing\n";
+  const std::string x = header + "   Not a number: X\n";
+  const std::string d63 = down + "         6 TO         3\n" + line1;
+  const std::string d41 = down + "         4 TO         1\n" + line1;
   const Case cases[] = {
-      {"5 TO 8", {5, 6, 7, 8}, 0},
-      {"5 TO", {5}, 0},
-      {"1 3 TO 6 10", {1, 3, 4, 5, 6, 10}, 0},
-      {"6 TO 3", {6}, 0},
-      {"3 T 5 7 THRU 8", {3, 4, 5, 7, 8}, 0},
-      {"2.5 TO 4.4", {3, 4}, 0},
-      {"-1 TO 1", {-1, 0, 1}, 0},
-      {"4 TO ALL", {4}, 0},
-      {"5 A 8", {}, 1},
-      {"A 5", {}, 1},
-      {"1 TO 3 TO 5", {}, 4},
-      {"7 3E10", {}, 2},
+      {"5 TO 8", {5, 6, 7, 8}, nullptr},
+      {"1 3 TO 6 10", {1, 3, 4, 5, 6, 10}, nullptr},
+      {"3 T 5 7 THRU 8", {3, 4, 5, 7, 8}, nullptr},
+      {"2.5 TO 4.4", {3, 4}, nullptr},
+      {"-1 TO 1", {-1, 0, 1}, nullptr},
+      {"5 TO 5", {5}, nullptr},
+      // A range that runs downward: its first ID, told with the line.
+      {"6 TO 3", {6}, d63.c_str(), false},
+      {"4 TO 1 7", {4, 7}, d41.c_str(), false},
+      // A range must end in a number.
+      {"5 TO", {}, noEnd.c_str()},
+      {"4 TO ALL", {}, noWordEnd.c_str()},
+      {"1 TO X 3", {}, x.c_str()},
+      {"5 A 8", {}, s1.c_str()},
+      {"A 5", {}, s1.c_str()},
+      {"1 TO 3 TO 5", {}, s4.c_str()},
+      {"7 3E10", {}, s2.c_str()},
   };
   for (const Case& c : cases) {
     Scanner sc(c.text);
@@ -580,15 +595,12 @@ TEST(StadIdList, NumbersAndRanges) {
     int nids = 0, ierr = 0;
     Stad_ID_List(n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), nids, IntView(ids.data(), 10),
                  kLogUnit, ierr);
-    if (c.badPosition == 0) {
-      EXPECT_EQ(ierr, 0) << c.text;
+    const bool error = c.log != nullptr && c.error;
+    EXPECT_EQ(ierr, error ? -1 : 0) << c.text;
+    if (!error) {
       EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + nids), c.ids) << c.text;
-    } else {
-      EXPECT_EQ(ierr, -1) << c.text;
-      char tail[64];
-      std::snprintf(tail, sizeof tail, "   Illegal parameter number     : %10d\n", c.badPosition);
-      EXPECT_EQ(sc.files.log(), std::string("\n  *** ERROR IN Stad_ID_List ***\n\n") + tail) << c.text;
     }
+    EXPECT_EQ(sc.files.log(), c.log != nullptr ? c.log : "") << c.text;
   }
 }
 
