@@ -685,9 +685,16 @@ bool headsBlock(std::string_view WORD) {
 
 }  // namespace
 
-bool stadPassedOver(std::string_view FIRST, int LUN, int LPU) {
-  // A REPEAT line may be a REPEAT LOAD: the load reader's.
-  if (LUN < 1 || headsBlock(FIRST) || beginsWith(FIRST, "REP", 3)) return true;
+namespace {
+
+// Reads on after a line that ended a block, up to the next line that heads
+// a block (stepped back over, for the search) or the next data line (first
+// item a number, or REPEAT), which is the last line read then; LINE is its
+// number (0: a line that heads a block came first).  While QUIET, data lines
+// are passed over too, up to a word line that heads no block: AFTER becomes
+// it.  False at the end of the file or a read error.
+bool readOn(bool quiet, StadWord& after, int LUN, int& line) {
+  line = 0;
   StadWord w;
   for (;;) {
     FIRDLN();
@@ -701,21 +708,55 @@ bool stadPassedOver(std::string_view FIRST, int LUN, int LPU) {
       } else {
         FIGTXT(w.span());
       }
+      const StadWord first = w;
       data = beginsWith(w.view(), "REP", 3);
       // A REPEAT LOAD line heads the load reader's lines, as a command does.
       bool heads = headsBlock(w.view());
       if (data && !FIEOL() && takeName(w.span()) && beginsWith(w.view(), "LOA", 3)) heads = true;
       // A line that heads a block is left for the search to find.
       if (heads) return stadBackspace(LUN) == 0;
+      if (quiet && !data) {
+        quiet = false;
+        after = first;
+        continue;
+      }
     }
-    if (!data) continue;  // another word line that heads no block
-    const int line = stadLineNumber();
-    if (firstReport(LUN, line, kPassedReported))
-      stadWarning(LPU, line,
-                  R"("data lines from line" I7 " on skipped: no block reads them after the " A " line")",
-                  {line, trimRight(FIRST)});
+    if (!data || quiet) continue;  // another word line that heads no block
+    line = stadLineNumber();
     return true;
   }
+}
+
+void tellPassedOver(int LUN, int LPU, int line, std::string_view after) {
+  if (line > 0 && firstReport(LUN, line, kPassedReported))
+    stadWarning(LPU, line, R"("data lines from line" I7 " on skipped: no block reads them after the " A " line")",
+                {line, trimRight(after)});
+}
+
+}  // namespace
+
+bool stadPassedOver(std::string_view FIRST, int LUN, int LPU) {
+  // A REPEAT line may be a REPEAT LOAD: the load reader's.
+  if (LUN < 1 || headsBlock(FIRST) || beginsWith(FIRST, "REP", 3)) return true;
+  StadWord after = FIRST;
+  int line = 0;
+  if (!readOn(false, after, LUN, line)) return false;
+  tellPassedOver(LUN, LPU, line, after.view());
+  return true;
+}
+
+bool stadBlockCut(std::string_view BLOCK, std::string_view FIRST, int LUN, int LPU) {
+  // A line that heads a block is that block's, whatever else it holds.
+  if (LUN < 1 || headsBlock(FIRST) || beginsWith(FIRST, "REP", 3)) return true;
+  const int cut = stadLineNumber();
+  if (firstReport(LUN, cut, kPassedReported))
+    stadWarning(LPU, cut, R"("data lines from line" I7 " on skipped: " A " reads no line that begins with " A)",
+                {cut, BLOCK, trimRight(FIRST)});
+  StadWord after;
+  int line = 0;
+  if (!readOn(true, after, LUN, line)) return false;
+  tellPassedOver(LUN, LPU, line, after.view());
+  return true;
 }
 
 void stadFurtherBlocks(std::string_view KEY1, int N1, std::string_view KEY2, int N2, int FIRST,

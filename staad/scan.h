@@ -193,6 +193,17 @@ void stadWarning(int LPU, int LINE, std::string_view LAYOUT, std::initializer_li
 // end of the file (or a read error) was met: the pass reads no further.
 bool stadPassedOver(std::string_view FIRST, int LUN, int LPU);
 
+// A data line of block BLOCK (its name as written) that the block's reader
+// cannot read, the line last read: it begins with FIRST, a group name or a
+// word where the reader takes a number (a word that heads a block, or
+// REPEAT, is that block's: nothing is done).  The block ends there: the line is
+// told on LPU as the first of the data lines skipped (once per line in a
+// run), and the data lines after it go with it, up to the next line that
+// heads a block (stepped back over, for the search); after a word line that
+// heads none the pass goes on as stadPassedOver.  False when the end of the
+// file (or a read error) was met.
+bool stadBlockCut(std::string_view BLOCK, std::string_view FIRST, int LUN, int LPU);
+
 // Only the first block of JOINT COORDINATES, MEMBER INCIDENCES, ELEMENT
 // INCIDENCES, START GROUP DEFINITION and DEFINE MATERIAL is read.  After it, opened at line FIRST: every further header
 // of the block (KEY1 KEY2, compared by their first N1, N2 characters as
