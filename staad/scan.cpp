@@ -15,6 +15,7 @@
 
 #include "store/ar.h"
 #include "support/text.h"
+#include "support/basics.h"
 #include "support/convert.h"
 #include "support/fi.h"
 #include "support/format.h"
@@ -253,6 +254,56 @@ void noteBlockOpened(std::string_view KEY1, std::string_view KEY2) {
   fiSetStopNote(note);
 }
 
+// The STAAD language ends the input at FINISH: the file is read up to its
+// first line that begins with FINISH (by its first four letters, as a
+// command is known), and no further.  Looked for once per connection of
+// the file, in the lines held in memory.
+struct InputEnd {
+  std::uint64_t file = 0;  // plat::connection of the STAAD file
+  int finish = 0;          // the FINISH line; 0: none
+  int after = 0;           // the first line after it that is no comment or blank; 0: none
+};
+
+InputEnd& inputEnd() {
+  static InputEnd& e = *new InputEnd;
+  return e;
+}
+
+// The item a line of the file begins with, as the reader sees it (its first
+// 132 characters; a "*" line and a "!" comment hold none): empty for none.
+std::string_view firstItem(const char* text, const plat::MemoryLine& m) {
+  const std::size_t n = std::min<std::size_t>(m.total, 132);
+  const std::size_t f = std::min(m.lead, n);
+  if ((n > 0 && text[0] == '*') || f >= n || text[f] == '!') return {};
+  std::size_t e = f;
+  while (e < n && text[e] != ' ' && text[e] != '\t') ++e;
+  return std::string_view(text + f, e - f);
+}
+
+// Ends the reads of the STAAD file on LUN at its FINISH line.
+void endAtFinish(int LUN) {
+  InputEnd& e = inputEnd();
+  const std::uint64_t file = plat::connection(LUN);
+  if (file != e.file) {
+    e = InputEnd{file};
+    const plat::MemoryLines all = plat::allLines(LUN);
+    for (std::size_t k = 0; k < all.lines.size(); ++k) {
+      const std::string_view item = firstItem(all.text + all.lines[k].start, all.lines[k]);
+      if (e.finish > 0) {
+        if (item.empty()) continue;
+        e.after = static_cast<int>(k) + 1;
+        break;
+      }
+      char head[4] = {};
+      if (item.size() >= 4) std::memcpy(head, item.data(), 4);
+      UPCASE(head);
+      if (std::string_view(head, 4) == "FINI")
+        e.finish = static_cast<int>(std::min<std::size_t>(k + 1, INT32_MAX));
+    }
+  }
+  plat::endAfterLine(LUN, e.finish);
+}
+
 }  // namespace
 
 namespace {
@@ -358,6 +409,7 @@ int stadLineNumber() { return FIGETO(9) - backspaces; }
 void STAD_OPEN(int LRUSTD, int LTO, int& IERR) {
   if (LRUSTD < 1) return;
   plat::rewind(LRUSTD);
+  endAtFinish(LRUSTD);
   backspaces = 0;
   // Lines are read without echo in either case.
   int echo = LTO > 0 ? -LTO : -1;
@@ -427,8 +479,6 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
     int nunit = 0;
     if (beginsWith(w.view(), "UNIT", 4)) {
       int status = 0;
-      // Its warnings go to the log the first time this run decodes it.
-      const int unitLog = firstReport(LUN, plat::lineNumber(LUN), kUnitReported) ? LUNLOG : -1;
       if (stadBackspace(LUN) != 0) {
         status = -1;
       } else {
@@ -446,7 +496,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
           while (first < nunit &&
                  !isWordItem(unitTokens.ITYPES(), unitTokens.WORDS(), first + 1, ';'))
             ++first;
-          Stad_Units(first, unitTokens.WORDS(), UNITS, unitLog, status);
+          Stad_Units(first, unitTokens.WORDS(), UNITS, LUNLOG, status);
         }
       }
       if (status != 0) {
@@ -888,14 +938,17 @@ void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
   }
 }
 
-void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR) {
+void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR,
+                std::string_view FILE, int LINE) {
   if (N < 1 || !beginsWith(sv(WORDS(1)), "UNIT", 4)) {
     writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN Stad_Units ***")");
     IERR = -1;
     return;
   }
   // Length and force words may stand in either order; numbers (blank
-  // texts) are passed over, and any other word is reported, never guessed.
+  // texts) are passed over, and any other word is reported, never guessed:
+  // with its line, once in a run however many readers decode the line.
+  enum class Tell { Unknown, Yes, No } tell = Tell::Unknown;
   for (int i = 2; i <= N; ++i) {
     std::string_view w = sv(WORDS(i));
     if (trimRight(w).empty()) continue;
@@ -904,8 +957,16 @@ void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR)
     } else if (const char* force = unitName(kForceHeads, kForceWords, w)) {
       UNITS(2) = force;
     } else {
+      if (tell == Tell::Unknown)
+        tell = !FILE.empty() || firstReport(FIGETO(5), stadLineNumber(), kUnitReported) ? Tell::Yes : Tell::No;
+      if (tell == Tell::No) continue;
       writeFmt(LUNMSG, R"(2X "*** Warning in Stad_Units: unit word not known, units unchanged: " A)",
                {trimRight(w)});
+      if (FILE.empty()) {
+        stadNameLine(LUNMSG);
+      } else {
+        writeFmt(LUNMSG, R"("   At line" I7 " of the table file " A)", {LINE, FILE});
+      }
     }
   }
 }
@@ -941,8 +1002,16 @@ CmdLines& cmdLines() {
 
 }  // namespace
 
+void stadInputEnd(int LUN, int LPU) {
+  const InputEnd& e = inputEnd();
+  if (LUN < 1 || e.after == 0 || e.file != plat::connection(LUN)) return;
+  stadWarning(LPU, e.after, R"("the input ends at FINISH, line" I7 ": the lines after it are not read")",
+              {e.finish});
+}
+
 void stadScanReset() {
   theReported() = Reported{};
+  inputEnd() = InputEnd{};
   backspaces = 0;
   cmdLines() = CmdLines{};
 }

@@ -103,7 +103,9 @@ constexpr double kStadMissingBelow = -9.99E10;
 // Rewinds LRUSTD and sets the free-format reader up on it: 132-character
 // lines, keyword abbreviations of 8, "*" comments in column 1, blanks as
 // item separators, one end of file allowed (a second one ends the run).
-// Nothing when LRUSTD < 1.
+// The input ends at the file's first FINISH line: every read after it
+// meets the end of the file, as in a file that ends there.  Nothing when
+// LRUSTD < 1.
 void STAD_OPEN(int LRUSTD, int LTO, int& IERR);
 
 // The units every reader starts from: METER, KN, KG, S (a UNIT line in
@@ -246,8 +248,11 @@ void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
 // METER, MM, CM, INCH, NEWTON, KN, MN and KG are known by their first two
 // letters, FEET, FT, FOOT, DME, KM, KIP, KIPS, POUND, POUNDS, MTON and DNS
 // only as spelt.  A word that is neither gets a warning on LUNMSG and
-// changes nothing.
-void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR);
+// changes nothing.  The warning names the STAAD line last read (once in a
+// run for a line, however many readers decode it), or LINE of the table
+// file FILE when FILE is given.
+void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR,
+                std::string_view FILE = {}, int LINE = 0);
 
 // Factors of the current units: LF to metres, FF to newtons, TF always 1.
 void STAD_UNITFAC(const StadUnits& UNITS, double& LF, double& FF, double& TF);
@@ -287,6 +292,10 @@ void stadStoreFull(int LPU);
 // How many IDs Stad_ID_List makes of items 1..N (0 counted for an item it
 // refuses), so that a list can be sized by the line before it is filled.
 std::int64_t stadIdCount(int N, IntView ITYPES, RealView RVALS, TextArray WORDS);
+
+// When lines that are no comment or blank follow the FINISH line that ends
+// the input of the file on LUN, the first of them is told on LPU.
+void stadInputEnd(int LUN, int LPU);
 
 // Forgets what the scanner keeps between calls in this process (the lines
 // reported, the steps back): a new run starts afresh.
