@@ -249,8 +249,8 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
         do {
           records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
           if (st != 0) return routineError(LPU, IERR);
+          if (records.firstOfLine()) dataOnLine = false;
         } while (n == 0);
-        if (records.firstOfLine()) dataOnLine = false;
         if (n < 0) {
           step = Step::End;
         } else if (ITYPES(1) == kStadWord && !dataOnLine) {
