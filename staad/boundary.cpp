@@ -1,7 +1,9 @@
 // The boundary blocks: every SUPPORTS block, and the codes of one support
 // line (the kind word PINNED, FIXED or ENFORCED, the releases after FIXED
 // BUT, the joints they apply to).
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "staad/node.h"
@@ -32,12 +34,40 @@ void badSupportLine(int LPU, std::string_view detail) {
   stadNameLine(LPU);
 }
 
+// Item I of a support line, after the kind word KIND, sets nothing: it is
+// named, as written for a word, as edited for a number.
+void supportItemNotRead(int LPU, IntView ITYPES, RealView RVALS, TextArray WORDS, int I,
+                        std::string_view KIND) {
+  if (ITYPES(I) == kStadWord) {
+    stadWarning(LPU, stadLineNumber(), R"("support word " A " after " A " is not read")",
+                {trimRight(sv(WORDS(I))), KIND});
+    return;
+  }
+  std::string value;
+  const FmtArg v[] = {ITYPES(I) == kStadInt ? FmtArg(static_cast<long long>(RVALS(I))) : FmtArg(RVALS(I))};
+  formatRecord(value, ITYPES(I) == kStadInt ? "I20" : "F20.4", v);
+  std::string_view text = value;
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  stadWarning(LPU, stadLineNumber(), R"("support value " A " after " A " is not read")", {text, KIND});
+}
+
 // The ID list of LEN words, in the store's scratch list.
 bool bookList(IntView IW, int LEN, IntView& LIST, int LPU, int& st) {
   const int ip = Model(IW, LPU, st).book(arr::MSCRA, LEN);
   if (st != 0) return false;
   LIST = IW.from(ip, LEN);
   return true;
+}
+
+// The first of items FROM .. FROM + CNT - 1 that is a support kind word
+// (PINNED, FIXED, ENFORCED by their first three letters), or 0.
+int kindWord(IntView ITYPES, TextArray WORDS, int FROM, int CNT) {
+  for (int i = FROM; i < FROM + CNT; ++i) {
+    if (ITYPES(i) != kStadWord) continue;
+    const std::string_view w = sv(WORDS(i));
+    if (begins(w, "PIN") || begins(w, "FIX") || begins(w, "ENF")) return i;
+  }
+  return 0;
 }
 
 // One support record, items FROM .. FROM + CNT - 1 of the line in TOK: the
@@ -48,12 +78,7 @@ bool readSupportRecord(IntView IW, StadTokens& tok, int FROM, int CNT, IntView& 
                        int& st) {
   const IntView ITYPES = tok.ITYPES();
   const TextArray WORDS = tok.WORDS();
-  int k = 0;
-  for (int i = FROM; i < FROM + CNT && k == 0; ++i) {
-    if (ITYPES(i) != kStadWord) continue;
-    std::string_view w = sv(WORDS(i));
-    if (begins(w, "PIN") || begins(w, "FIX") || begins(w, "ENF")) k = i;
-  }
+  const int k = kindWord(ITYPES, WORDS, FROM, CNT);
   if (k == 0) {
     badSupportLine(LPU, "   No PINNED, FIXED or ENFORCED on the support line");
     return false;
@@ -83,40 +108,78 @@ bool readSupportRecord(IntView IW, StadTokens& tok, int FROM, int CNT, IntView& 
   return st == 0;
 }
 
+enum class Step { Search, Header, Check, Data, End };
+
+// A support record that begins with a word (items 1..N) ends the block.  A
+// SUPPORTS record is the next block's header.  A record that begins with a
+// group name (joint groups are not read) or holds a kind word is a support
+// line the block cannot read: it is told, with the data lines after it.  Any
+// other word is a command; data lines after one that heads no block are
+// told.
+Step blockEnd(int N, IntView ITYPES, TextArray WORDS, StadRecords& records, int LUN, int LPU) {
+  const std::string_view w1 = sv(WORDS(1));
+  if (begins(w1, "SUPPORT")) return N == 1 ? Step::Check : Step::Header;
+  records.drop();
+  bool more = true;
+  if (w1[0] == '_' || kindWord(ITYPES, WORDS, 1, N) > 0)
+    more = stadBlockCut("SUPPORTS", w1, LUN, LPU);
+  else
+    more = stadPassedOver(w1, LUN, LPU);
+  return more ? Step::Search : Step::End;
+}
+
 }  // namespace
 
 void Stad_Support(IntView NBOUN, IntView LIST, int NLIST, IntView /*MNPEX*/, int /*NNP*/, int N,
-                  IntView ITYPES, RealView /*RVALS*/, TextArray WORDS, int LPU, int& IERR,
+                  IntView ITYPES, RealView RVALS, TextArray WORDS, int LPU, int& IERR,
                   const IdIndex& INDEX) {
   auto word = [&](int i) { return std::string_view(WORDS(i).data(), WORDS(i).size()); };
   auto begins = [&](int i, std::string_view key) { return word(i).substr(0, key.size()) == key; };
 
   // Codes FX FY FZ MX MY MZ: PINNED holds the translations, FIXED and
   // ENFORCED all six, less the releases named after BUT.
+  static constexpr std::string_view kRelease[6] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
+  auto release = [&](std::string_view w) {
+    for (int c = 0; c < 6; ++c)
+      if (w.substr(0, 2) == kRelease[c]) return c;
+    return -1;
+  };
   int code[6] = {1, 1, 1, 1, 1, 1};
-  if (begins(1, "PIN")) {
-    code[3] = code[4] = code[5] = 0;
-  } else if (N >= 3 && begins(2, "BUT")) {
-    static constexpr std::string_view kRelease[6] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
-    for (int i = 3; i <= N; ++i) {
-      if (ITYPES(i) != kStadWord) continue;
-      if (word(i)[0] == 'K') {
-        // Spring supports are not converted; the user is told, and the
-        // log names the spring and its joint (the first of a list).
-        writeFmt(plat::console(), R"("**SpringSuppNot Implemented!")");
-        const std::string_view spring = trimRight(word(i));
-        if (NLIST > 1)
-          stadWarning(LPU, stadLineNumber(),
-                      R"("spring support " A " not converted for" I7 " joints, first joint" I10)",
-                      {spring, NLIST, LIST(1)});
-        else if (NLIST == 1)
-          stadWarning(LPU, stadLineNumber(), R"("spring support " A " not converted: joint" I10)",
-                      {spring, LIST(1)});
-        continue;
-      }
-      for (int c = 0; c < 6; ++c)
-        if (begins(i, kRelease[c])) code[c] = 0;
+  const bool pinned = begins(1, "PIN");
+  const bool but = !pinned && N >= 2 && begins(2, "BUT");
+  if (pinned) code[3] = code[4] = code[5] = 0;
+  // What the line holds beyond what it sets is not read, and is told.
+  std::string kind(trimRight(word(1)));
+  if (but) kind += " BUT";
+  bool springValue = false;  // a spring word takes the number after it
+  for (int i = but ? 3 : 2; i <= N; ++i) {
+    if (ITYPES(i) != kStadWord) {
+      if (!springValue) supportItemNotRead(LPU, ITYPES, RVALS, WORDS, i, kind);
+      springValue = false;
+      continue;
     }
+    springValue = false;
+    const std::string_view w = word(i);
+    if (but && w[0] == 'K' && release(w.substr(1)) >= 0) {
+      // Spring supports are not converted; the user is told, and the
+      // log names the spring and its joint (the first of a list).
+      springValue = true;
+      writeFmt(plat::console(), R"("**SpringSuppNot Implemented!")");
+      const std::string_view spring = trimRight(w);
+      if (NLIST > 1)
+        stadWarning(LPU, stadLineNumber(),
+                    R"("spring support " A " not converted for" I7 " joints, first joint" I10)",
+                    {spring, NLIST, LIST(1)});
+      else if (NLIST == 1)
+        stadWarning(LPU, stadLineNumber(), R"("spring support " A " not converted: joint" I10)",
+                    {spring, LIST(1)});
+      continue;
+    }
+    if (but && release(w) >= 0) {
+      code[release(w)] = 0;
+      continue;
+    }
+    supportItemNotRead(LPU, ITYPES, RVALS, WORDS, i, kind);
   }
 
   for (int j = 1; j <= NLIST; ++j) {
@@ -147,14 +210,18 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
   stadPassStart(LRUSTD, LTO, st);
   if (st != 0) return routineError(LPU, IERR);
   nsup = 0;
-  // Search for a header, read it again as a logical line (the first line of
-  // exactly one item), check it, then read its support lines.
-  enum class Step { Search, Header, Check, Data, End };
+  // Each ";" record is read as a line of its own, the header line's too:
+  // SUPPORTS; 1 2 FIXED is a header and a support line.
+  StadRecords records(tok.capacity());
+  // Search for a header, read it again (the first record of exactly one
+  // item), check it, then read its support lines.
   Step step = Step::Search;
   int n = 0;
+  bool dataOnLine = false;  // the line of the record read holds a support line before it
   while (step != Step::End) {
     switch (step) {
       case Step::Search: {
+        records.drop();
         int ns = 7;
         // The scanner's messages go to the log with the reader's own.
         STAD_SEARCH("SUPPORT", ns, "", 0, UNITS, "Forward", LRUSTD, LPU, st, LPU);
@@ -170,7 +237,7 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
       }
       case Step::Header:
         do {
-          STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
+          records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
           if (st != 0) return routineError(LPU, IERR);
         } while (n >= 0 && n != 1);
         step = n < 0 ? Step::End : Step::Check;
@@ -180,35 +247,20 @@ bool Stad_Supports(IntView IW, int LRUSTD, int LTO, int LPU, StadUnits& UNITS, S
         break;
       case Step::Data: {
         do {
-          STAD_RDMIX(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
+          records.next(n, ITYPES, RVALS, WORDS, LRUSTD, LPU, st);
           if (st != 0) return routineError(LPU, IERR);
+          if (records.firstOfLine()) dataOnLine = false;
         } while (n == 0);
         if (n < 0) {
           step = Step::End;
-          break;
-        }
-        if (ITYPES(1) == kStadWord) {
-          // A SUPPORTS line that ends a block is the next block's header.
-          // Data lines after a line that heads no block are read by no
-          // reader, and are told.
-          if (begins(sv(WORDS(1)), "SUPPORT"))
-            step = n == 1 ? Step::Check : Step::Header;
-          else
-            step = stadPassedOver(sv(WORDS(1)), LRUSTD, LPU) ? Step::Search : Step::End;
-          break;
-        }
-        // Each ";" record is a support line of its own.
-        for (int s = 1; s <= n; ++s) {
-          int e = s;
-          while (e <= n && !(ITYPES(e) == kStadWord && WORDS(e)[0] == ';')) ++e;
-          const int cnt = e - s;  // items s .. e-1
-          const int from = s;
-          s = e;
-          if (cnt == 0) continue;
+        } else if (ITYPES(1) == kStadWord && !dataOnLine) {
+          step = blockEnd(n, ITYPES, WORDS, records, LRUSTD, LPU);
+        } else {
+          // A record after a support line's first is a support line too.
+          dataOnLine = true;
           ++nsup;
-          if (!readSupportRecord(IW, tok, from, cnt, LIST, NBOUN, MNPEX, NNP, index, LPU, st)) {
+          if (!readSupportRecord(IW, tok, 1, n, LIST, NBOUN, MNPEX, NNP, index, LPU, st))
             return routineError(LPU, IERR);
-          }
         }
         break;
       }

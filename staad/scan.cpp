@@ -15,6 +15,7 @@
 
 #include "store/ar.h"
 #include "support/text.h"
+#include "support/basics.h"
 #include "support/convert.h"
 #include "support/fi.h"
 #include "support/format.h"
@@ -253,6 +254,56 @@ void noteBlockOpened(std::string_view KEY1, std::string_view KEY2) {
   fiSetStopNote(note);
 }
 
+// The STAAD language ends the input at FINISH: the file is read up to its
+// first line that begins with FINISH (by its first four letters, as a
+// command is known), and no further.  Looked for once per connection of
+// the file, in the lines held in memory.
+struct InputEnd {
+  std::uint64_t file = 0;  // plat::connection of the STAAD file
+  int finish = 0;          // the FINISH line; 0: none
+  int after = 0;           // the first line after it that is no comment or blank; 0: none
+};
+
+InputEnd& inputEnd() {
+  static InputEnd& e = *new InputEnd;
+  return e;
+}
+
+// The item a line of the file begins with, as the reader sees it (its first
+// 132 characters; a "*" line and a "!" comment hold none): empty for none.
+std::string_view firstItem(const char* text, const plat::MemoryLine& m) {
+  const std::size_t n = std::min<std::size_t>(m.total, 132);
+  const std::size_t f = std::min(m.lead, n);
+  if ((n > 0 && text[0] == '*') || f >= n || text[f] == '!') return {};
+  std::size_t e = f;
+  while (e < n && text[e] != ' ' && text[e] != '\t') ++e;
+  return std::string_view(text + f, e - f);
+}
+
+// Ends the reads of the STAAD file on LUN at its FINISH line.
+void endAtFinish(int LUN) {
+  InputEnd& e = inputEnd();
+  const std::uint64_t file = plat::connection(LUN);
+  if (file != e.file) {
+    e = InputEnd{file};
+    const plat::MemoryLines all = plat::allLines(LUN);
+    for (std::size_t k = 0; k < all.lines.size(); ++k) {
+      const std::string_view item = firstItem(all.text + all.lines[k].start, all.lines[k]);
+      if (e.finish > 0) {
+        if (item.empty()) continue;
+        e.after = static_cast<int>(k) + 1;
+        break;
+      }
+      char head[4] = {};
+      if (item.size() >= 4) std::memcpy(head, item.data(), 4);
+      UPCASE(head);
+      if (std::string_view(head, 4) == "FINI")
+        e.finish = static_cast<int>(std::min<std::size_t>(k + 1, INT32_MAX));
+    }
+  }
+  plat::endAfterLine(LUN, e.finish);
+}
+
 }  // namespace
 
 namespace {
@@ -358,6 +409,7 @@ int stadLineNumber() { return FIGETO(9) - backspaces; }
 void STAD_OPEN(int LRUSTD, int LTO, int& IERR) {
   if (LRUSTD < 1) return;
   plat::rewind(LRUSTD);
+  endAtFinish(LRUSTD);
   backspaces = 0;
   // Lines are read without echo in either case.
   int echo = LTO > 0 ? -LTO : -1;
@@ -427,8 +479,6 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
     int nunit = 0;
     if (beginsWith(w.view(), "UNIT", 4)) {
       int status = 0;
-      // Its warnings go to the log the first time this run decodes it.
-      const int unitLog = firstReport(LUN, plat::lineNumber(LUN), kUnitReported) ? LUNLOG : -1;
       if (stadBackspace(LUN) != 0) {
         status = -1;
       } else {
@@ -446,7 +496,7 @@ void STAD_SEARCH(std::string_view KEY1, int& N1, std::string_view KEY2, int N2, 
           while (first < nunit &&
                  !isWordItem(unitTokens.ITYPES(), unitTokens.WORDS(), first + 1, ';'))
             ++first;
-          Stad_Units(first, unitTokens.WORDS(), UNITS, unitLog, status);
+          Stad_Units(first, unitTokens.WORDS(), UNITS, LUNLOG, status);
         }
       }
       if (status != 0) {
@@ -687,9 +737,16 @@ bool headsBlock(std::string_view WORD) {
 
 bool stadHeadsBlock(std::string_view WORD) { return headsBlock(WORD); }
 
-bool stadPassedOver(std::string_view FIRST, int LUN, int LPU) {
-  // A REPEAT line may be a REPEAT LOAD: the load reader's.
-  if (LUN < 1 || headsBlock(FIRST) || beginsWith(FIRST, "REP", 3)) return true;
+namespace {
+
+// Reads on after a line that ended a block, up to the next line that heads
+// a block (stepped back over, for the search) or the next data line (first
+// item a number, or REPEAT), which is the last line read then; LINE is its
+// number (0: a line that heads a block came first).  While QUIET, data lines
+// are passed over too, up to a word line that heads no block: AFTER becomes
+// it.  False at the end of the file or a read error.
+bool readOn(bool quiet, StadWord& after, int LUN, int& line) {
+  line = 0;
   StadWord w;
   for (;;) {
     FIRDLN();
@@ -703,21 +760,55 @@ bool stadPassedOver(std::string_view FIRST, int LUN, int LPU) {
       } else {
         FIGTXT(w.span());
       }
+      const StadWord first = w;
       data = beginsWith(w.view(), "REP", 3);
       // A REPEAT LOAD line heads the load reader's lines, as a command does.
       bool heads = headsBlock(w.view());
       if (data && !FIEOL() && takeName(w.span()) && beginsWith(w.view(), "LOA", 3)) heads = true;
       // A line that heads a block is left for the search to find.
       if (heads) return stadBackspace(LUN) == 0;
+      if (quiet && !data) {
+        quiet = false;
+        after = first;
+        continue;
+      }
     }
-    if (!data) continue;  // another word line that heads no block
-    const int line = stadLineNumber();
-    if (firstReport(LUN, line, kPassedReported))
-      stadWarning(LPU, line,
-                  R"("data lines from line" I7 " on skipped: no block reads them after the " A " line")",
-                  {line, trimRight(FIRST)});
+    if (!data || quiet) continue;  // another word line that heads no block
+    line = stadLineNumber();
     return true;
   }
+}
+
+void tellPassedOver(int LUN, int LPU, int line, std::string_view after) {
+  if (line > 0 && firstReport(LUN, line, kPassedReported))
+    stadWarning(LPU, line, R"("data lines from line" I7 " on skipped: no block reads them after the " A " line")",
+                {line, trimRight(after)});
+}
+
+}  // namespace
+
+bool stadPassedOver(std::string_view FIRST, int LUN, int LPU) {
+  // A REPEAT line may be a REPEAT LOAD: the load reader's.
+  if (LUN < 1 || headsBlock(FIRST) || beginsWith(FIRST, "REP", 3)) return true;
+  StadWord after = FIRST;
+  int line = 0;
+  if (!readOn(false, after, LUN, line)) return false;
+  tellPassedOver(LUN, LPU, line, after.view());
+  return true;
+}
+
+bool stadBlockCut(std::string_view BLOCK, std::string_view FIRST, int LUN, int LPU) {
+  // A line that heads a block is that block's, whatever else it holds.
+  if (LUN < 1 || headsBlock(FIRST) || beginsWith(FIRST, "REP", 3)) return true;
+  const int cut = stadLineNumber();
+  if (firstReport(LUN, cut, kPassedReported))
+    stadWarning(LPU, cut, R"("data lines from line" I7 " on skipped: " A " reads no line that begins with " A)",
+                {cut, BLOCK, trimRight(FIRST)});
+  StadWord after;
+  int line = 0;
+  if (!readOn(true, after, LUN, line)) return false;
+  tellPassedOver(LUN, LPU, line, after.view());
+  return true;
 }
 
 void stadFurtherBlocks(std::string_view KEY1, int N1, std::string_view KEY2, int N2, int FIRST,
@@ -769,13 +860,22 @@ bool stadFinite(double V, std::string_view ROUTINE, int LPU, int& IERR) {
   return false;
 }
 
-void stadNotANumber(std::string_view ROUTINE, std::string_view TOKEN, int LPU, int& IERR) {
-  writeFmt(LPU, R"(/ 2X "*** ERROR IN " A)", {ROUTINE});
+namespace {
+
+// What stands where a number belongs: TOKEN as written, or nothing.
+void notANumber(int LPU, std::string_view TOKEN) {
   if (TOKEN.empty()) {
     writeFmt(LPU, R"("   A number is missing")");
   } else {
     writeFmt(LPU, R"("   Not a number: " A)", {TOKEN});
   }
+}
+
+}  // namespace
+
+void stadNotANumber(std::string_view ROUTINE, std::string_view TOKEN, int LPU, int& IERR) {
+  writeFmt(LPU, R"(/ 2X "*** ERROR IN " A)", {ROUTINE});
+  notANumber(LPU, TOKEN);
   stadNameLine(LPU);
   IERR -= 1;
 }
@@ -811,6 +911,14 @@ void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
     return true;
   };
   auto isNumber = [&](int i) { return ITYPES(i) == kStadInt || ITYPES(i) == kStadReal; };
+  // A range ends in a number: a word there (1 TO X, 1 TO ALL) or nothing
+  // (1 TO at the end) is no end, never taken as none.  The caller names
+  // the line.
+  auto noEnd = [&](int i) {
+    writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN Stad_ID_List ***")");
+    notANumber(LUNMSG, i <= N ? trimRight(sv(WORDS(i))) : std::string_view());
+    IERR = -1;
+  };
 
   NIDS = 0;
   for (int i = 1; i <= N; ++i) {
@@ -819,24 +927,30 @@ void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
     if (!append(id)) return;
     if (i + 1 > N || ITYPES(i + 1) != kStadWord) continue;
     if (WORDS(i + 1)[0] != 'T') return illegal(i);
-    if (i + 2 <= N) {
-      int last = 0;
-      if (ITYPES(i + 2) != kStadWord && !nearestInt(RVALS(i + 2), last)) return illegal(i + 2);
-      for (std::int64_t k = static_cast<std::int64_t>(id) + 1; k <= last; ++k)
-        if (!append(k)) return;
-    }
+    if (i + 2 > N || ITYPES(i + 2) == kStadWord) return noEnd(i + 2);
+    int last = 0;
+    if (!nearestInt(RVALS(i + 2), last)) return illegal(i + 2);
+    // A range that runs downward gives its first ID alone, and says so.
+    if (last < id)
+      stadWarning(LUNMSG, stadLineNumber(), R"("a range that runs downward gives its first ID only:" I10 " TO" I10)",
+                  {id, last});
+    for (std::int64_t k = static_cast<std::int64_t>(id) + 1; k <= last; ++k)
+      if (!append(k)) return;
     i += 2;
   }
 }
 
-void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR) {
+void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR,
+                std::string_view FILE, int LINE) {
   if (N < 1 || !beginsWith(sv(WORDS(1)), "UNIT", 4)) {
     writeFmt(LUNMSG, R"(/ 2X "*** ERROR IN Stad_Units ***")");
     IERR = -1;
     return;
   }
   // Length and force words may stand in either order; numbers (blank
-  // texts) are passed over, and any other word is reported, never guessed.
+  // texts) are passed over, and any other word is reported, never guessed:
+  // with its line, once in a run however many readers decode the line.
+  enum class Tell { Unknown, Yes, No } tell = Tell::Unknown;
   for (int i = 2; i <= N; ++i) {
     std::string_view w = sv(WORDS(i));
     if (trimRight(w).empty()) continue;
@@ -845,8 +959,16 @@ void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR)
     } else if (const char* force = unitName(kForceHeads, kForceWords, w)) {
       UNITS(2) = force;
     } else {
+      if (tell == Tell::Unknown)
+        tell = !FILE.empty() || firstReport(FIGETO(5), stadLineNumber(), kUnitReported) ? Tell::Yes : Tell::No;
+      if (tell == Tell::No) continue;
       writeFmt(LUNMSG, R"(2X "*** Warning in Stad_Units: unit word not known, units unchanged: " A)",
                {trimRight(w)});
+      if (FILE.empty()) {
+        stadNameLine(LUNMSG);
+      } else {
+        writeFmt(LUNMSG, R"("   At line" I7 " of the table file " A)", {LINE, FILE});
+      }
     }
   }
 }
@@ -882,8 +1004,16 @@ CmdLines& cmdLines() {
 
 }  // namespace
 
+void stadInputEnd(int LUN, int LPU) {
+  const InputEnd& e = inputEnd();
+  if (LUN < 1 || e.after == 0 || e.file != plat::connection(LUN)) return;
+  stadWarning(LPU, e.after, R"("the input ends at FINISH, line" I7 ": the lines after it are not read")",
+              {e.finish});
+}
+
 void stadScanReset() {
   theReported() = Reported{};
+  inputEnd() = InputEnd{};
   backspaces = 0;
   cmdLines() = CmdLines{};
 }
@@ -909,11 +1039,9 @@ std::int64_t stadIdCount(int N, IntView ITYPES, RealView RVALS, TextArray WORDS)
     if ((ITYPES(i) != kStadInt && ITYPES(i) != kStadReal) || !nearestInt(RVALS(i), id)) return count;
     ++count;
     if (i + 1 > N || ITYPES(i + 1) != kStadWord || WORDS(i + 1)[0] != 'T') continue;
-    if (i + 2 <= N) {
-      int last = 0;
-      if (ITYPES(i + 2) != kStadWord && !nearestInt(RVALS(i + 2), last)) return count;
-      if (last > id) count += static_cast<std::int64_t>(last) - id;
-    }
+    int last = 0;
+    if (i + 2 > N || ITYPES(i + 2) == kStadWord || !nearestInt(RVALS(i + 2), last)) return count;
+    if (last > id) count += static_cast<std::int64_t>(last) - id;
     i += 2;
   }
   return count;

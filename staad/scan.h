@@ -103,7 +103,9 @@ constexpr double kStadMissingBelow = -9.99E10;
 // Rewinds LRUSTD and sets the free-format reader up on it: 132-character
 // lines, keyword abbreviations of 8, "*" comments in column 1, blanks as
 // item separators, one end of file allowed (a second one ends the run).
-// Nothing when LRUSTD < 1.
+// The input ends at the file's first FINISH line: every read after it
+// meets the end of the file, as in a file that ends there.  Nothing when
+// LRUSTD < 1.
 void STAD_OPEN(int LRUSTD, int LTO, int& IERR);
 
 // The units every reader starts from: METER, KN, KG, S (a UNIT line in
@@ -197,6 +199,17 @@ bool stadHeadsBlock(std::string_view WORD);
 // end of the file (or a read error) was met: the pass reads no further.
 bool stadPassedOver(std::string_view FIRST, int LUN, int LPU);
 
+// A data line of block BLOCK (its name as written) that the block's reader
+// cannot read, the line last read: it begins with FIRST, a group name or a
+// word where the reader takes a number (a word that heads a block, or
+// REPEAT, is that block's: nothing is done).  The block ends there: the line is
+// told on LPU as the first of the data lines skipped (once per line in a
+// run), and the data lines after it go with it, up to the next line that
+// heads a block (stepped back over, for the search); after a word line that
+// heads none the pass goes on as stadPassedOver.  False when the end of the
+// file (or a read error) was met.
+bool stadBlockCut(std::string_view BLOCK, std::string_view FIRST, int LUN, int LPU);
+
 // Only the first block of JOINT COORDINATES, MEMBER INCIDENCES, ELEMENT
 // INCIDENCES, START GROUP DEFINITION and DEFINE MATERIAL is read.  After it, opened at line FIRST: every further header
 // of the block (KEY1 KEY2, compared by their first N1, N2 characters as
@@ -227,7 +240,10 @@ bool stadNumberItem(int I, int N, IntView ITYPES, RealView RVALS, TextArray WORD
 
 // Expands items 1..N (numbers, and ranges "a TO b" with any word beginning
 // with T) into IDS(1..NIDS).  A list longer than IDS is an error
-// (IERR = -1), as is a non-number where a number belongs.
+// (IERR = -1), as is a non-number where a number belongs, a range's end
+// among them (a word, or nothing after TO); the caller names the line.  A
+// range that runs downward (4 TO 3) gives a alone, warned on LUNMSG with
+// the STAAD line last read.
 void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& NIDS, IntView IDS,
                   int LUNMSG, int& IERR);
 
@@ -236,8 +252,11 @@ void Stad_ID_List(int N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
 // METER, MM, CM, INCH, NEWTON, KN, MN and KG are known by their first two
 // letters, FEET, FT, FOOT, DME, KM, KIP, KIPS, POUND, POUNDS, MTON and DNS
 // only as spelt.  A word that is neither gets a warning on LUNMSG and
-// changes nothing.
-void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR);
+// changes nothing.  The warning names the STAAD line last read (once in a
+// run for a line, however many readers decode it), or LINE of the table
+// file FILE when FILE is given.
+void Stad_Units(int N, TextArray WORDS, StadUnits& UNITS, int LUNMSG, int& IERR,
+                std::string_view FILE = {}, int LINE = 0);
 
 // Factors of the current units: LF to metres, FF to newtons, TF always 1.
 void STAD_UNITFAC(const StadUnits& UNITS, double& LF, double& FF, double& TF);
@@ -277,6 +296,10 @@ void stadStoreFull(int LPU);
 // How many IDs Stad_ID_List makes of items 1..N (0 counted for an item it
 // refuses), so that a list can be sized by the line before it is filled.
 std::int64_t stadIdCount(int N, IntView ITYPES, RealView RVALS, TextArray WORDS);
+
+// When lines that are no comment or blank follow the FINISH line that ends
+// the input of the file on LUN, the first of them is told on LPU.
+void stadInputEnd(int LUN, int LPU);
 
 // Forgets what the scanner keeps between calls in this process (the lines
 // reported, the steps back): a new run starts afresh.

@@ -219,6 +219,8 @@ void stadUnreadCommands(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, i
   int st = 0;
   stadPassStart(LRUSTD, LTO, st);
   if (st != 0) return routineError();
+  // No reader reads past FINISH: what stands there is told here, once.
+  stadInputEnd(LRUSTD, LPU);
   StadTokens tok(kTokens);
   StadRecords records(kTokens);
   const IntView ITYPES = tok.ITYPES();

@@ -650,7 +650,8 @@ void Stad_Uptab_01(int& IENTRY, int ITABLE, std::string_view FNAME, IntView MUSR
     }
     const std::string_view w = sv(WORDS(1));
     if (begins(w, "UNIT")) {
-      Stad_Units(ntok, WORDS, run.fileUnits, LPU, st);
+      // Its unknown words are told the first time the file is read.
+      Stad_Units(ntok, WORDS, run.fileUnits, file.told ? -1 : LPU, st, name, line.number);
       if (st != 0) return routineError();
       continue;
     }

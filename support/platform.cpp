@@ -48,6 +48,13 @@ struct Unit {
   using Line = MemoryLine;
   std::vector<Line> lines;
   std::size_t nextLine = 0;
+  // Reads end after this line of the file, as at its end (0: at its end).
+  std::int64_t lastLine = 0;
+  // The lines of the file held in memory that reads take, up to the end set.
+  std::size_t linesToRead() const {
+    const auto n = static_cast<std::int64_t>(lines.size());
+    return static_cast<std::size_t>(lastLine > 0 && lastLine < n ? lastLine : n);
+  }
 };
 
 Unit units[kMaxUnit + 1];
@@ -408,7 +415,7 @@ int readLine(int lun, std::span<char> field, std::int64_t* len, std::int64_t* te
   if (u == nullptr || !u->readable) return kErrNotOpen;
   if (u->failReadIn > 0 && --u->failReadIn == 0) return EIO;
   if (u->inMemory) {
-    if (u->nextLine >= u->lines.size()) return kEnd;
+    if (u->nextLine >= u->linesToRead()) return kEnd;
     const Unit::Line& line = u->lines[u->nextLine++];
     takeLine(u->mem.data() + line.start, line.total, line.text, field, len, textLen);
     ++u->lineNo;
@@ -434,6 +441,7 @@ int readLine(int lun, std::span<char> field, std::int64_t* len, std::int64_t* te
     takeLine(buffer, total, textLength(buffer, total), field, len, textLen);
     return 0;
   }
+  if (u->lastLine > 0 && u->lineNo >= u->lastLine) return kEnd;
   // Where the line starts: counted along while only lines are read (an
   // ftell per line costs more than the rest of the line's reading).
   u->lastLineStart = u->nextPos >= 0 ? u->nextPos : std::ftell(f);
@@ -458,7 +466,7 @@ int viewLine(int lun, std::string_view& line, std::int64_t* textLen) {
   if (u == nullptr || !u->inMemory) return kNoView;
   if (textLen != nullptr) *textLen = 0;
   if (u->failReadIn > 0 && --u->failReadIn == 0) return EIO;
-  if (u->nextLine >= u->lines.size()) return kEnd;
+  if (u->nextLine >= u->linesToRead()) return kEnd;
   const Unit::Line& at = u->lines[u->nextLine++];
   line = std::string_view(u->mem.data() + at.start, at.total);
   if (textLen != nullptr) *textLen = static_cast<std::int64_t>(at.text);
@@ -573,16 +581,29 @@ int backspace(int lun) {
 
 MemoryLines nextLines(int lun) {
   Unit* u = unitOf(lun);
-  if (u == nullptr || !u->inMemory || u->failReadIn > 0 || u->nextLine >= u->lines.size()) return {};
-  return MemoryLines{u->mem.data(), std::span<const MemoryLine>(u->lines).subspan(u->nextLine)};
+  if (u == nullptr || !u->inMemory || u->failReadIn > 0 || u->nextLine >= u->linesToRead()) return {};
+  return MemoryLines{u->mem.data(),
+                     std::span<const MemoryLine>(u->lines).first(u->linesToRead()).subspan(u->nextLine)};
 }
 
 void skipLines(int lun, std::size_t n) {
   Unit* u = unitOf(lun);
   if (u == nullptr || !u->inMemory) return;
-  n = std::min(n, u->lines.size() - std::min(u->nextLine, u->lines.size()));
+  n = std::min(n, u->linesToRead() - std::min(u->nextLine, u->linesToRead()));
   u->nextLine += n;
   u->lineNo += static_cast<std::int64_t>(n);
+}
+
+MemoryLines allLines(int lun) {
+  Unit* u = unitOf(lun);
+  if (u == nullptr || !u->inMemory) return {};
+  return MemoryLines{u->mem.data(), std::span<const MemoryLine>(u->lines)};
+}
+
+void endAfterLine(int lun, std::int64_t last) {
+  Unit* u = unitOf(lun);
+  if (u == nullptr || u->console) return;
+  u->lastLine = std::max<std::int64_t>(last, 0);
 }
 
 std::int64_t lineNumber(int lun) {

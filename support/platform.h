@@ -100,6 +100,16 @@ MemoryLines nextLines(int lun);
 // Moves LUN on over the first N of nextLines(LUN), as N reads would.
 void skipLines(int lun, std::size_t n);
 
+// All the lines of a unit held in memory, from its first (as nextLines
+// gives them), for a reader that looks through the file without reading it:
+// the position, the line count and an armed read fault stay as they are.
+// Empty for any other unit.
+MemoryLines allLines(int lun);
+// Reads on LUN end after line LAST of the file, as they end at the file's
+// end (0: at the file's own end again).  Kept over rewinds, until LUN is
+// opened or closed.
+void endAfterLine(int lun, std::int64_t last);
+
 // The number of the line LUN read last: lines read since the open or the
 // last rewind, less those gone back over; 0 for a unit that is not open.
 std::int64_t lineNumber(int lun);

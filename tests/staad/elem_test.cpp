@@ -66,11 +66,13 @@ std::vector<int> idsOf(const std::vector<Element>& built) {
   return ids;
 }
 
-std::string memberBlock(const std::string& lines) {
-  return "STAAD SPACE\nMEMBER INCIDENCES\n" + lines + "\nFINISH\n";
+// The input ends at FINISH: what the reader reads after the block (TAIL)
+// stands before it.
+std::string memberBlock(const std::string& lines, const std::string& tail = "") {
+  return "STAAD SPACE\nMEMBER INCIDENCES\n" + lines + "\n" + tail + "FINISH\n";
 }
-std::string plateBlock(const std::string& lines) {
-  return "STAAD SPACE\nELEMENT INCIDENCES SHELL\n" + lines + "\nFINISH\n";
+std::string plateBlock(const std::string& lines, const std::string& tail = "") {
+  return "STAAD SPACE\nELEMENT INCIDENCES SHELL\n" + lines + "\n" + tail + "FINISH\n";
 }
 
 // One run of the reader on a STAAD file of the given text, in a store as the
@@ -148,7 +150,7 @@ TEST(Incidences, MemberGeneration) {
       {"1 1 2\nMEMBER INCIDENCES\n2 2 3", "1:1-2"},
   };
   for (const Case& c : cases) {
-    Incidences run(memberBlock(c.lines) + propertyBlock(idsOf(c.built)), range(1, 400));
+    Incidences run(memberBlock(c.lines, propertyBlock(idsOf(c.built))), range(1, 400));
     EXPECT_EQ(run.ierr, 0) << c.lines << "\n" << run.files.log();
     EXPECT_EQ(members(run.elements()), c.built) << c.lines;
   }
@@ -156,8 +158,8 @@ TEST(Incidences, MemberGeneration) {
 
 TEST(Incidences, OnlyTheFirstBlockOfEachKind) {
   Incidences run("STAAD SPACE\nMEMBER INCIDENCES\n1 1 2\nELEMENT INCIDENCES\n7 1 2 3\n"
-                 "MEMBER PROPERTY\nMEMBER INCIDENCES\n2 2 3\nELEMENT INCIDENCES\n8 1 2 3\nFINISH\n" +
-                     propertyBlock({1, 7}),
+                 "MEMBER PROPERTY\nMEMBER INCIDENCES\n2 2 3\nELEMENT INCIDENCES\n8 1 2 3\n" +
+                     propertyBlock({1, 7}) + "FINISH\n",
                  range(1, 10));
   ASSERT_EQ(run.ierr, 0);
   EXPECT_EQ(run.elements(), (std::vector<Element>{{1, 15, {1, 2}}, {7, 25, {1, 2, 3}}}));
@@ -188,7 +190,7 @@ TEST(Incidences, ElementKinds) {
        {{5, 25, {1, 2, 3}}, {15, 25, {4, 5, 6}}, {7, 24, {1, 2, 3, 4}}}},
   };
   for (const Case& c : cases) {
-    Incidences run(plateBlock(c.line) + propertyBlock(idsOf(c.built)), range(1, 20));
+    Incidences run(plateBlock(c.line, propertyBlock(idsOf(c.built))), range(1, 20));
     EXPECT_EQ(run.ierr, 0) << c.line << "\n" << run.files.log();
     EXPECT_EQ(run.elements(), c.built) << c.line;
   }
@@ -214,8 +216,8 @@ TEST(Incidences, ElementRecordsThatFitNoKind) {
 // array the reader books agrees with the connectivity.
 TEST(Incidences, MembersFirstAndTheArrays) {
   Incidences run("STAAD SPACE\nELEMENT INCIDENCES SHELL\n100 10 20 30 40; 101 20 30 50\n"
-                 "MEMBER INCIDENCES\n1 10 20; 2 20 30\nREPEAT 1 1 10\nFINISH\n" +
-                     propertyBlock({1, 2, 3, 100, 101}),
+                 "MEMBER INCIDENCES\n1 10 20; 2 20 30\nREPEAT 1 1 10\n" +
+                     propertyBlock({1, 2, 3, 100, 101}) + "FINISH\n",
                  {10, 20, 30, 40, 50, 99});
   ASSERT_EQ(run.ierr, 0) << run.files.log();
   EXPECT_EQ(run.elements(), (std::vector<Element>{{1, 15, {10, 20}},
@@ -270,7 +272,7 @@ TEST(Incidences, GroupsAfterTheElements) {
   };
   const std::string reader = "\n  *** ERROR IN Stad_Elem\n\n";
   const Case cases[] = {
-      {memberBlock("1 1 2") + propertyBlock({1}), 0, 0, ""},
+      {memberBlock("1 1 2", propertyBlock({1})), 0, 0, ""},
       {"STAAD SPACE\nMEMBER INCIDENCES\n1 1 2\n" + block + propertyBlock({1}) + "FINISH\n", 0, 1, ""},
       {"STAAD SPACE\nMEMBER INCIDENCES\n1 1 2\nSTART GROUP DEFINITION\nMEMBER\n_ONE 99\n"
        "END GROUP DEFINITION\nFINISH\n",
@@ -366,7 +368,7 @@ TEST(Incidences, FiftyThousandMembers) {
     lines += std::to_string(k) + " " + std::to_string(k) + " " + std::to_string(k + 1) +
              (k % 5 == 0 ? "\n" : "; ");
   }
-  Incidences run(memberBlock(lines) + propertyBlock(range(1, kElemLimit)), range(1, kElemLimit + 1),
+  Incidences run(memberBlock(lines, propertyBlock(range(1, kElemLimit))), range(1, kElemLimit + 1),
                  16'000'000);
   ASSERT_EQ(run.ierr, 0) << run.files.log();
   EXPECT_EQ(run.control(ctl::NEL), kElemLimit);

@@ -158,11 +158,12 @@ TEST(StadSearch, DecodesTheUnitLinesOnTheWay) {
     EXPECT_EQ(lf, c.lf) << c.lines;
     EXPECT_EQ(ff, c.ff) << c.lines;
     EXPECT_EQ(tf, 1.0);
-    // One warning line per word named.
+    // One warning per word named, with the UNIT line.
     std::string expected;
     std::istringstream warned(c.warned);
     for (std::string w; warned >> w;)
-      expected += "  *** Warning in Stad_Units: unit word not known, units unchanged: " + w + "\n";
+      expected += "  *** Warning in Stad_Units: unit word not known, units unchanged: " + w +
+                  "\n   At line      2 of the STAAD file\n";
     EXPECT_EQ(sc.files.log(), expected) << c.lines;
   }
 }
@@ -292,7 +293,9 @@ TEST(StadScan, AnUnknownUnitWordIsReportedOncePerUnitLine) {
   const std::string text =
       "STAAD SPACE\nUNIT CENTIMETER KN\nJOINT COORDINATES\n1 0 0 0\nUNIT CENTIMETER KN\n"
       "MEMBER INCIDENCES\n1 1 2\nFINISH\n";
-  const std::string once = "  *** Warning in Stad_Units: unit word not known, units unchanged: CENTIMETER\n";
+  const std::string warned = "  *** Warning in Stad_Units: unit word not known, units unchanged: CENTIMETER\n";
+  const std::string once = warned + "   At line      2 of the STAAD file\n" + warned +
+                           "   At line      5 of the STAAD file\n";
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     Scanner sc(text);
@@ -304,7 +307,7 @@ TEST(StadScan, AnUnknownUnitWordIsReportedOncePerUnitLine) {
       EXPECT_EQ(trimRight(units(1).view()), "METER");
     }
     EXPECT_EQ(sc.ierr, 0);
-    EXPECT_EQ(sc.files.log(), once + once);
+    EXPECT_EQ(sc.files.log(), once);
   }
 }
 
@@ -341,6 +344,84 @@ TEST(StadScan, DataLinesAfterALineThatHeadsNoBlock) {
         EXPECT_EQ(sc.rdmix(), c.next);
       }
     }
+    EXPECT_EQ(sc.ierr, 0);
+    EXPECT_EQ(sc.files.log(), c.log);
+  }
+}
+
+// A data line a block cannot read (line 3) is told as the first of the
+// lines skipped; the data lines after it go with it, up to a line that heads
+// a block or a word line that heads none, after which data lines are told
+// as after any such line.
+TEST(StadScan, ALineABlockCannotReadEndsItWithTheDataAfterIt) {
+  const std::string cut = " *** Warning:  data lines from line      3 on skipped: SUPPORTS reads no line that begins with _BASE\n"
+                          "   At line      3 of the STAAD file\n";
+  struct Case {
+    const char* after;  // the lines after it
+    bool more;          // stadBlockCut's answer
+    int next;           // the item count of the next logical line, -1 at the end of the file
+    std::string log;    // after two passes over the file
+  };
+  const Case cases[] = {
+      {"3 PINNED\n4 PINNED\n", false, -1, cut},
+      {"3 PINNED\nMEMBER RELEASE\n1 START MZ\n", true, 2, cut},
+      {"REPEAT LOAD 1 1.0\n", true, 4, cut},
+      {"3 PINNED\nPRINT ALL\n4 PINNED\n", true, -1,
+       cut + " *** Warning:  data lines from line      6 on skipped: no block reads them after the PRINT line\n"
+             "   At line      6 of the STAAD file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    Scanner sc(std::string("SUPPORTS\n1 FIXED\n_BASE FIXED\n") + c.after);
+    for (int pass = 1; pass <= 2; ++pass) {
+      STAD_OPEN(kStaadUnit, kConsoleUnit, sc.ierr);
+      for (int n : {1, 2, 2}) ASSERT_EQ(sc.rdmix(), n);
+      EXPECT_EQ(stadBlockCut("SUPPORTS", "_BASE", kStaadUnit, kLogUnit), c.more);
+      if (c.more) {
+        EXPECT_EQ(sc.rdmix(), c.next);
+      }
+    }
+    EXPECT_EQ(sc.ierr, 0);
+    EXPECT_EQ(sc.files.log(), c.log);
+  }
+  // A word that heads a block is that block's: nothing is read or told.
+  Scanner sc("1 FIXED\n");
+  EXPECT_TRUE(stadBlockCut("SUPPORTS", "LOAD", kStaadUnit, kLogUnit));
+  EXPECT_EQ(sc.rdmix(), 2);
+  EXPECT_EQ(sc.files.log(), "");
+}
+
+// The input ends at the first line that begins with FINISH: every read
+// after it meets the end of the file, in every pass.  The first line after
+// it that is no comment or blank is told, with the FINISH line.
+TEST(StadScan, TheInputEndsAtFinish) {
+  struct Case {
+    const char* text;
+    std::vector<int> counts;  // the item counts of the logical lines read, up to the end
+    const char* log;          // what stadInputEnd tells
+  };
+  const Case cases[] = {
+      {"1 2\nFINISH\n3 4 5\n", {2, 1},
+       " *** Warning:  the input ends at FINISH, line      2: the lines after it are not read\n"
+       "   At line      3 of the STAAD file\n"},
+      {"1 2\n  finish\n* remark\n\n ! note\nSUPPORTS\nFINISH\n", {2, 1},
+       " *** Warning:  the input ends at FINISH, line      2: the lines after it are not read\n"
+       "   At line      6 of the STAAD file\n"},
+      {"1 2\nFINISH\n* remark\n\n", {2, 1}, ""},
+      {"1 2\nFINISH", {2, 1}, ""},
+      {"1 2\n* FINISH\nFIN\n3\n", {2, 1, 1}, ""},
+      {"FINISH 1\n3\n", {2}, " *** Warning:  the input ends at FINISH, line      1: the lines after it are not read\n"
+                             "   At line      2 of the STAAD file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Scanner sc(c.text);
+    for (int pass = 1; pass <= 2; ++pass) {
+      STAD_OPEN(kStaadUnit, kConsoleUnit, sc.ierr);
+      for (int want : c.counts) EXPECT_EQ(sc.rdmix(), want);
+      EXPECT_EQ(sc.rdmix(), -1);
+    }
+    stadInputEnd(kStaadUnit, kLogUnit);
     EXPECT_EQ(sc.ierr, 0);
     EXPECT_EQ(sc.files.log(), c.log);
   }
@@ -557,21 +638,36 @@ TEST(StadIdList, NumbersAndRanges) {
   struct Case {
     const char* text;
     std::vector<int> ids;
-    int badPosition;  // 0: no error
+    const char* log;  // nullptr: no error and nothing told
+    bool error = true;
   };
+  const std::string illegal = "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     : ";
+  const std::string header = "\n  *** ERROR IN Stad_ID_List ***\n";
+  const std::string down = " *** Warning:  a range that runs downward gives its first ID only:";
+  const std::string line1 = "   At line      1 of the STAAD file\n";
+  const std::string s1 = illegal + "         1\n", s2 = illegal + "         2\n", s4 = illegal + "         4\n";
+  const std::string noWordEnd = header + "   Not a number: ALL\n", noEnd = header + "   A number is missing\n";
+  const std::string x = header + "   Not a number: X\n";
+  const std::string d63 = down + "         6 TO         3\n" + line1;
+  const std::string d41 = down + "         4 TO         1\n" + line1;
   const Case cases[] = {
-      {"5 TO 8", {5, 6, 7, 8}, 0},
-      {"5 TO", {5}, 0},
-      {"1 3 TO 6 10", {1, 3, 4, 5, 6, 10}, 0},
-      {"6 TO 3", {6}, 0},
-      {"3 T 5 7 THRU 8", {3, 4, 5, 7, 8}, 0},
-      {"2.5 TO 4.4", {3, 4}, 0},
-      {"-1 TO 1", {-1, 0, 1}, 0},
-      {"4 TO ALL", {4}, 0},
-      {"5 A 8", {}, 1},
-      {"A 5", {}, 1},
-      {"1 TO 3 TO 5", {}, 4},
-      {"7 3E10", {}, 2},
+      {"5 TO 8", {5, 6, 7, 8}, nullptr},
+      {"1 3 TO 6 10", {1, 3, 4, 5, 6, 10}, nullptr},
+      {"3 T 5 7 THRU 8", {3, 4, 5, 7, 8}, nullptr},
+      {"2.5 TO 4.4", {3, 4}, nullptr},
+      {"-1 TO 1", {-1, 0, 1}, nullptr},
+      {"5 TO 5", {5}, nullptr},
+      // A range that runs downward: its first ID, told with the line.
+      {"6 TO 3", {6}, d63.c_str(), false},
+      {"4 TO 1 7", {4, 7}, d41.c_str(), false},
+      // A range must end in a number.
+      {"5 TO", {}, noEnd.c_str()},
+      {"4 TO ALL", {}, noWordEnd.c_str()},
+      {"1 TO X 3", {}, x.c_str()},
+      {"5 A 8", {}, s1.c_str()},
+      {"A 5", {}, s1.c_str()},
+      {"1 TO 3 TO 5", {}, s4.c_str()},
+      {"7 3E10", {}, s2.c_str()},
   };
   for (const Case& c : cases) {
     Scanner sc(c.text);
@@ -580,15 +676,12 @@ TEST(StadIdList, NumbersAndRanges) {
     int nids = 0, ierr = 0;
     Stad_ID_List(n, sc.tok.ITYPES(), sc.tok.RVALS(), sc.tok.WORDS(), nids, IntView(ids.data(), 10),
                  kLogUnit, ierr);
-    if (c.badPosition == 0) {
-      EXPECT_EQ(ierr, 0) << c.text;
+    const bool error = c.log != nullptr && c.error;
+    EXPECT_EQ(ierr, error ? -1 : 0) << c.text;
+    if (!error) {
       EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + nids), c.ids) << c.text;
-    } else {
-      EXPECT_EQ(ierr, -1) << c.text;
-      char tail[64];
-      std::snprintf(tail, sizeof tail, "   Illegal parameter number     : %10d\n", c.badPosition);
-      EXPECT_EQ(sc.files.log(), std::string("\n  *** ERROR IN Stad_ID_List ***\n\n") + tail) << c.text;
     }
+    EXPECT_EQ(sc.files.log(), c.log != nullptr ? c.log : "") << c.text;
   }
 }
 

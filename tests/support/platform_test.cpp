@@ -246,6 +246,49 @@ TEST_F(Platform, AFileReadIsTakenIntoMemoryAtItsFirstRewind) {
   EXPECT_EQ(viewLine(17, line), kNoView);
 }
 
+// Reads that end after a given line meet the end there, on the stream and
+// from memory, in every way of reading; a step back from there reads the
+// last line again, a rewind keeps the end, an open forgets it.  All the
+// lines of a file held in memory can be looked through without reading.
+TEST_F(Platform, ReadsThatEndAfterALine) {
+  writeFile(dir / "in.txt", "1\n22\n333\n4444\n");
+  ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+  EXPECT_TRUE(allLines(16).lines.empty());  // not in memory before its first rewind
+  endAfterLine(16, 2);
+  FixedText<4> f;
+  ASSERT_EQ(readLine(16, f), 0);
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(readLine(16, f), kEnd);
+  ASSERT_EQ(backspace(16), 0);
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(f.view(), "22  ");
+  EXPECT_EQ(readLine(16, f), kEnd);
+
+  ASSERT_EQ(rewind(16), 0);  // now from memory, the end kept
+  failReadAfter(16, 1);
+  const MemoryLines all = allLines(16);
+  failReadAfter(16, 0);
+  ASSERT_EQ(all.lines.size(), 4u);
+  EXPECT_EQ(std::string_view(all.text + all.lines[3].start, all.lines[3].total), "4444");
+  EXPECT_EQ(lineNumber(16), 0);
+  EXPECT_EQ(nextLines(16).lines.size(), 2u);
+  skipLines(16, 5);
+  EXPECT_EQ(lineNumber(16), 2);
+  std::string_view line;
+  EXPECT_EQ(viewLine(16, line), kEnd);
+  EXPECT_EQ(readLine(16, f), kEnd);
+  ASSERT_EQ(backspace(16), 0);
+  ASSERT_EQ(viewLine(16, line), 0);
+  EXPECT_EQ(line, "22");
+
+  endAfterLine(16, 0);  // the file's own end again
+  ASSERT_EQ(readLine(16, f), 0);
+  EXPECT_EQ(f.view(), "333 ");
+  endAfterLine(16, 1);
+  ASSERT_EQ(open(16, path("in.txt"), Status::Old), 0);
+  for (int k = 1; k <= 4; ++k) ASSERT_EQ(readLine(16, f), 0) << k;
+}
+
 TEST_F(Platform, OpenRules) {
   writeFile(dir / "Model.STD", "x\r\n");
   EXPECT_EQ(open(16, path("missing.std"), Status::Old), kErrNotFound);
