@@ -353,10 +353,7 @@ bool ReleaseReader::readBlock(StadRecords& RECORDS, StadTokens& TOK, const IdInd
                   {line});
     } else if (ITYPES(1) == kStadWord && releaseForm(n, ITYPES, WORDS)) {
       const std::string_view whole = RECORDS.longItem(1);
-      stadWarning(LPU_, line,
-                  R"("data lines from line" I7 " on skipped: a MEMBER RELEASE line cannot begin )"
-                  R"(with " A)",
-                  {line, whole.empty() ? trimRight(sv(WORDS(1))) : whole});
+      END = !stadBlockCut("MEMBER RELEASE", whole.empty() ? sv(WORDS(1)) : whole, LRUSTD, LPU_);
     } else if (ITYPES(1) == kStadWord) {
       // The next command.
       END = !stadPassedOver(sv(WORDS(1)), LRUSTD, LPU_);

@@ -76,7 +76,7 @@ TEST(ReleaseWords, ALineTheBlockCannotReadIsTold) {
     const std::string s = std::to_string(line);
     return warning("data lines from line" + std::string(7 - s.size(), ' ') + s + " on skipped: ");
   };
-  const std::string atList = "a MEMBER RELEASE line cannot begin with ";
+  const std::string atList = "MEMBER RELEASE reads no line that begins with ";
   const LogCase cases[] = {
       {"a real that is no member number", releases("1 START MZ\n2.5 END MZ\n3 END MZ"), 0,
        {skipped(17) + "a MEMBER RELEASE line begins with a number that is no member number",
