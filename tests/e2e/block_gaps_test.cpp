@@ -34,14 +34,6 @@ std::string frame(std::string_view body) {
          "MEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n" + std::string(body);
 }
 
-// V right-justified in 7 columns, as the log writes line numbers.
-std::string i7(int v) {
-  const std::string n = std::to_string(v);
-  return std::string(7 - n.size(), ' ') + n;
-}
-
-std::string atLine(int line) { return "   At line" + i7(line) + " of the STAAD file"; }
-
 std::string passedOver(int line, std::string_view after) {
   return std::string(kWarning) + "data lines from line" + i7(line) + " on skipped: no block reads them after the " +
          std::string(after) + " line";

@@ -105,11 +105,6 @@ TEST(FailureEndings, TheMaterialReaderTellsTheLogWhatItsScannerRefuses) {
   expectEndings(cases);
 }
 
-std::string atLine(int line) {
-  const std::string n = std::to_string(line);
-  return "   At line" + std::string(7 - n.size(), ' ') + n + " of the STAAD file";
-}
-
 // Joints and incidences are generated once their block is read: a record
 // refused then names the line of the command that made it (a REPEAT ALL
 // for what its pass makes).

@@ -111,4 +111,13 @@ RunResult run(const fs::path& dir, std::string_view stdinText, const std::vector
   return res;
 }
 
+std::string i7(int v) {
+  const std::string n = std::to_string(v);
+  return std::string(n.size() < 7 ? 7 - n.size() : 0, ' ') + n;
+}
+
+std::string atLine(int line) { return "   At line" + i7(line) + " of the STAAD file"; }
+
+std::string warning(std::string_view text) { return " *** Warning:  " + std::string(text); }
+
 }  // namespace kelvorn::e2e

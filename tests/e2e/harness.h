@@ -30,6 +30,15 @@ RunResult run(const std::filesystem::path& dir, std::string_view stdinText,
               const std::vector<std::string>& args = {}, int timeoutSeconds = 120);
 
 std::string readFile(const std::filesystem::path& p);
+
+// V right-justified in 7 columns, as the log writes line numbers.
+std::string i7(int v);
+
+// The line under every warning or error about a line of the STAAD file.
+std::string atLine(int line);
+
+// A warning line of the log: " *** Warning:  " and TEXT.
+std::string warning(std::string_view text);
 void writeFile(const std::filesystem::path& p, std::string_view text);
 
 // Text with every line ended by CR LF, for writing expected file contents.

@@ -20,11 +20,6 @@ std::string frame(std::string_view body) {
          "MEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n" + std::string(body) + "FINISH\n";
 }
 
-std::string atLine(int line) {
-  const std::string n = std::to_string(line);
-  return "   At line" + std::string(7 - n.size(), ' ') + n + " of the STAAD file";
-}
-
 // The list's error: what stands at the range's end (empty: nothing).
 std::string notANumber(std::string_view token) {
   return token.empty() ? "   A number is missing" : "   Not a number: " + std::string(token);

@@ -20,13 +20,6 @@ std::string frame(std::string_view body) {
          "MEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n" + std::string(body);
 }
 
-std::string i7(int v) {
-  const std::string n = std::to_string(v);
-  return std::string(7 - n.size(), ' ') + n;
-}
-
-std::string atLine(int line) { return "   At line" + i7(line) + " of the STAAD file"; }
-
 std::string afterFinish(int finish) {
   return " *** Warning:  the input ends at FINISH, line" + i7(finish) + ": the lines after it are not read";
 }

@@ -28,12 +28,6 @@ std::string frameLoaded(std::string_view loads) {
   return s;
 }
 
-std::string atLine(int line) {
-  std::string number = std::to_string(line);
-  number.insert(0, 7 - number.size(), ' ');
-  return "   At line" + number + " of the STAAD file";
-}
-
 // The end of the load reader's log when nothing follows the lines above it.
 const std::string kDecoded = "         1 Load_Case(s) Decoded    ";
 

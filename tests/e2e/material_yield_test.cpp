@@ -33,11 +33,6 @@ std::string model(const Case& c) {
          "END DEFINE MATERIAL\nCONSTANTS\n" + c.assign + "SUPPORTS\n1 4 FIXED\nFINISH\n";
 }
 
-std::string atLine(int n) {
-  const std::string s = std::to_string(n);
-  return "   At line" + std::string(7 - s.size(), ' ') + s + " of the STAAD file";
-}
-
 std::string strength(std::string_view others) {
   return std::string(kWarning) + "STRENGTH " + std::string(others) +
          " not converted: only FY, the yield, is read";

@@ -41,8 +41,6 @@ std::string atLineNo(int n) {
   return "   At line" + std::string(7 - s.size(), ' ') + s;
 }
 
-std::string atLine(int n) { return atLineNo(n) + " of the STAAD file"; }
-
 std::string atFileLine(int n) { return atLineNo(n) + " of the table file T.TXT"; }
 
 // Groups on lines 9 and 10 (the group lines), properties on lines 13 and 14.

@@ -17,11 +17,6 @@ namespace kelvorn::e2e {
 namespace {
 
 // "   At line N of the STAAD file", N in seven columns.
-std::string atLine(int n) {
-  const std::string s = std::to_string(n);
-  return "   At line" + std::string(7 - s.size(), ' ') + s + " of the STAAD file";
-}
-
 std::string atFileLine(int n) {
   const std::string s = std::to_string(n);
   return "   At line" + std::string(7 - s.size(), ' ') + s + " of the table file T.TXT";

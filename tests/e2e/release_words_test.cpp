@@ -26,13 +26,6 @@ std::string frame(std::string_view body) {
 // The MEMBER RELEASE line 15, its LINES from line 16 on.
 std::string releases(std::string_view lines) { return frame("MEMBER RELEASE\n" + std::string(lines)); }
 
-std::string atLine(int n) {
-  const std::string s = std::to_string(n);
-  return "   At line" + std::string(7 - s.size(), ' ') + s + " of the STAAD file";
-}
-
-std::string warning(std::string_view text) { return " *** Warning:  " + std::string(text); }
-
 std::string partial(std::string_view words) {
   return warning("partial moment release " + std::string(words) +
                  " is not converted: it writes no hinge");

@@ -24,13 +24,6 @@ std::string sections(std::string_view lines) {
          std::string(lines) + "\nFINISH\n";
 }
 
-std::string atLine(int n) {
-  const std::string s = std::to_string(n);
-  return "   At line" + std::string(7 - s.size(), ' ') + s + " of the STAAD file";
-}
-
-std::string warning(std::string_view text) { return " *** Warning:  " + std::string(text); }
-
 TEST(SectionWords, WhatTheSectionDoesNotHoldIsTold) {
   const std::string tee = "(a tee or a trapezoid): written as the rectangle YD x ZD";
   const std::string tapered = warning(

@@ -23,16 +23,6 @@ std::string frame(std::string_view body) {
          "MEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n" + std::string(body) + "FINISH\n";
 }
 
-// V right-justified in 7 columns, as the log writes line numbers.
-std::string i7(int v) {
-  const std::string n = std::to_string(v);
-  return std::string(7 - n.size(), ' ') + n;
-}
-
-std::string atLine(int line) { return "   At line" + i7(line) + " of the STAAD file"; }
-
-std::string warning(std::string_view text) { return " *** Warning:  " + std::string(text); }
-
 TEST(SupportWords, WhatASupportLineDoesNotTakeIsTold) {
   const LogCase cases[] = {
       {"a word after FIXED BUT that is no release or spring", frame("SUPPORTS\n1 FIXED BUT MQ\n"), 0,
