@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/loadrows.h"
 #include "support/format.h"
 
 namespace kelvorn {
@@ -276,6 +277,8 @@ void MCMALL(IntView IW, int N, int& IPOS, int LABEL, int& IERR) {
 void MCMREL(IntView IW, int N, int LABEL, int& IERR) {
   Core c(IW);
   const std::int32_t L = c.userArray(N) ? c.len(N) : 0;
+  if (c.userArray(N) && c.adr(N) > 0)
+    loadRowsForget(IW, c.adr(N), c.adr(N) + static_cast<std::int64_t>(c.wpe(N)) * L - 1);
   int err = 0;
   MCMSHR(IW, N, 0, LABEL, err);
   IERR += err;
@@ -310,6 +313,8 @@ void slide(IntView IW, std::int64_t M, std::int64_t A, std::int64_t V, std::int6
     return;
   }
   workArrayMoved(IW, V, V + words - 1);
+  loadRowsForget(IW, A, A + words - 1);
+  loadRowsForget(IW, V, V + words - 1);
   // Source and target overlap when the gap is shorter than the array.
   std::memmove(IW.from(V, words).data(), IW.from(A, words).data(),
                static_cast<std::size_t>(words) * sizeof(std::int32_t));
