@@ -234,8 +234,9 @@ void writeFailedOn(Unit& u, int lun, int status) {
   if (u.writeError == 0) u.writeError = status > 0 ? status : EIO;
 }
 
-// Each file unit's line buffer (Unit::held).
-constexpr std::size_t kLineBuffer = std::size_t{1} << 16;
+// Each file unit's line buffer (Unit::held): a quarter of the stream's buffer, so that
+// a run touches few pages of it.
+constexpr std::size_t kLineBuffer = std::size_t{1} << 14;
 char lineBuffers[kMaxUnit + 1][kLineBuffer];
 
 // Hands the lines held in U's line buffer to its stream.
