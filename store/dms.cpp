@@ -157,6 +157,8 @@ std::int64_t tableWord(IntView IW, int I, int J) {
 }  // namespace
 
 void DMSOPN_32(IntView IW, int NWIWA, int NLA, int ISEC, int IWR, int& IERR) {
+  // A store opened anew holds no load rows of an earlier one.
+  loadRowsClose();
   const std::int64_t MAG = std::llabs(static_cast<long long>(NLA));
   const std::int64_t END = (ISEC != 0 ? 5 : 3) * MAG + 1;
   // NWIWA may not claim more words than the work array has.
