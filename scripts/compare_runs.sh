@@ -58,7 +58,13 @@ new="$(readlink -f "$2")"
 work="${3:-$(mktemp -d /tmp/kelvorn-compare.XXXXXX)}"
 mkdir -p "$work"
 work="$(cd "$work" && pwd)"
-corpus="${KELVORN_CORPUS:-$here/../shared/corpus/staad}"
+# The corpus beside the repository (from a worktree under wt/, beside its parent).
+corpus="${KELVORN_CORPUS:-}"
+if [ -z "$corpus" ]; then
+  for c in "$here/../shared/corpus/staad" "$here/../../shared/corpus/staad"; do
+    if [ -d "$c" ]; then corpus="$c"; break; fi
+  done
+fi
 frames="${FRAMES:-980 1000 10000 50000}"
 gen="${GEN:-$here/build/kelvorn_gen}"
 
@@ -123,7 +129,10 @@ three_ways() {
 }
 
 # The corpus.
-if [ -d "$corpus" ]; then
+if [ -z "$corpus" ] || [ ! -d "$corpus" ]; then
+  echo "no corpus folder found (set KELVORN_CORPUS)"
+else
+  echo "corpus: $corpus ($(ls "$corpus"/*.std | wc -l) files)"
   for f in "$corpus"/*.std; do
     t="corpus_$(basename "$f" .std)"
     mkdir -p "$work/in/$t"

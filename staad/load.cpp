@@ -20,12 +20,13 @@
 #include "staad/load.h"
 
 #include <algorithm>
-#include <tuple>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "staad/floorload.h"
@@ -111,30 +112,31 @@ bool repeatPair(const LoadBlocks& b, int CR, int CC, double F, bool REPLACE, int
       p.last = std::max(r.second, c.second);
     }
   }
-  for (const Slice& p : parts) {
+  // The rows FIRST..LAST of the slices of CR and CC.
+  auto slices = [&](const Slice& p) {
+    const std::int64_t words = static_cast<std::int64_t>(p.m) * p.cnt;
+    const std::int64_t skip = static_cast<std::int64_t>(p.m) * (p.first - 1);
     const std::int64_t rows = static_cast<std::int64_t>(p.m) * (p.last - p.first + 1);
-    const std::int64_t at = static_cast<std::int64_t>(p.m) * p.cnt * cr + static_cast<std::int64_t>(p.m) * (p.first - 1);
-    const std::int64_t to0 = static_cast<std::int64_t>(p.m) * p.cnt * cc + static_cast<std::int64_t>(p.m) * (p.first - 1);
+    return std::pair{p.a.from(words * cr + skip + 1, rows), p.a.from(words * cc + skip + 1, rows)};
+  };
+  for (const Slice& p : parts) {
     // One test over the whole slice (the message names no word): a loop
     // without a branch per word.
-    const RealView from = p.a.from(at + 1, rows), to = p.a.from(to0 + 1, rows);
+    const auto [from, to] = slices(p);
     bool finite = true;
-    for (std::int64_t q = 1; q <= rows; ++q) {
+    for (std::int64_t q = 1; q <= from.size(); ++q) {
       finite &= std::isfinite(F * from(q) + (REPLACE ? 0.0 : to(q)));
     }
     if (!finite) return stadFinite(std::numeric_limits<double>::quiet_NaN(), "Stad_Load", LPU, IERR);
   }
   for (const Slice& p : parts) {
+    const auto [from, to] = slices(p);
     const int n = p.last - p.first + 1;
-    const std::int64_t rows = static_cast<std::int64_t>(p.m) * n;
-    const std::int64_t at = static_cast<std::int64_t>(p.m) * p.cnt * cr + static_cast<std::int64_t>(p.m) * (p.first - 1);
-    const std::int64_t to0 = static_cast<std::int64_t>(p.m) * p.cnt * cc + static_cast<std::int64_t>(p.m) * (p.first - 1);
-    const RealView from = p.a.from(at + 1, rows), to = p.a.from(to0 + 1, rows);
     if (REPLACE) RSCALE(from, to, p.m, n, F);
     else RAXPY(to, from, to, p.m, n, F);
-    if (rows > 0) {
+    if (to.size() > 0) {
       loadRowWritten(&to(1));
-      loadRowWritten(&to(rows));
+      loadRowWritten(&to(to.size()));
     }
   }
   const int NEL = b.NEL;
