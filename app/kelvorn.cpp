@@ -24,6 +24,7 @@
 #include "staad/uptable.h"
 #include "store/ar.h"
 #include "store/dms.h"
+#include "store/loadrows.h"
 #include "store/model.h"
 #include "store/str.h"
 #include "support/basics.h"
@@ -452,6 +453,8 @@ void standAloneWork(Run& r) {
 
 // One call of the driver; KELVORN adds the boundary of a host's call.
 int kelvornCall(IntView IW, RealView RW, int NWIWA, IntView IW2, IntView spare, int MODE) {
+  // What an earlier call recorded of the load rows says nothing of this one.
+  loadRowsClose();
   (void)spare;
   if (MODE < 1) return -1;  // no such mode: nothing is read or written
   Run r{IW, RW, NWIWA, IW2, MODE};

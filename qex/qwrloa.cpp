@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qex/util.h"
+#include "store/loadrows.h"
 #include "support/chars.h"
 #include "support/format.h"
 #include "support/vec.h"
@@ -76,11 +77,14 @@ void QWRNLO(int NNP, int NLDCS, IntView MNPEX, IntView MEXLOA, RealView CONLOA, 
     const int c = caseOfRank(cases, k, LPUQEX);
     if (c == 0) continue;
     const std::int64_t block = 6 * static_cast<std::int64_t>(NNP) * (c - 1);
+    // The rows no load reached hold +0.0 and write nothing: not read.
+    const auto [first, last] = loadRows(CONLOA, NNP, c);
     for (int j = 1; j <= NNP; ++j) {
       const int n = ORDER(j);
       if (n == 0) {
         return routineError(LPUQEX, "QWRNLO", ISTAT);
       }
+      if (n < first || n > last) continue;
       const std::int64_t w = block + 6 * static_cast<std::int64_t>(n - 1) + 1;
       const double f = absSum(CONLOA, w, 3);
       const double m = absSum(CONLOA, w + 3, 3);
@@ -108,12 +112,13 @@ void QWRBLO(int NEL, int NLDCS, IntView MELEX, IntView MEXLOA, IntView MELTYP, R
     const int c = caseOfRank(cases, k, LPUQEX);
     if (c == 0) continue;
     const std::int64_t block = 6 * static_cast<std::int64_t>(NEL) * (c - 1);
+    const auto [first, last] = loadRows(DISLOA, NEL, c);
     for (int j = 1; j <= n; ++j) {
       const int e = ORDER(j);
       if (e == 0) {
         return routineError(LPUQEX, "QWRBLO", ISTAT);
       }
-      if (MELTYP(e) != 15) continue;
+      if (e < first || e > last || MELTYP(e) != 15) continue;
       const std::int64_t w = block + 6 * static_cast<std::int64_t>(e - 1) + 1;
       if (absSum(DISLOA, w, 6) < kLoadSkip) continue;
       const bool uniform = RELEQ(DISLOA(w), DISLOA(w + 3), kEndTolerance) == 1 &&
@@ -149,9 +154,11 @@ void QWRLOA(int NNP, int NEL, int NLDCS, IntView MNPEX, IntView MELEX, IntView M
     const int c = caseOfRank(cases, k, LPUQEX);
     if (c == 0) continue;
     const std::int64_t block = 6 * static_cast<std::int64_t>(NEL) * (c - 1);
+    const auto [first, last] = loadRows(SURLOA, NEL, c);
     for (int j = 1; j <= n; ++j) {
       const int e = ORDER(j);
       if (e == 0) return routineError(LPUQEX, "QWRLOA", ISTAT);
+      if (e < first || e > last) continue;
       const std::int64_t w = block + 6 * static_cast<std::int64_t>(e - 1) + 1;
       const double sum = absSum(SURLOA, w, 4);
       if (sum < kLoadSkip) continue;

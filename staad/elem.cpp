@@ -708,9 +708,7 @@ void stadElemRead(IntView IA, RealView RA, int LRUSTD, int LTO, int LPU, int& IE
 
   const Model model(IA, LPU, ierr);
   stadCmdUnwritten(IA, S.MPCMDS, S.CMDS);
-  model.release(arr::CMDS);
-  model.release(arr::MPCMDS);
-  model.release(arr::MSCRA);
+  model.release({arr::CMDS, arr::MPCMDS, arr::MSCRA});
   if (ierr != 0) return errorExit();
   ARPOIN(IA, arr::MSTRU, pSTRU, LPU, ierr);
   if (ierr != 0) return errorExit();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <memory>
 
+#include "store/loadrows.h"
 #include "support/format.h"
 #include "support/platform.h"
 
@@ -78,7 +79,10 @@ void STAD_FLDIST(const double BOX[6], double PRESSURE, int DIR, int NNP, RealVie
     STATUS = -1;
     return;
   }
-  for (int k = 1; k <= n; ++k) CONLOA(word(k)) += APPLIED * WEIGHTS(k);
+  for (int k = 1; k <= n; ++k) {
+    CONLOA(word(k)) += APPLIED * WEIGHTS(k);
+    loadRowWritten(&CONLOA(word(k)));
+  }
 }
 
 void Stad_FloorLoad(int C, int CASENO, int NNP, const double XR[2], const double YR[2],

@@ -380,6 +380,12 @@ void GroupReader::storeGroups() {
   PTSTRU(MSTRU, ctl::NwMMGRUP, 3 * count, LPU_, ierr_);
   PTSTRU(MSTRU, ctl::NwMMGNOD, 0, LPU_, ierr_);
   PTSTRU(MSTRU, ctl::NwMEGR, NwMEGR, LPU_, ierr_);
+  // The member area behind the last member was never written: it keeps the
+  // system's zeros for the arrays booked over it later (the load arrays),
+  // which then need no zeroing.
+  const std::int64_t members = MEMBERS_.data() - IA_.data();
+  if (NwMEGR < MEMBERS_.size())
+    workArrayUnwritten(IA_, members + NwMEGR + 1, members + MEMBERS_.size());
   model.release(arr::MSCRA);
   if (ierr_ != 0) return routineError();
 }

@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "staad/floorload.h"
@@ -36,6 +38,7 @@
 #include "staad/loco.h"
 #include "staad/scan.h"
 #include "store/ar.h"
+#include "store/loadrows.h"
 #include "store/model.h"
 #include "store/str.h"
 #include "support/chars.h"
@@ -93,27 +96,56 @@ bool repeatPair(const LoadBlocks& b, int CR, int CC, double F, int LPU, int& IER
   struct Slice {
     RealView a;
     int m, cnt;
+    int first = 1, last = 0;  // the rows read and written
   };
-  const Slice parts[] = {{b.CONLOA, 6, b.NNP}, {b.DISLOA, 6, b.NEL}, {b.SURLOA, 6, b.NEL}, {b.VOLMLO, 3, 1}};
+  Slice parts[] = {{b.CONLOA, 6, b.NNP}, {b.DISLOA, 6, b.NEL}, {b.SURLOA, 6, b.NEL}, {b.VOLMLO, 3, 1}};
   const std::int64_t cr = CR - 1, cc = CC - 1;
+  // A row that holds +0.0 in both cases keeps it (+0.0 + F * 0 is +0.0 for
+  // any finite F): only the rows either case may have written are read, the
+  // rest of the slices are never touched.
+  const bool rowsOnly = std::isfinite(F);
+  for (Slice& p : parts) {
+    p.first = 1;
+    p.last = p.cnt;
+    if (!rowsOnly) continue;
+    const auto r = loadRows(p.a, p.cnt, CR), c = loadRows(p.a, p.cnt, CC);
+    if (r.first > r.second || c.first > c.second) {
+      std::tie(p.first, p.last) = r.first > r.second ? c : r;
+    } else {
+      p.first = std::min(r.first, c.first);
+      p.last = std::max(r.second, c.second);
+    }
+  }
+  // The rows FIRST..LAST of the slices of CR and CC.
+  auto slices = [&](const Slice& p) {
+    const std::int64_t words = static_cast<std::int64_t>(p.m) * p.cnt;
+    const std::int64_t skip = static_cast<std::int64_t>(p.m) * (p.first - 1);
+    const std::int64_t rows = static_cast<std::int64_t>(p.m) * (p.last - p.first + 1);
+    return std::pair{p.a.from(words * cr + skip + 1, rows), p.a.from(words * cc + skip + 1, rows)};
+  };
   for (const Slice& p : parts) {
-    const std::int64_t rows = static_cast<std::int64_t>(p.m) * p.cnt;
     // One test over the whole slice (the message names no word): a loop
     // without a branch per word.
-    const RealView from = p.a.from(rows * cr + 1, rows), to = p.a.from(rows * cc + 1, rows);
+    const auto [from, to] = slices(p);
     bool finite = true;
-    for (std::int64_t q = 1; q <= rows; ++q) {
+    for (std::int64_t q = 1; q <= from.size(); ++q) {
       finite &= std::isfinite(F * from(q) + to(q));
     }
     if (!finite) return stadFinite(std::numeric_limits<double>::quiet_NaN(), "Stad_Load", LPU, IERR);
   }
   for (const Slice& p : parts) {
-    const std::int64_t rows = static_cast<std::int64_t>(p.m) * p.cnt;
-    const RealView from = p.a.from(rows * cr + 1, rows), to = p.a.from(rows * cc + 1, rows);
-    RAXPY(to, from, to, p.m, p.cnt, F);
+    const auto [from, to] = slices(p);
+    const int n = p.last - p.first + 1;
+    RAXPY(to, from, to, p.m, n, F);
+    if (to.size() > 0) {
+      loadRowWritten(&to(1));
+      loadRowWritten(&to(to.size()));
+    }
   }
   const int NEL = b.NEL;
-  for (int i = 1; i <= NEL; ++i) {
+  // Only a row that holds something gives its shell kind.
+  const auto [firstRow, lastRow] = loadRows(b.SURLOA, NEL, CR);
+  for (int i = firstRow; i <= lastRow; ++i) {
     const std::int64_t row = 6 * static_cast<std::int64_t>(NEL) * cr + 6 * static_cast<std::int64_t>(i - 1);
     bool loaded = false;
     for (int q = 1; q <= 6; ++q) loaded = loaded || b.SURLOA(row + q) != 0.0;
@@ -325,6 +357,7 @@ bool LoadReader::decode() {
   v = loadViews(model);
   IDS = model.ints(arr::MSCRA_SKIP);
   if (ierr != 0) return false;
+  loadRowsOpen(v.CONLOA, v.DISLOA, v.SURLOA, NNP, NEL, NLDCS);
   joints.reserve(NNP);
   joints.build(v.MNPEX, NNP);
   elements.reserve(NEL);

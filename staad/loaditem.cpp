@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "staad/loco.h"
+#include "store/loadrows.h"
 #include "support/text.h"
 #include "support/chars.h"
 #include "support/format.h"
@@ -88,6 +89,7 @@ bool addFinite(RealView A, std::int64_t K, double V, std::string_view ROUTINE, i
   const double sum = A(K) + V;
   if (!stadFinite(sum, ROUTINE, LPU, IERR)) return false;
   A(K) = sum;
+  loadRowWritten(&A(K));
   return true;
 }
 
@@ -391,6 +393,7 @@ bool membApply(const MembValues& v, const double G[3], double L, std::int64_t ro
     for (int q = 1; q <= 6; ++q)
       if (!stadFinite(DISLOA(row + q) + qend[q - 1], kName, LPU, IERR)) return false;
     for (int q = 1; q <= 6; ++q) DISLOA(row + q) += qend[q - 1];
+    loadRowWritten(&DISLOA(row + 1));
     return true;
   }
   // The patch only checks where the load stands: at most about 2.5 % of

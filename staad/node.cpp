@@ -102,10 +102,7 @@ void STAD_NODE(IntView IW, RealView RW, int LRUSTD, int LTO, int LPU, int& IERR)
   for (int i = 1; i <= 3 * NNP; ++i) TCOORD(i) = lf * TSCRA(i);
 
   stadCmdUnwritten(IW, MPCMDS, CMDS);
-  ARFREE(IW, arr::CMDS, "NOCLEAN", LPU, st);
-  ARFREE(IW, arr::MPCMDS, "NOCLEAN", LPU, st);
-  ARFREE(IW, arr::TSCRA, "NOCLEAN", LPU, st);
-  ARFREE(IW, arr::MSCRA, "NOCLEAN", LPU, st);
+  ARFREE(IW, {arr::CMDS, arr::MPCMDS, arr::TSCRA, arr::MSCRA}, LPU, st);
   if (st != 0) return routineError();
   const int ipMstru = ARGTIP(IW, arr::MSTRU, LPU, st);
   if (st != 0) return routineError();

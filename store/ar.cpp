@@ -228,6 +228,12 @@ void zeroArray(IntView IW, std::string_view NAME, bool fresh, int IWR, int& IERR
 
 void ARZERO(IntView IW, std::string_view NAME, int IWR, int& IERR) { zeroArray(IW, NAME, true, IWR, IERR); }
 
+void ARFREE(IntView IW, std::initializer_list<std::string_view> NAMES, int IWR, int& IERR) {
+  MCMHLD(IW, true);
+  for (std::string_view name : NAMES) ARFREE(IW, name, "NOCLEAN", IWR, IERR);
+  MCMHLD(IW, false);
+}
+
 void ARFREE(IntView IW, std::string_view NAME, std::string_view RELOPT, int IWR, int& IERR) {
   bool clean = RELOPT.substr(0, 5) == "CLEAN";
   if (!clean && RELOPT.substr(0, 7) != "NOCLEAN") {

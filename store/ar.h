@@ -27,6 +27,7 @@
 // booking, zeroing and release fails and every pointer lookup reports.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -92,6 +93,9 @@ void ARZERO(IntView IW, std::string_view NAME, int IWR, int& IERR);
 // "CLEAN" (zero first) or "NOCLEAN"; anything else is refused.  Scratch
 // arrays lose their key record; the name stays in the name table.
 void ARFREE(IntView IW, std::string_view NAME, std::string_view RELOPT, int IWR, int& IERR);
+// Releases the arrays NAMES one after the other, as ARFREE releases each,
+// with "NOCLEAN"; what lies above them is moved once, not once per release.
+void ARFREE(IntView IW, std::initializer_list<std::string_view> NAMES, int IWR, int& IERR);
 // Copies array NAME from work array IWSRC into IWDST.  CPMODE "Equal": the
 // destination holds it with the same length and words per element; "Partly":
 // the same words per element, the shorter length is copied; "Diff": the

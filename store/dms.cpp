@@ -11,7 +11,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include "store/loadrows.h"
 #include "support/format.h"
 
 namespace kelvorn {
@@ -154,6 +157,8 @@ std::int64_t tableWord(IntView IW, int I, int J) {
 }  // namespace
 
 void DMSOPN_32(IntView IW, int NWIWA, int NLA, int ISEC, int IWR, int& IERR) {
+  // A store opened anew holds no load rows of an earlier one.
+  loadRowsClose();
   const std::int64_t MAG = std::llabs(static_cast<long long>(NLA));
   const std::int64_t END = (ISEC != 0 ? 5 : 3) * MAG + 1;
   // NWIWA may not claim more words than the work array has.
@@ -274,6 +279,8 @@ void MCMALL(IntView IW, int N, int& IPOS, int LABEL, int& IERR) {
 void MCMREL(IntView IW, int N, int LABEL, int& IERR) {
   Core c(IW);
   const std::int32_t L = c.userArray(N) ? c.len(N) : 0;
+  if (c.userArray(N) && c.adr(N) > 0)
+    loadRowsForget(IW, c.adr(N), c.adr(N) + static_cast<std::int64_t>(c.wpe(N)) * L - 1);
   int err = 0;
   MCMSHR(IW, N, 0, LABEL, err);
   IERR += err;
@@ -281,6 +288,80 @@ void MCMREL(IntView IW, int N, int LABEL, int& IERR) {
     c.len(N) = L;
     c.adr(N) = 0;
   }
+}
+
+namespace {
+
+// A hold on the moves of the store in IW (MCMHLD): the arrays each release
+// slides down, with where they stood when the hold began, and the gaps the
+// releases clear.
+struct Hold {
+  const std::int32_t* base = nullptr;
+  std::vector<std::pair<std::int32_t, std::int64_t>> moved;  // array, first address
+  std::vector<std::pair<std::int64_t, std::int64_t>> gaps;   // first word, words
+};
+Hold& hold() {
+  static Hold& h = *new Hold;
+  return h;
+}
+bool held(IntView IW) { return hold().base != nullptr && hold().base == IW.data(); }
+
+// Array M slides from A to V: at once, or, under a hold, in the book only.
+void slide(IntView IW, std::int64_t M, std::int64_t A, std::int64_t V, std::int64_t words) {
+  if (held(IW)) {
+    Hold& h = hold();
+    const bool known = std::any_of(h.moved.begin(), h.moved.end(), [&](const auto& m) { return m.first == M; });
+    if (!known) h.moved.emplace_back(static_cast<std::int32_t>(M), A);
+    return;
+  }
+  workArrayMoved(IW, V, V + words - 1);
+  loadRowsForget(IW, A, A + words - 1);
+  loadRowsForget(IW, V, V + words - 1);
+  // Source and target overlap when the gap is shorter than the array.
+  std::memmove(IW.from(V, words).data(), IW.from(A, words).data(),
+               static_cast<std::size_t>(words) * sizeof(std::int32_t));
+}
+
+// Clears the N words from T: at once, or after the moves of a hold.
+void clearGap(IntView IW, std::int64_t T, std::int64_t n) {
+  if (held(IW)) {
+    hold().gaps.emplace_back(T, n);
+    return;
+  }
+  const IntView gap = IW.from(T, n);
+  std::fill(gap.span().begin(), gap.span().end(), 0);
+}
+
+}  // namespace
+
+void MCMHLD(IntView IW, bool ON) {
+  Hold& h = hold();
+  if (ON) {
+    h = Hold{};
+    h.base = IW.data();
+    return;
+  }
+  if (!held(IW)) return;
+  Core c(IW);
+  // Every array moves once, from where it stood to where the releases put
+  // it, lowest first: arrays only slide down and keep their order, so no
+  // target reaches a source not yet moved.
+  std::vector<std::pair<std::int64_t, std::int64_t>> moves;  // target, then the array
+  for (const auto& [M, A] : h.moved) {
+    const std::int64_t V = c.adr(M);
+    if (V > 0 && V != A) moves.emplace_back(V, M);
+  }
+  std::sort(moves.begin(), moves.end());
+  const std::vector<std::pair<std::int32_t, std::int64_t>> first = h.moved;
+  const std::vector<std::pair<std::int64_t, std::int64_t>> gaps = h.gaps;
+  h = Hold{};
+  for (const auto& [V, M] : moves) {
+    std::int64_t A = 0;
+    for (const auto& m : first)
+      if (m.first == M) A = m.second;
+    slide(IW, M, A, V, c.wpe(M) * static_cast<std::int64_t>(c.len(M)));
+  }
+  for (const auto& [T, n] : gaps) clearGap(IW, T, n);
 }
 
 void MCMSHR(IntView IW, int N, int NEWLEN, int LABEL, int& IERR) {
@@ -327,17 +408,11 @@ void MCMSHR(IntView IW, int N, int NEWLEN, int LABEL, int& IERR) {
       return mcmFail(IW, 13, 0, 0, 0, LABEL, IERR);
     }
     c.adr(M) = static_cast<std::int32_t>(V);
-    workArrayMoved(IW, V, V + words - 1);
-    // Source and target overlap when the gap is shorter than the array.
-    std::memmove(IW.from(V, words).data(), IW.from(A, words).data(),
-                 static_cast<std::size_t>(words) * sizeof(std::int32_t));
+    slide(IW, M, A, V, words);
     T = V + words;
   }
   if (!inPlace) {
-    if (IW(5) == 0 && T < F) {
-      const IntView gap = IW.from(T, F - T);
-      std::fill(gap.span().begin(), gap.span().end(), 0);
-    }
+    if (IW(5) == 0 && T < F) clearGap(IW, T, F - T);
     c.adr(1) = static_cast<std::int32_t>(T);
   }
   c.len(N) = NEWLEN;

@@ -76,6 +76,13 @@ void MCMREL(IntView IW, int N, int LABEL, int& IERR);
 // above it down, each to its own alignment, contents moved word for word.
 // The compaction stops at the first array that already stands in place.
 void MCMSHR(IntView IW, int N, int NEWLEN, int LABEL, int& IERR);
+// Holds the moves of the store in IW (ON), or makes them (not ON).  Under a
+// hold a shrink or release does its book-keeping as always, but the arrays
+// it slides down keep their contents where they stand; ending the hold moves
+// each of them once, straight to where the releases put it, and clears the
+// gaps they cleared.  Only releases and shrinks may come under a hold (the
+// contents of what moved are not where the book says until it ends).
+void MCMHLD(IntView IW, bool ON);
 
 // Writes DMS message CODE (NAME, or NUM1/NUM2 where the message has a
 // number) to unit IUNIT and, for CODE < 50, lowers ISTAT by 1 even when

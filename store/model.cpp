@@ -133,4 +133,8 @@ void Model::release(const ModelArray& A, std::string_view RELOPT) const {
   ARFREE(iw_, A, RELOPT, lun_, *ierr_);
 }
 
+void Model::release(std::initializer_list<std::string_view> ARRAYS) const {
+  ARFREE(iw_, ARRAYS, lun_, *ierr_);
+}
+
 }  // namespace kelvorn

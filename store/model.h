@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "support/workarray.h"
@@ -288,6 +289,8 @@ class Model {
   void zero(const ModelArray& A) const;
   // RELOPT "CLEAN" or "NOCLEAN", as ARFREE takes it.
   void release(const ModelArray& A, std::string_view RELOPT = "NOCLEAN") const;
+  // Releases each of ARRAYS in turn ("NOCLEAN"), moving what lies above them once.
+  void release(std::initializer_list<std::string_view> ARRAYS) const;
 
  private:
   // The length A was booked with, -1 when it holds no storage.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace kelvorn {
 
@@ -14,6 +15,37 @@ namespace {
 constexpr std::size_t kDenseFactor = 4;
 constexpr std::size_t kDenseStart = 1024;
 constexpr std::size_t kHashStart = 16;
+
+// The readers index the same ID arrays one after the other (the elements
+// five or six times a run), so the last indexes built are kept with the IDs
+// they were built from and their tables are copied when the same IDs come
+// again into an index of the same room and table sizes: the copy is what
+// building would give, at a fraction of its cost.  Small lists are built.
+constexpr int kKeepFrom = 1024;
+struct Built {
+  std::vector<std::int32_t> ids;
+  int room = 0;
+  std::size_t directBefore = 0, hashBefore = 0;
+  std::vector<std::int32_t> direct;
+  std::vector<std::uint64_t> hash;  // the slots, as built
+  std::size_t mask = 0;
+  int used = 0, hashUsed = 0;
+};
+constexpr std::size_t kKept = 2;
+struct Kept {
+  Built built[kKept];
+  std::size_t next = 0;
+};
+// Never destroyed, so an index built while statics are torn down still works.
+Kept& kept() {
+  static Kept& k = *new Kept;
+  return k;
+}
+
+bool sameIds(const Built& b, IntView IDS, int N) {
+  return static_cast<std::size_t>(N) == b.ids.size() &&
+         std::memcmp(b.ids.data(), IDS.data(), b.ids.size() * sizeof(std::int32_t)) == 0;
+}
 
 }  // namespace
 
@@ -76,6 +108,40 @@ void IdIndex::growHash() {
 }
 
 void IdIndex::build(IntView IDS, int N) {
+  const bool keep = N >= kKeepFrom && N <= IDS.size();
+  if (keep) {
+    for (const Built& b : kept().built) {
+      if (b.room != room_ || b.directBefore != direct_.size() || b.hashBefore != hash_.size() ||
+          !sameIds(b, IDS, N))
+        continue;
+      direct_ = b.direct;
+      hash_.resize(b.hash.size());
+      std::memcpy(hash_.data(), b.hash.data(), b.hash.size() * sizeof(Slot));
+      mask_ = b.mask;
+      used_ = b.used;
+      hashUsed_ = b.hashUsed;
+      return;
+    }
+  }
+  const std::size_t directBefore = direct_.size(), hashBefore = hash_.size();
+  buildTables(IDS, N);
+  if (!keep) return;
+  Kept& k = kept();
+  Built& b = k.built[k.next];
+  k.next = (k.next + 1) % kKept;
+  b.ids.assign(IDS.data(), IDS.data() + N);
+  b.room = room_;
+  b.directBefore = directBefore;
+  b.hashBefore = hashBefore;
+  b.direct = direct_;
+  b.hash.resize(hash_.size());
+  std::memcpy(b.hash.data(), hash_.data(), hash_.size() * sizeof(Slot));
+  b.mask = mask_;
+  b.used = used_;
+  b.hashUsed = hashUsed_;
+}
+
+void IdIndex::buildTables(IntView IDS, int N) {
   clear();
   const int n = std::clamp(N, 0, room_);
   // Sized for all N at once: growing through every power of two on the way

@@ -45,6 +45,8 @@ class IdIndex {
     std::int32_t id;
     std::int32_t pos;  // 0 marks an empty slot
   };
+  static_assert(sizeof(Slot) == sizeof(std::uint64_t));
+  void buildTables(IntView IDS, int N);
   std::size_t slot(std::int32_t id) const;
   int findHashed(std::int32_t id) const;
   bool addHashed(std::int32_t id, int k);

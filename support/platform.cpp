@@ -55,6 +55,11 @@ struct Unit {
     const auto n = static_cast<std::int64_t>(lines.size());
     return static_cast<std::size_t>(lastLine > 0 && lastLine < n ? lastLine : n);
   }
+  // The characters of lines written to a file and not yet handed to its
+  // stream, in the unit's line buffer: records are short and many, and one
+  // copy per line costs a fraction of the stream's three calls.  Everything
+  // else done with the stream hands them over first (drain).
+  std::size_t held = 0;
 };
 
 Unit units[kMaxUnit + 1];
@@ -236,6 +241,24 @@ void writeFailedOn(Unit& u, int lun, int status) {
   if (u.writeError == 0) u.writeError = status > 0 ? status : EIO;
 }
 
+// Each file unit's line buffer (Unit::held): a quarter of the stream's buffer, so that
+// a run touches few pages of it.
+constexpr std::size_t kLineBuffer = std::size_t{1} << 14;
+char lineBuffers[kMaxUnit + 1][kLineBuffer];
+
+// Hands the lines held in U's line buffer to its stream.
+void drain(Unit& u, int lun) {
+  if (u.held == 0) return;
+  if (u.writeError == 0 && fwrite_unlocked(lineBuffers[lun], 1, u.held, u.f) != u.held)
+    writeFailedOn(u, lun, errno);
+  u.held = 0;
+}
+
+// The same for the unit at index LUN of the table, when one is open there.
+void drainAt(int lun) {
+  if (units[lun].f != nullptr) drain(units[lun], lun);
+}
+
 // One line of the file F read into BUFFER without its line end (LF, CR LF
 // or a lone CR).  Returns the characters taken from the file, line end
 // included: 0 at its end.
@@ -360,6 +383,7 @@ int closeChecked(int lun) {
   Unit* u = unitOf(lun);
   if (u == nullptr) return 0;
   if (u->console) return flush(lun);
+  drain(*u, lun);
   int status = u->writeError;
   if (status == 0 && std::ferror(u->f) != 0) status = EIO;
   errno = 0;
@@ -421,6 +445,7 @@ int readLine(int lun, std::span<char> field, std::int64_t* len, std::int64_t* te
     ++u->lineNo;
     return 0;
   }
+  drain(*u, lun);
   std::FILE* f = u->f;
   if (u->console) {
     // The whole line at once (getdelim finds its end in the stream's buffer).
@@ -477,9 +502,23 @@ int viewLine(int lun, std::string_view& line, std::int64_t* textLen) {
 void writeLine(int lun, std::string_view text) {
   Unit* u = unitOf(lun);
   if (u == nullptr || !u->writable || u->writeError != 0) return;
-  if (u->failWriteIn > 0 && --u->failWriteIn == 0) return writeFailedOn(*u, lun, EIO);
-  std::FILE* f = u->f;
+  if (u->failWriteIn > 0 && --u->failWriteIn == 0) {
+    drain(*u, lun);
+    return writeFailedOn(*u, lun, EIO);
+  }
   u->nextPos = -1;
+  if (!u->console && text.size() + 2 <= kLineBuffer) {
+    if (u->held + text.size() + 2 > kLineBuffer) drain(*u, lun);
+    char* p = lineBuffers[lun] + u->held;
+    if (!text.empty()) std::memcpy(p, text.data(), text.size());
+    p[text.size()] = '\r';
+    p[text.size() + 1] = '\n';
+    u->held += text.size() + 2;
+    return;
+  }
+  drain(*u, lun);
+  if (u->writeError != 0) return;
+  std::FILE* f = u->f;
   // The program has one thread: the stream's lock is skipped, which on a
   // file of many short records costs more than the copying itself.
   if ((!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), f) != text.size()) ||
@@ -491,8 +530,13 @@ void writeLine(int lun, std::string_view text) {
 void writeNoAdvance(int lun, std::string_view text) {
   Unit* u = unitOf(lun);
   if (u == nullptr || !u->writable || u->writeError != 0) return;
-  if (u->failWriteIn > 0 && --u->failWriteIn == 0) return writeFailedOn(*u, lun, EIO);
+  if (u->failWriteIn > 0 && --u->failWriteIn == 0) {
+    drain(*u, lun);
+    return writeFailedOn(*u, lun, EIO);
+  }
   u->nextPos = -1;
+  drain(*u, lun);
+  if (u->writeError != 0) return;
   if ((!text.empty() && fwrite_unlocked(text.data(), 1, text.size(), u->f) != text.size()) ||
       std::fflush(u->f) != 0) {
     writeFailedOn(*u, lun, errno);
@@ -508,6 +552,7 @@ int rewind(int lun) {
     u->lineNo = 0;
     return 0;
   }
+  drain(*u, lun);
   std::fflush(u->f);
   u->nextPos = -1;
   if (std::fseek(u->f, 0, SEEK_SET) != 0) return errno > 0 ? errno : EIO;
@@ -540,6 +585,7 @@ int backspace(int lun) {
     if (u->lineNo > 0) --u->lineNo;
     return 0;
   }
+  drain(*u, lun);
   std::FILE* f = u->f;
   long pos = std::ftell(f);
   u->nextPos = pos;
@@ -619,6 +665,7 @@ std::uint64_t connection(int lun) {
 int flush(int lun) {
   Unit* u = unitOf(lun);
   if (u == nullptr || !u->writable) return 0;
+  drain(*u, lun);
   if (u->writeError == 0 && std::fflush(u->f) != 0) writeFailedOn(*u, lun, errno);
   return u->writeError;
 }
@@ -626,7 +673,10 @@ int flush(int lun) {
 void flushAll() {
   init();
   for (int k = 1; k <= kMaxUnit; ++k)
-    if (units[k].f != nullptr && units[k].writable) std::fflush(units[k].f);
+    if (units[k].f != nullptr && units[k].writable) {
+      drain(units[k], k);
+      std::fflush(units[k].f);
+    }
   std::fflush(stdout);
 }
 
@@ -639,6 +689,7 @@ void closeAll() {
       std::fflush(u.f);
       continue;
     }
+    drain(u, k);
     std::fclose(u.f);
     u = Unit{};
   }
@@ -666,6 +717,7 @@ void fatal(std::string_view message) {
   }
   for (int k = 1; k <= kMaxUnit; ++k)
     if (units[k].f != nullptr && !units[k].console) {
+      drainAt(k);
       std::fclose(units[k].f);
       units[k] = Unit{};
     }
@@ -714,7 +766,10 @@ void resetUnits() {
   init();
   for (int k = 1; k <= kMaxUnit; ++k) {
     Unit& u = units[k];
-    if (u.f != nullptr && !u.console) std::fclose(u.f);
+    if (u.f != nullptr && !u.console) {
+      drain(u, k);
+      std::fclose(u.f);
+    }
     u = Unit{};
   }
   connectConsole();

@@ -314,6 +314,55 @@ TEST(McmRel, CompactionMovesTheArraysAboveWithTheirContents) {
   }
 }
 
+// Releases under a hold end where the same releases one by one end: the
+// book, the top and the contents of every array left, and in clean mode
+// the cleared words behind the new top.
+TEST(McmHld, HeldReleasesEndWhereReleasesInTurnEnd) {
+  struct HeldCase {
+    const char* what;
+    bool clean;
+    std::vector<std::pair<int, int>> arrays;  // (W, LEN) booked as 11, 12, ...
+    std::vector<int> release;
+  };
+  const HeldCase cases[] = {
+      {"from the top down, arrays above", false, {{1, 3}, {2, 2}, {1, 5}, {2, 3}, {1, 1}}, {13, 12, 11}},
+      {"from the bottom up", false, {{1, 3}, {2, 2}, {1, 5}, {2, 3}, {1, 1}}, {11, 12, 13}},
+      {"every other one, clean mode", true, {{2, 1}, {1, 3}, {2, 2}, {1, 4}, {2, 2}}, {11, 13, 15}},
+      {"length-0 arrays between", false, {{1, 2}, {1, 0}, {2, 1}, {1, 0}, {2, 2}}, {11, 13}},
+      {"the array just moved is released too", false, {{1, 3}, {2, 2}, {1, 2}, {2, 1}}, {11, 12}},
+      {"one array, nothing above", false, {{1, 3}, {2, 2}}, {12}},
+  };
+  for (const HeldCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store inTurn(1000, c.clean ? 20 : -20), held(1000, c.clean ? 20 : -20);
+    for (Store* s : {&inTurn, &held}) {
+      int n = 11;
+      for (auto [w, len] : c.arrays) {
+        const int p = s->book(n, w, len);
+        for (int k = 0; k < w * len; ++k) s->IW(w * (p - 1) + 1 + k) = n * 1000 + k;
+        ++n;
+      }
+    }
+    const int oldTop = inTurn.top();
+    for (int r : c.release) MCMREL(inTurn.IW, r, 0, inTurn.ierr);
+    MCMHLD(held.IW, true);
+    for (int r : c.release) MCMREL(held.IW, r, 0, held.ierr);
+    MCMHLD(held.IW, false);
+    EXPECT_EQ(held.ierr, inTurn.ierr);
+    EXPECT_EQ(held.top(), inTurn.top());
+    EXPECT_EQ(held.hwm(), inTurn.hwm());
+    for (int n = 11; n < 11 + static_cast<int>(c.arrays.size()); ++n) {
+      EXPECT_EQ(held.adr(n), inTurn.adr(n)) << n;
+      if (held.adr(n) > 0) {
+        EXPECT_EQ(held.words(n), inTurn.words(n)) << n;
+      }
+    }
+    if (c.clean) {
+      for (int k = held.top(); k < oldTop; ++k) EXPECT_EQ(held.IW(k), 0) << k;
+    }
+  }
+}
+
 TEST(McmRel, ArrayWithoutStorageChangesNothing) {
   Store s(1000, -20);
   s.book(11, 1, 4);

@@ -96,5 +96,46 @@ TEST(IdIndex, IdsHashedBeforeTheDenseTableReachesThem) {
   EXPECT_EQ(added.size(), built.size());
 }
 
+// Indexes built over the same IDs one after the other answer alike, and an
+// index built over the same memory once its IDs have changed answers for
+// the new IDs; an index of less room keeps only what its room takes.
+TEST(IdIndex, BuiltAgainOverTheSameOrChangedIds) {
+  std::vector<std::int32_t> ids(3000);
+  for (std::size_t k = 0; k < ids.size(); ++k) ids[k] = static_cast<std::int32_t>(k % 7 == 3 ? 100000 + k : k + 1);
+  ids[10] = ids[20];  // a repeat: the first position answers
+  const IntView v(ids.data(), std::ssize(ids));
+  auto answers = [&](int room) {
+    IdIndex index;
+    index.reserve(room);
+    index.build(v, static_cast<int>(ids.size()));
+    std::vector<int> a;
+    for (std::int32_t probe : {1, 11, 21, 100003, 100010, 2999, 3000, 5000, 0, -4}) a.push_back(index.find(probe));
+    a.push_back(index.size());
+    return a;
+  };
+  auto linear = [&](int room) {
+    std::vector<int> a;
+    for (std::int32_t probe : {1, 11, 21, 100003, 100010, 2999, 3000, 5000, 0, -4}) {
+      int want = 0;
+      for (int k = 0; k < room && want == 0; ++k)
+        if (ids[static_cast<std::size_t>(k)] == probe) want = k + 1;
+      a.push_back(want);
+    }
+    return a;
+  };
+  const std::vector<int> first = answers(3000);
+  EXPECT_EQ(answers(3000), first);
+  EXPECT_EQ(std::vector<int>(first.begin(), first.end() - 1), linear(3000));
+  ids[0] = 5000;
+  ids[2998] = 100010;
+  const std::vector<int> changed = answers(3000);
+  EXPECT_EQ(std::vector<int>(changed.begin(), changed.end() - 1), linear(3000));
+  EXPECT_NE(changed, first);
+  // Room for 2,000: the first 2,001 positions hold 2,000 distinct IDs.
+  const std::vector<int> small = answers(2000);
+  EXPECT_EQ(small.back(), 2000);
+  EXPECT_EQ(std::vector<int>(small.begin(), small.end() - 1), linear(2001));
+}
+
 }  // namespace
 }  // namespace kelvorn

@@ -42,6 +42,42 @@ TEST_F(Platform, WrittenLinesEndInCrLf) {
   EXPECT_EQ(readFile(dir / "a.txt"), "one\r\n\r\ntwo");
 }
 
+// Lines written to a file wait in the unit's buffer; whatever else is done
+// with the unit (writing without advance, rewinding and reading back,
+// going back a line, flushing, closing) finds them in the file, in order,
+// and a line longer than the buffer keeps its place among them.
+TEST_F(Platform, LinesHeldBackReachTheFileInOrder) {
+  ASSERT_EQ(open(20, path("a.txt"), Status::Unknown), 0);
+  const std::string longLine(70000, 'x');
+  writeLine(20, "one");
+  writeLine(20, longLine);
+  writeLine(20, "two");
+  writeNoAdvance(20, "three");
+  writeLine(20, "");
+  writeLine(20, "four");
+  EXPECT_EQ(flush(20), 0);
+  const std::string want = "one\r\n" + longLine + "\r\ntwo\r\nthree\r\nfour\r\n";
+  EXPECT_EQ(readFile(dir / "a.txt"), want);
+  writeLine(20, "five");
+  ASSERT_EQ(rewind(20), 0);
+  FixedText<4> f;
+  ASSERT_EQ(readLine(20, f), 0);
+  EXPECT_EQ(f.view(), "one ");
+  close(20);
+  EXPECT_EQ(readFile(dir / "a.txt"), want + "five\r\n");
+
+  ASSERT_EQ(open(21, path("b.txt"), Status::Unknown), 0);
+  for (int k = 0; k < 20000; ++k) writeLine(21, std::to_string(k));
+  ASSERT_EQ(backspace(21), 0);
+  FixedText<6> g;
+  ASSERT_EQ(readLine(21, g), 0);
+  EXPECT_EQ(g.view(), "19999 ");
+  close(21);
+  std::string many;
+  for (int k = 0; k < 20000; ++k) many += std::to_string(k) + "\r\n";
+  EXPECT_EQ(readFile(dir / "b.txt"), many);
+}
+
 TEST_F(Platform, UnknownTruncatesAnOldFile) {
   writeFile(dir / "a.txt", "a much longer old text\r\n");
   ASSERT_EQ(open(20, path("a.txt"), Status::Unknown), 0);
