@@ -284,7 +284,9 @@ bool swapAxes(Run& r) {
   SwapArrays swap;
   swapLookup(r.IW, r.RW, LPU, r.IERR, swap);
   if (r.IERR != 0) return false;
-  if (askYes("Do you want to Swap Y-and Z axes  ?  ")) swapApply(swap);
+  // A stand-alone run hands no array back: only the written load rows turn.
+  if (askYes("Do you want to Swap Y-and Z axes  ?  "))
+    swapApply(swap, r.MODE == 1 ? SwapLoadRows::Written : SwapLoadRows::Every);
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "store/ar.h"
 #include "store/dms.h"
+#include "store/loadrows.h"
 #include "store/model.h"
 #include "store/str.h"
 #include "support/format.h"
@@ -118,14 +119,33 @@ void lookup(IntView IW, RealView RW, int LPU, int& IERR, SwapArrays& S) {
 
 }  // namespace
 
-void swapApply(const SwapArrays& S) {
+namespace {
+
+// The load array A of NBLK cases of N rows: every row, or for each case the
+// rows from the first to the last the load reader wrote.
+void swapLoads(RealView A, int N, int NBLK, SwapLoadRows ROWS) {
+  if (ROWS == SwapLoadRows::Every || A.size() == 0 || N < 1) {
+    RSWAP(A, 6, N, NBLK, -2, 3);
+    return;
+  }
+  for (int c = 1; c <= NBLK; ++c) {
+    const auto [first, last] = loadRows(A, N, c);
+    if (first > last) continue;
+    const std::int64_t at = 6 * (static_cast<std::int64_t>(N) * (c - 1) + (first - 1));
+    RSWAP(A.from(at + 1, 6 * static_cast<std::int64_t>(last - first + 1)), 6, last - first + 1, 1, -2, 3);
+  }
+}
+
+}  // namespace
+
+void swapApply(const SwapArrays& S, SwapLoadRows ROWS) {
   ISWAP(S.NBOUN, 6, S.NNP, 1, 2, 3);
   RSWAP(S.TCOORD, 3, S.NNP, 1, -2, 3);
   RSWAP(S.ECC, 9, S.NECC, 1, -2, 3, 3);
   RSWAP(S.ZLOC, 3, S.NLC, 1, -2, 3);
-  RSWAP(S.CONLOA, 6, S.NNP, S.NLDCS, -2, 3);
-  RSWAP(S.DISLOA, 6, S.NEL, S.NLDCS, -2, 3);
-  RSWAP(S.SURLOA, 6, S.NEL, S.NLDCS, -2, 3);
+  swapLoads(S.CONLOA, S.NNP, S.NLDCS, ROWS);
+  swapLoads(S.DISLOA, S.NEL, S.NLDCS, ROWS);
+  swapLoads(S.SURLOA, S.NEL, S.NLDCS, ROWS);
   RSWAP(S.VOLMLO, 3, S.NLDCS, 1, -2, 3);
 }
 

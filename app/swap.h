@@ -35,9 +35,16 @@ struct SwapArrays {
 // (message, IERR - 1).  After a failure S holds nothing to turn.
 void swapLookup(IntView IW, RealView RW, int LPU, int& IERR, SwapArrays& S);
 
+// Which rows of the load arrays a swap turns: every row, or only those the
+// load reader wrote (store/loadrows.h).  The rows outside hold +0.0, which a
+// full swap leaves as (+0.0, -0.0, +0.0): equal as numbers, and no record
+// writer writes an empty row, so a run that hands no array back to a host
+// turns only the written ones and never touches the pages of the others.
+enum class SwapLoadRows { Every, Written };
+
 // The eight exchanges in their fixed order: supports, joints,
 // eccentricities, local systems, joint loads, member loads, surface loads,
 // gravity.
-void swapApply(const SwapArrays& S);
+void swapApply(const SwapArrays& S, SwapLoadRows ROWS = SwapLoadRows::Every);
 
 }  // namespace kelvorn

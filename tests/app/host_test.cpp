@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <cstring>
 #include <filesystem>
@@ -70,6 +71,22 @@ TEST(HostModes, AHostRecordWithoutATerminalAsksNothing) {
   EXPECT_EQ(x[2], 2.0);
   EXPECT_FALSE(fs::exists(h.dir / "kelvorn.out"));
   EXPECT_TRUE(plat::isOpen(kLRUSTD));  // the host closes its own file
+}
+
+// A host receives every load row turned, those no load reached too: case 2
+// has no joint load, so its joint rows hold (+0.0, -0.0, +0.0, ...).
+TEST(HostModes, EveryLoadRowTurnsForTheHost) {
+  Host h("every");
+  ASSERT_EQ(h.call(2), 0);
+  const std::vector<std::int32_t> w = Host::words(h.IW(), arr::CONLOA);
+  std::vector<double> con(w.size() / 2);
+  std::memcpy(con.data(), w.data(), con.size() * sizeof(double));
+  ASSERT_EQ(con.size(), 6u * 4 * 2);
+  for (std::size_t r = 6 * 4; r < con.size(); r += 6) {
+    EXPECT_TRUE(std::signbit(con[r + 1])) << "row word " << r + 1;
+    EXPECT_TRUE(std::signbit(con[r + 4])) << "row word " << r + 4;
+    EXPECT_FALSE(std::signbit(con[r + 2])) << "row word " << r + 2;
+  }
 }
 
 TEST(HostModes, WithATerminalTheQuestionsAreAsked) {

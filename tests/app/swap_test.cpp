@@ -1,5 +1,6 @@
 // The Y/Z swap: the two strided exchanges, the driver's lookups, and whole
 // conversions answered yes against the same conversion answered no.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -275,18 +276,29 @@ TEST(SwapRun, LoadsTurnWithTheModel) {
   std::vector<double> g = run.reals(arr::VOLMLO);
   EXPECT_TRUE(sameBits(g, {0, -0.0, kG, 0, -0.0, 0}));
 
-  // Every row of both cases against the same model answered no.
+  // Every row of both cases against the same model answered no.  A
+  // stand-alone run turns the rows of each case from the first to the last
+  // the loads reached (those between them too); the rows outside keep +0.0,
+  // which no record writes and no host receives.
   Converted plain(kModel, "m.std\ny\nn\nout\n");
   ASSERT_EQ(plain.result, 0);
+  const std::size_t nodeRows = 4, elemRows = 3;
   for (const ModelArray* a : {&arr::CONLOA, &arr::DISLOA, &arr::SURLOA}) {
     std::vector<double> before = plain.reals(*a), after = run.reals(*a);
     ASSERT_EQ(before.size(), after.size()) << a->name;
+    const std::size_t perCase = 6 * (a == &arr::CONLOA ? nodeRows : elemRows);
     std::vector<double> want = before;
-    for (std::size_t r = 0; r + 6 <= want.size(); r += 6) {
-      want[r + 1] = -1.0 * before[r + 2];
-      want[r + 2] = before[r + 1];
-      want[r + 4] = -1.0 * before[r + 5];
-      want[r + 5] = before[r + 4];
+    for (std::size_t c = 0; c + perCase <= want.size(); c += perCase) {
+      std::vector<std::size_t> loaded;  // the first word of each row that holds a load
+      for (std::size_t r = c; r < c + perCase; r += 6)
+        if (std::any_of(&before[r], &before[r] + 6, [](double v) { return v != 0.0; })) loaded.push_back(r);
+      if (loaded.empty()) continue;
+      for (std::size_t r = loaded.front(); r <= loaded.back(); r += 6) {
+        want[r + 1] = -1.0 * before[r + 2];
+        want[r + 2] = before[r + 1];
+        want[r + 4] = -1.0 * before[r + 5];
+        want[r + 5] = before[r + 4];
+      }
     }
     EXPECT_TRUE(sameBits(after, want)) << a->name;
   }
