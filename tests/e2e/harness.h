@@ -21,6 +21,10 @@ struct RunResult {
 inline constexpr std::string_view kFrameJoints =
     "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 0 3 0; 3 4 3 0; 4 4 0 0\n";
 inline constexpr std::string_view kFrameMembers = "MEMBER INCIDENCES\n1 1 2; 2 2 3; 3 3 4\n";
+// One steel for every member of that frame (six lines).
+inline constexpr std::string_view kFrameSteel =
+    "DEFINE MATERIAL START\nISOTROPIC STEEL\nE 2.05E8\nEND DEFINE MATERIAL\n"
+    "CONSTANTS\nMATERIAL STEEL ALL\n";
 
 // A fresh, empty folder under the system's temporary folder.
 std::filesystem::path freshDir(std::string_view tag);

@@ -17,9 +17,8 @@ namespace {
 // The frame of four joints and three members with their material and
 // sections (lines 1 to 14); BODY from line 15 on.
 std::string frame(std::string_view body) {
-  return std::string(kFrameJoints) + std::string(kFrameMembers) +
-         "DEFINE MATERIAL START\nISOTROPIC STEEL\nE 2.05E8\nEND DEFINE MATERIAL\n"
-         "CONSTANTS\nMATERIAL STEEL ALL\nMEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n" +
+  return std::string(kFrameJoints) + std::string(kFrameMembers) + std::string(kFrameSteel) +
+         "MEMBER PROPERTY BRITISH\n1 TO 3 TABLE ST UC203X203X46\n" +
          std::string(body) + "\nFINISH\n";
 }
 

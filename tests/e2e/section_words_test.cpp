@@ -18,9 +18,8 @@ namespace {
 // The frame of four joints and three members, with their material (lines 1
 // to 12); the MEMBER PROPERTY BRITISH line 13, its LINES from line 14 on.
 std::string sections(std::string_view lines) {
-  return std::string(kFrameJoints) + std::string(kFrameMembers) +
-         "DEFINE MATERIAL START\nISOTROPIC STEEL\nE 2.05E8\nEND DEFINE MATERIAL\n"
-         "CONSTANTS\nMATERIAL STEEL ALL\nMEMBER PROPERTY BRITISH\n" +
+  return std::string(kFrameJoints) + std::string(kFrameMembers) + std::string(kFrameSteel) +
+         "MEMBER PROPERTY BRITISH\n" +
          std::string(lines) + "\nFINISH\n";
 }
 
