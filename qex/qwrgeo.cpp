@@ -108,7 +108,13 @@ struct Rows {
 };
 
 // Fixed-point field of width W with D decimals, as layout text.
-std::string fix(int w, int d) { return "F" + std::to_string(w) + "." + std::to_string(d); }
+std::string fix(int w, int d) {
+  std::string layout = "F";
+  layout += std::to_string(w);
+  layout += '.';
+  layout += std::to_string(d);
+  return layout;
+}
 
 void writePipe(int lun, int id, const Rows& r, int i, int iGeoForm) {
   const double doo = r.P(i, 2), th = r.P(i, 3), sy = r.P(i, 4), sz = r.P(i, 5), d2 = r.P(i, 6);

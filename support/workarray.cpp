@@ -38,8 +38,23 @@ void prepareScratchHeap() {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   // Grow the heap by one block now and ask for huge pages over it; the
-  // block stays in the heap for the tables that come later.
+  // block stays in the heap for the tables that come later.  The break is
+  // first moved up to one small page below a huge-page boundary, so that the
+  // tables start there: the heap below the first boundary is small pages,
+  // and up to 2 MB of tables in them were as many as 512 faults, a different
+  // number in every run.  The allocator's own words at the block's start
+  // stay in that small page, below the advised range (a huge page cannot
+  // come where a small one was touched first).  The words passed over are
+  // never touched; the allocator takes the moved break as another's memory
+  // and goes on above it.
   constexpr std::size_t kBlock = std::size_t{30} << 20;
+  constexpr std::uintptr_t kSmallPage = 4096;
+  void* start = ::sbrk(0);
+  if (start != reinterpret_cast<void*>(-1)) {
+    const auto at = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t boundary = (at + kSmallPage + kHugePage - 1) / kHugePage * kHugePage;
+    (void)::sbrk(static_cast<std::intptr_t>(boundary - kSmallPage - at));
+  }
   auto* before = static_cast<char*>(::sbrk(0));
   void* block = std::malloc(kBlock);
   auto* after = static_cast<char*>(::sbrk(0));
