@@ -9,7 +9,7 @@ SAN ?= build-san
 FUZZBUILD ?= build-fuzz
 FUZZ_TIME ?= 300
 
-.PHONY: all build san fuzz-build deps test demo bench fuzz fuzz-replay clean
+.PHONY: all build profile san fuzz-build deps test demo bench fuzz fuzz-replay clean
 
 all: build
 
@@ -22,9 +22,21 @@ test: DEPS_FOR = test
 deps:
 	@bash scripts/deps.sh $(DEPS_FOR)
 
-CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The plain build is compiled with the counts of training runs (profile-
+# guided optimisation): a counting build of the converter in $(PROF) converts
+# a few models first (scripts/train.sh), again only when it changed.
+PROF ?= build-prof
+PROFILE_DIR = $(abspath $(PROF))/profile
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELVORN_PROFILE=use -DKELVORN_PROFILE_DIR=$(PROFILE_DIR) >/dev/null
 
-build: deps
+profile: deps
+	@cmake -S . -B $(PROF) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	  -DKELVORN_PROFILE=generate -DKELVORN_PROFILE_DIR=$(PROFILE_DIR) >/dev/null
+	@cmake --build $(PROF) -j $(JOBS) --target kelvorn kelvorn_gen
+	@bash scripts/train.sh $(PROF) $(PROFILE_DIR)
+
+build: deps profile
 	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS)
 
@@ -55,10 +67,10 @@ test: build san
 	  ctest --test-dir $(SAN) -j $(JOBS) --output-on-failure
 
 # Only the program itself: the demo runs nothing else.
-demo: deps
+demo: deps profile
 	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS) --target kelvorn
 	@bash scripts/demo.sh $(BUILD)/kelvorn
 
 clean:
-	rm -rf $(BUILD) $(SAN) $(FUZZBUILD)
+	rm -rf $(BUILD) $(SAN) $(FUZZBUILD) $(PROF)
