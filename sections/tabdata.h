@@ -13,9 +13,13 @@ constexpr int kTabRows = 1000;
 
 // One table row: the section name (at most 16 characters, empty for a blank
 // row) and the four numbers p1..p4 in the table's unit (mm, American inch).
+// The name is held in the row, not pointed to: the tables then need no
+// relocation when the program starts, so their pages are read only when a
+// table is searched instead of being written on every run.
 struct TabRow {
-  std::string_view name;
+  char text[17];  // the name, then NULs
   double p1, p2, p3, p4;
+  std::string_view name() const { return {text, std::char_traits<char>::length(text)}; }
 };
 
 extern const TabRow kBritTab[kTabRows];

@@ -31,7 +31,7 @@ NameIndex buildIndex(const TabRow* rows) {
   NameIndex index;
   index.reserve(kTabRows);
   for (int r = 1; r <= kTabRows; ++r)
-    if (!rows[r - 1].name.empty()) index.try_emplace(rows[r - 1].name, r);
+    if (!rows[r - 1].name().empty()) index.try_emplace(rows[r - 1].name(), r);
   return index;
 }
 

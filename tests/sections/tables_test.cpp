@@ -156,36 +156,36 @@ TEST(SectionTables, GeneratedDataKeepsTheLayout) {
       bool blankSeen = false;
       for (int i = r.first; i <= r.last; ++i) {
         const TabRow& row = rows[i - 1];
-        if (row.name.empty()) {
+        if (row.name().empty()) {
           blankSeen = true;
           continue;
         }
         EXPECT_FALSE(blankSeen) << "row " << i << " behind a blank row";
         ++filled;
-        EXPECT_LE(row.name.size(), 16u) << row.name;
-        EXPECT_EQ(row.name.find(' '), std::string_view::npos) << row.name;
-        EXPECT_TRUE(names.insert(row.name).second) << "repeated name " << row.name;
+        EXPECT_LE(row.name().size(), 16u) << row.name();
+        EXPECT_EQ(row.name().find(' '), std::string_view::npos) << row.name();
+        EXPECT_TRUE(names.insert(row.name()).second) << "repeated name " << row.name();
         const double h = row.p1, t1 = row.p2, w = row.p3, t2 = row.p4;
-        EXPECT_GT(t1, 0.0) << row.name;
-        EXPECT_LT(t1, h / 2) << row.name;
+        EXPECT_GT(t1, 0.0) << row.name();
+        EXPECT_LT(t1, h / 2) << row.name();
         switch (r.type) {
           case 1:
-            EXPECT_EQ(w, 0.0) << row.name;
-            EXPECT_EQ(t2, 0.0) << row.name;
+            EXPECT_EQ(w, 0.0) << row.name();
+            EXPECT_EQ(t2, 0.0) << row.name();
             break;
           case 3:
-            EXPECT_EQ(t1, t2) << row.name;
-            EXPECT_LT(t1, w / 2) << row.name;
+            EXPECT_EQ(t1, t2) << row.name();
+            EXPECT_LT(t1, w / 2) << row.name();
             break;
           case 2:
-            EXPECT_GT(t2, 0.0) << row.name;
-            EXPECT_LT(t2, h / 2) << row.name;
-            EXPECT_LT(t1, w) << row.name;
-            EXPECT_LT(t2, w) << row.name;
+            EXPECT_GT(t2, 0.0) << row.name();
+            EXPECT_LT(t2, h / 2) << row.name();
+            EXPECT_LT(t1, w) << row.name();
+            EXPECT_LT(t2, w) << row.name();
             break;
           case 5:
-            EXPECT_EQ(t2, 0.0) << row.name;
-            EXPECT_LT(t1, w / 2) << row.name;
+            EXPECT_EQ(t2, 0.0) << row.name();
+            EXPECT_LT(t1, w / 2) << row.name();
             break;
         }
       }
@@ -216,14 +216,14 @@ TEST(SectionTables, TellingRowsStandAtTheirRows) {
   };
   for (const Case& c : cases) {
     const TabRow& r = sectionTableRows(c.t)[c.row - 1];
-    EXPECT_EQ(r.name, c.name) << c.row;
+    EXPECT_EQ(r.name(), c.name) << c.row;
     EXPECT_EQ(r.p1, c.p1) << c.name;
     EXPECT_EQ(r.p2, c.p2) << c.name;
     EXPECT_EQ(r.p3, c.p3) << c.name;
     EXPECT_EQ(r.p4, c.p4) << c.name;
   }
   // No upper-case 120X5SHS anywhere in the European table.
-  for (int i = 0; i < kTabRows; ++i) EXPECT_NE(kEuroTab[i].name, "120X5SHS");
+  for (int i = 0; i < kTabRows; ++i) EXPECT_NE(kEuroTab[i].name(), "120X5SHS");
 }
 
 // ---- Against the CSV files, where they are ----------------------------
@@ -276,7 +276,7 @@ TEST(SectionTables, EveryOtherRowIsTheCsvRowTheRulePutsThere) {
     const TabRow* rows = sectionTableRows(tab.t);
     std::set<std::string> skip;
     for (int f : tab.fixed) {
-      std::string n(rows[f - 1].name);
+      std::string n(rows[f - 1].name());
       for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       skip.insert(n);
     }
@@ -298,12 +298,12 @@ TEST(SectionTables, EveryOtherRowIsTheCsvRowTheRulePutsThere) {
           ++next;
         const TabRow& got = rows[i - 1];
         if (next >= cand.size()) {
-          EXPECT_TRUE(got.name.empty()) << tab.file << " row " << i;
+          EXPECT_TRUE(got.name().empty()) << tab.file << " row " << i;
           continue;
         }
         const CsvRow& want = *cand[next++];
         used.insert(want.name);
-        EXPECT_EQ(got.name, want.name) << tab.file << " row " << i;
+        EXPECT_EQ(got.name(), want.name) << tab.file << " row " << i;
         EXPECT_EQ(got.p1, want.p[0]) << want.name;
         EXPECT_EQ(got.p2, want.p[1]) << want.name;
         EXPECT_EQ(got.p3, want.p[2]) << want.name;
