@@ -1,12 +1,14 @@
-// The floor-load spread.  The hit list and its weights are kept for the
-// whole run at their full size, so a floor-load line allocates nothing.
+// The floor-load spread.  The hit list grows with the hits and the weights
+// are sized by them; both go with the call, so the heap they took is there
+// for the writer's buffers and the run touches no more of it than a box holds.
 #include "staad/floorload.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "store/loadrows.h"
 #include "support/format.h"
@@ -31,11 +33,7 @@ void STAD_FLWGT(int NNP, RealView TCOORD, int N, IntView HITS, RealView WEIGHTS,
 
 void STAD_FLDIST(const double BOX[6], double PRESSURE, int DIR, int NNP, RealView TCOORD,
                  RealView CONLOA, int PLANE, double& APPLIED, int LPU, int& STATUS) {
-  // Hits and weights are written before they are read: not cleared.
-  static const auto hitBuf = std::make_unique_for_overwrite<std::int32_t[]>(kFloorHitLimit);
-  static const auto weightBuf = std::make_unique_for_overwrite<double[]>(kFloorHitLimit);
-  const IntView HITS(hitBuf.get(), kFloorHitLimit);
-  const RealView WEIGHTS(weightBuf.get(), kFloorHitLimit);
+  std::vector<std::int32_t> hits;
   APPLIED = 0.0;
 
   int n = 0;
@@ -52,7 +50,8 @@ void STAD_FLDIST(const double BOX[6], double PRESSURE, int DIR, int NNP, RealVie
       STATUS = -1;
       return;
     }
-    HITS(++n) = node;
+    hits.push_back(node);
+    ++n;
     for (int c = 0; c < 3; ++c) {
       lo[c] = n == 1 ? p(c + 1) : std::min(lo[c], p(c + 1));
       hi[c] = n == 1 ? p(c + 1) : std::max(hi[c], p(c + 1));
@@ -64,6 +63,10 @@ void STAD_FLDIST(const double BOX[6], double PRESSURE, int DIR, int NNP, RealVie
   const int a = PLANE == 3 ? 1 : 0;  // the plane's two axes
   const int b = PLANE == 1 ? 1 : 2;
   const double area = (hi[a] - lo[a]) * (hi[b] - lo[b]);
+  // The weights are written before they are read: not cleared.
+  const auto weightBuf = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(n));
+  const IntView HITS(hits.data(), n);
+  const RealView WEIGHTS(weightBuf.get(), n);
   APPLIED = area * PRESSURE;
   STAD_FLWGT(NNP, TCOORD, n, HITS, WEIGHTS, LPU, STATUS);
   if (DIR < 1 || DIR > 3) return;
