@@ -146,16 +146,26 @@ bool anySet(std::span<const int> refs) {
   return false;
 }
 
+// The beam forms, kept compiled: normal and wide columns.
+struct BeamForm {
+  FmtLayout normal;
+  FmtLayout wide;
+  const FmtLayout& of(bool w) const { return w ? wide : normal; }
+};
+BeamForm kBeamPlain = {FmtLayout("A 5I9"), FmtLayout("A 5I10")};
+BeamForm kBeamLcoor = {FmtLayout("A 5I9 I8"), FmtLayout("A 6I10")};
+BeamForm kBeamEcc = {FmtLayout("A 5I9 I8 2I8"), FmtLayout("A 8I10")};
+
 // Beam and bearing records: the shortest of three forms that holds every
 // reference that is set.
 void writeBeam(int lun, const char* kw, bool wide, int id, int n1, int n2, int mat, int geo,
                int lc, int e1, int e2) {
   if (lc == 0 && e1 == 0 && e2 == 0) {
-    writeFmt(lun, wide ? "A 5I10" : "A 5I9", {kw, id, n1, n2, mat, geo});
+    writeFmt(lun, kBeamPlain.of(wide), {kw, id, n1, n2, mat, geo});
   } else if (lc >= 1 && e1 == 0 && e2 == 0) {
-    writeFmt(lun, wide ? "A 6I10" : "A 5I9 I8", {kw, id, n1, n2, mat, geo, lc});
+    writeFmt(lun, kBeamLcoor.of(wide), {kw, id, n1, n2, mat, geo, lc});
   } else {
-    writeFmt(lun, wide ? "A 8I10" : "A 5I9 I8 2I8", {kw, id, n1, n2, mat, geo, lc, e1, e2});
+    writeFmt(lun, kBeamEcc.of(wide), {kw, id, n1, n2, mat, geo, lc, e1, e2});
   }
 }
 

@@ -10,6 +10,10 @@
 namespace kelvorn {
 
 namespace {
+
+// The hinge record, kept compiled.
+FmtLayout kHinge(R"(" BEAMHING   " 6I2 5X 6I2 2X I10)");
+
 constexpr int kRigid = 111111;
 }  // namespace
 
@@ -30,7 +34,7 @@ void QWRFIX(int NEL, IntView MELFIX, IntView /*MNPC*/, IntView MPMNPC, IntView M
       writeFmt(LPUQEX, R"("'" / "'" 15X "End 1" 12X "End 2        Elem ID")");
       first = false;
     }
-    writeFmt(LPUQEX, R"(" BEAMHING   " 6I2 5X 6I2 2X I10)",
+    writeFmt(LPUQEX, kHinge,
              {d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], d[8], d[9], d[10], d[11], MELEX(i)});
   }
 }

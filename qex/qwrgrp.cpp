@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kSqueezeMax = 256;  // the longest code array SQZBLK takes
 
+// The member lines, kept compiled.
+FmtLayout kGroupMembers("12X 6I10");
+FmtLayout kSetMembers("19X 5I10");
+
 // The values of a member list, for a layout that repeats per line.
 std::vector<FmtArg> asArgs(const std::vector<int>& ids) {
   std::vector<FmtArg> args;
@@ -70,7 +74,7 @@ void QWrGrup(int NELGRP, IntView MPMGRP, IntView MMGRUP, IntView MPMEGR, IntView
     if (!name.empty()) writeFmt(LPUQEX, R"(/ / " Name  Group" I10 2X A)", {id, name});
     writeFmt(LPUQEX, R"(" GroupDef   " I10 "  Elem ")", {id});
     const auto args = asArgs(ids);
-    writeFmt(LPUQEX, "12X 6I10", args);
+    writeFmt(LPUQEX, kGroupMembers, args);
   }
 }
 
@@ -95,7 +99,7 @@ void QWrNSet(int nNSet, IntView MNPEX, IntView MPMNSET, IntView MNSET, IntView I
     ids.clear();
     for (int p = first; p < first + n; ++p) ids.push_back(MNPEX(MNSET(p)));
     const auto args = asArgs(ids);
-    writeFmt(LPUQEX, "19X 5I10", args);
+    writeFmt(LPUQEX, kSetMembers, args);
   }
 }
 

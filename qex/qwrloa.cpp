@@ -32,6 +32,12 @@ constexpr const char* kHeadShelPres =
 constexpr const char* kHeadGravity =
     R"("'" / "'" "            Load Case  " " Acc_X       Acc_Y       Acc_Z          ")";
 
+// The load records, kept compiled.
+FmtLayout kNodeLoad(R"(" NODELOAD " 2I10 1P3E15.5)");
+FmtLayout kNodeLoad2(R"(" NODELOAD " 2I10 1P3E15.5 / 30X 3E15.5)");
+FmtLayout kBeamLoad(R"(" BEAMLOAD " 2I10 1P3E15.5)");
+FmtLayout kBeamLoad2(R"(" BEAMLOAD " 2I10 1P3E15.5 / 30X 3E15.5)");
+
 // The internal case of each rank, from one ranking of MEXLOA.
 std::vector<std::int32_t> caseOrder(IntView MEXLOA, int NLDCS) {
   std::vector<std::int32_t> pos(static_cast<std::size_t>(NLDCS > 0 ? NLDCS : 0), 0);
@@ -90,10 +96,10 @@ void QWRNLO(int NNP, int NLDCS, IntView MNPEX, IntView MEXLOA, RealView CONLOA, 
       const double m = absSum(CONLOA, w + 3, 3);
       if (f + m < kLoadSkip) continue;
       if (m <= kLoadSkip) {
-        writeFmt(LPUQEX, R"(" NODELOAD " 2I10 1P3E15.5)",
+        writeFmt(LPUQEX, kNodeLoad,
                  {MEXLOA(c), MNPEX(n), CONLOA(w), CONLOA(w + 1), CONLOA(w + 2)});
       } else {
-        writeFmt(LPUQEX, R"(" NODELOAD " 2I10 1P3E15.5 / 30X 3E15.5)",
+        writeFmt(LPUQEX, kNodeLoad2,
                  {MEXLOA(c), MNPEX(n), CONLOA(w), CONLOA(w + 1), CONLOA(w + 2), CONLOA(w + 3),
                   CONLOA(w + 4), CONLOA(w + 5)});
       }
@@ -125,10 +131,10 @@ void QWRBLO(int NEL, int NLDCS, IntView MELEX, IntView MEXLOA, IntView MELTYP, R
                            RELEQ(DISLOA(w + 1), DISLOA(w + 4), kEndTolerance) == 1 &&
                            RELEQ(DISLOA(w + 2), DISLOA(w + 5), kEndTolerance) == 1;
       if (uniform) {
-        writeFmt(LPUQEX, R"(" BEAMLOAD " 2I10 1P3E15.5)",
+        writeFmt(LPUQEX, kBeamLoad,
                  {MEXLOA(c), MELEX(e), DISLOA(w), DISLOA(w + 1), DISLOA(w + 2)});
       } else {
-        writeFmt(LPUQEX, R"(" BEAMLOAD " 2I10 1P3E15.5 / 30X 3E15.5)",
+        writeFmt(LPUQEX, kBeamLoad2,
                  {MEXLOA(c), MELEX(e), DISLOA(w), DISLOA(w + 1), DISLOA(w + 2), DISLOA(w + 3),
                   DISLOA(w + 4), DISLOA(w + 5)});
       }

@@ -12,6 +12,10 @@ namespace kelvorn {
 
 namespace {
 
+// The node mass records, kept compiled.
+FmtLayout kNodeMass(R"(" NODEMASS " I10 10X 1PE15.5)");
+FmtLayout kNodeMass6(R"(" NODEMASS " I10 10X 1P3E15.5 / 30X 3E15.5)");
+
 // A mass is written when it exceeds 1.0E-10 in single precision.
 constexpr double kMassZero = static_cast<double>(1.0E-10F);
 // Equal translational masses and negligible rotational ones give the
@@ -47,9 +51,9 @@ void QWRMAS(int NNP, int NEL, IntView MNPEX, IntView MELEX, RealView TNMASS, Rea
       first = false;
     }
     if (RELEQL(trans, 3.0 * m(1), kSameMass) && rot < kSameMass) {
-      writeFmt(LPUQEX, R"(" NODEMASS " I10 10X 1PE15.5)", {MNPEX(i), m(1)});
+      writeFmt(LPUQEX, kNodeMass, {MNPEX(i), m(1)});
     } else {
-      writeFmt(LPUQEX, R"(" NODEMASS " I10 10X 1P3E15.5 / 30X 3E15.5)",
+      writeFmt(LPUQEX, kNodeMass6,
                {MNPEX(i), m(1), m(2), m(3), m(4), m(5), m(6)});
     }
   }

@@ -14,12 +14,12 @@ namespace {
 
 // The record forms by number of decimals: 5, 4 and 3.
 struct NodeForm {
-  const char* plain;      // no boundary codes: 65 characters
-  const char* withCodes;  // two blanks and six codes: 79 characters
+  FmtLayout plain;      // no boundary codes: 65 characters
+  FmtLayout withCodes;  // two blanks and six codes: 79 characters
 };
-constexpr NodeForm kForm5 = {R"(" NODE     " I10 3F15.5)", R"(" NODE     " I10 3F15.5 2X 6I2)"};
-constexpr NodeForm kForm4 = {R"(" NODE     " I10 3F15.4)", R"(" NODE     " I10 3F15.4 2X 6I2)"};
-constexpr NodeForm kForm3 = {R"(" NODE     " I10 3F15.3)", R"(" NODE     " I10 3F15.3 2X 6I2)"};
+NodeForm kForm5 = {FmtLayout(R"(" NODE     " I10 3F15.5)"), FmtLayout(R"(" NODE     " I10 3F15.5 2X 6I2)")};
+NodeForm kForm4 = {FmtLayout(R"(" NODE     " I10 3F15.4)"), FmtLayout(R"(" NODE     " I10 3F15.4 2X 6I2)")};
+NodeForm kForm3 = {FmtLayout(R"(" NODE     " I10 3F15.3)"), FmtLayout(R"(" NODE     " I10 3F15.3 2X 6I2)")};
 
 }  // namespace
 

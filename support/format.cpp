@@ -39,6 +39,7 @@ constexpr std::size_t kMaxItems = 1 << 16;
 // (literals, digits) have that much behind them.
 constexpr std::size_t kSlack = 32;
 constexpr char kBlanks[kSlack + 1] = "                                ";
+constexpr char kZeroDigits[kSlack + 1] = "00000000000000000000000000000000";
 
 // N blanks at P.
 inline void blanksAt(char* p, std::size_t n) {
@@ -80,8 +81,41 @@ struct Item {
 struct Layout {
   std::vector<Item> items;
   std::string lits;
+  // For the room a record takes: the most characters one pass over the items
+  // writes (2 for each line end), the data items of a pass, and whether an A
+  // without width writes its whole text.
+  std::size_t passChars = 0;
+  std::size_t dataItems = 0;
+  bool freeText = false;
   bool bad = false;
 };
+
+void measure(Layout& lay) {
+  for (const Item& it : lay.items) {
+    switch (it.op) {
+      case Op::Lit:
+        lay.passChars += it.len;
+        break;
+      case Op::Slash:
+        lay.passChars += 2;
+        break;
+      case Op::Scale:
+        break;
+      case Op::Text:
+        if (it.w == 0) {
+          lay.freeText = true;
+          lay.passChars += 1;  // the asterisk for a value of the wrong kind
+        }
+        ++lay.dataItems;
+        lay.passChars += static_cast<std::size_t>(it.w);
+        break;
+      default:  // X, I, F, E
+        if (it.op != Op::Blank) ++lay.dataItems;
+        lay.passChars += static_cast<std::size_t>(it.w);
+        break;
+    }
+  }
+}
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -245,6 +279,7 @@ const Layout& compiled(std::string_view text) {
       lay = Layout{};
       lay.bad = true;
     }
+    measure(lay);
     // Room to copy a literal in whole blocks (see copyShort).
     lay.lits.append(kSlack, '\0');
     it = cache.emplace(std::string(text), std::move(lay)).first;
@@ -255,26 +290,33 @@ const Layout& compiled(std::string_view text) {
 
 // Building a record: blanks of X are held back until something more is
 // written on the line, so a line never ends in blanks that X alone made.
-// The characters go to a buffer that is kept from record to record (its
-// size is only ever raised), so writing a record allocates nothing once the
-// longest record has been seen.
+// The caller gives room for the whole record (recordRoom) and kSlack more,
+// so no field checks for room.  The lines end in CR LF when the record is
+// edited straight into a unit's line buffer, else in '\n' with ENDS told
+// where each ends.
 class Record {
  public:
-  Record(std::string& buf, std::vector<std::size_t>& ends) : buf_(buf), ends_(ends) {
-    ends_.clear();
+  Record(char* base, std::vector<std::size_t>* ends) : base_(base), ends_(ends) {
+    if (ends_ != nullptr) ends_->clear();
   }
   Record(const Record&) = delete;
   Record& operator=(const Record&) = delete;
 
   // Ends the record; its text is the first size() characters of the buffer.
-  void finish() { ends_.push_back(len_); }
+  void finish() {
+    if (ends_ != nullptr) {
+      ends_->push_back(len_);
+    } else {
+      std::memcpy(take(2), "\r\n", 2);
+    }
+  }
   std::size_t size() const { return len_; }
 
   void blanks(int n) { pending_ += n; }
   void newLine() {
     pending_ = 0;
-    ends_.push_back(len_);
-    *take(1) = '\n';
+    finish();
+    if (ends_ != nullptr) *take(1) = '\n';
   }
   // Starts a field: writes the held-back blanks.
   void field() {
@@ -306,24 +348,31 @@ class Record {
 
  private:
   char* take(std::size_t n) {
-    if (n + kSlack > cap_ - len_) [[unlikely]] grow(n);
     char* p = base_ + len_;
     len_ += n;
     return p;
   }
-  [[gnu::noinline]] void grow(std::size_t n) {
-    buf_.resize(std::max(2 * buf_.size(), len_ + n + kSlack + 256));
-    base_ = buf_.data();
-    cap_ = buf_.size();
-  }
 
-  std::string& buf_;
-  std::vector<std::size_t>& ends_;
-  char* base_ = buf_.data();
-  std::size_t cap_ = buf_.size();
+  char* base_;
+  std::vector<std::size_t>* ends_;
   std::size_t len_ = 0;
   int pending_ = 0;
 };
+
+// The most characters the record of ARGS by LAY takes, line ends included
+// (2 each); kSlack more have to be writable behind them.
+std::size_t recordRoom(const Layout& lay, std::string_view layout, std::span<const FmtArg> args) {
+  if (lay.bad) return 16 + layout.size() + 2;
+  const std::size_t n = args.size();
+  const std::size_t passes = lay.dataItems == 0 || n == 0 ? 1 : (n + lay.dataItems - 1) / lay.dataItems;
+  std::size_t room = passes * (lay.passChars + 2);
+  if (lay.freeText) {
+    for (const FmtArg& a : args) {
+      if (a.kind == FmtArg::Text) room += a.s.size();
+    }
+  }
+  return room;
+}
 
 void stars(Record& r, int w) { r.fill(w, '*'); }
 
@@ -384,6 +433,31 @@ char* digitsBefore(char* end, std::uint64_t wide) {
     *--p = static_cast<char>('0' + mag);
   }
   return p;
+}
+
+// The eight decimal digits of V (below 10**8), leading zeros included, as
+// digit values (0-9) in the bytes of a word, the first digit in the byte
+// stored first: a few multiplications instead of a division per pair.  The
+// lanes split 4 + 4 digits, then 2 + 2, then 1 + 1; each quotient is a
+// multiplication exact over the lane's range.
+constexpr bool kLittle = std::endian::native == std::endian::little;
+inline std::uint64_t eightDigits(std::uint32_t v) {
+  const std::uint64_t x = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+  const std::uint64_t q100 = ((x * 5243) >> 19) & 0x0000007F0000007FULL;  // lane / 100 below 43699
+  const std::uint64_t y = q100 | ((x - q100 * 100) << 16);
+  const std::uint64_t q10 = ((y * 103) >> 10) & 0x000F000F000F000FULL;  // lane / 10 below 179
+  return q10 | ((y - q10 * 10) << 8);
+}
+constexpr std::uint64_t kZeros8 = 0x3030303030303030ULL;
+
+// The characters of eightDigits(V) for V > 0, its leading zeros blanks;
+// NDIG gets the number of its digits.
+inline std::uint64_t eightDigitsBlanked(std::uint32_t v, int& ndig) {
+  const std::uint64_t d = eightDigits(v);
+  const int lead = std::countr_zero(d) >> 3;
+  ndig = 8 - lead;
+  const std::uint64_t leadMask = (std::uint64_t{1} << (8 * lead)) - 1;
+  return (d | kZeros8) - (0x1010101010101010ULL & leadMask);
 }
 
 // Large enough for any field the parser accepts (widths up to kMaxNumber);
@@ -448,6 +522,18 @@ void editInt(Record& r, int w, std::int64_t v) {
   if (digitsRoom < 20 && (digitsRoom <= 0 || mag >= kPow10[digitsRoom])) return stars(r, w);
   char* p = r.room(static_cast<std::size_t>(w));
   blanksAt(p, static_cast<std::size_t>(w));
+  if (mag < 10) {
+    p[w - 1] = static_cast<char>('0' + mag);
+    if (neg) p[w - 2] = '-';
+    return;
+  }
+  if (kLittle && w >= 8 && mag < kPow10[8]) {
+    int ndig;
+    const std::uint64_t chars = eightDigitsBlanked(static_cast<std::uint32_t>(mag), ndig);
+    std::memcpy(p + w - 8, &chars, 8);
+    if (neg) p[w - ndig - 1] = '-';
+    return;
+  }
   char* first = digitsBefore(p + w, mag);
   if (neg) *--first = '-';
 }
@@ -488,6 +574,13 @@ bool fixedScaled(double ax, int p, std::uint64_t& n) {
   if (e2 >= 0) {
     if (e2 > 10) return false;
     scaled = Wide(m << e2) * kPow10[p];
+  } else if (e2 > -64) {  // the remainder is in the low word
+    const Wide num = Wide(m) * kPow10[p];
+    const int s = -e2;
+    const auto rest = static_cast<std::uint64_t>(num) & ((std::uint64_t{1} << s) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (s - 1);
+    scaled = num >> s;
+    if (rest > half || (rest == half && (scaled & 1) != 0)) ++scaled;
   } else {
     const Wide num = Wide(m) * kPow10[p];  // below 2**117
     scaled = -e2 >= 118 ? Wide(0) : roundShift(num, -e2);
@@ -548,7 +641,14 @@ bool scientificDigitsFast(char* out, double ax, int sig, int& e10) {
       digits = low;
       ++est;
     }
-    digitsBefore(out + sig, digits);
+    if (kLittle && sig <= 8) {
+      // The last SIG of the eight digits; the word's other bytes land in
+      // the room behind them.
+      const std::uint64_t chars = (eightDigits(static_cast<std::uint32_t>(digits)) | kZeros8) >> (8 * (8 - sig));
+      std::memcpy(out, &chars, 8);
+    } else {
+      digitsBefore(out + sig, digits);
+    }
     e10 = est;
     return true;
   }
@@ -568,6 +668,30 @@ char* numberStart(Record& r, int w, int len, bool neg, bool zero) {
   return p;
 }
 
+// Fw.d for the digits of a value of at most eight whole digits and eight
+// decimals, in a field of room for both (W >= D + 9): the decimals and the
+// whole digits are each stored as one word, from the right, each over the
+// spare bytes of the one before.
+void fixedWords(Record& r, int w, int d, bool neg, std::uint64_t whole, std::uint64_t frac) {
+  int nInt = 0;
+  std::uint64_t wholeChars = 0x2020202020202020ULL;
+  if (whole != 0) wholeChars = eightDigitsBlanked(static_cast<std::uint32_t>(whole), nInt);
+  int len = (neg ? 1 : 0) + nInt + 1 + d;
+  const bool zero = nInt == 0 && (d == 0 || len < w);
+  if (zero) ++len;
+  if (len > w) return stars(r, w);
+  char* p = r.room(static_cast<std::size_t>(w));
+  blanksAt(p, static_cast<std::size_t>(w));
+  const std::uint64_t fracChars = eightDigits(static_cast<std::uint32_t>(frac)) | kZeros8;
+  std::memcpy(p + w - 8, &fracChars, 8);
+  char* point = p + w - d - 1;
+  *point = '.';
+  std::memcpy(point - 8, &wholeChars, 8);
+  const int lead = nInt + (zero ? 1 : 0);
+  if (zero) point[-1] = '0';
+  if (neg) point[-lead - 1] = '-';
+}
+
 // Fw.d under scale factor K: the value times 10**K with D decimals.
 void editFix(Record& r, int w, int d, int k, double x) {
   if (!std::isfinite(x)) return infNaN(r, w, x);
@@ -581,6 +705,7 @@ void editFix(Record& r, int w, int d, int k, double x) {
     // The digits are written in place, from the last decimal leftwards.
     const std::uint64_t whole = scaled / kPow10[d];
     std::uint64_t frac = scaled % kPow10[d];
+    if (kLittle && d <= 8 && w >= d + 9 && whole < kPow10[8]) return fixedWords(r, w, d, neg, whole, frac);
     const int nInt = whole == 0 ? 0 : digitCount(whole);
     int len = (neg ? 1 : 0) + nInt + 1 + d;
     const bool zero = nInt == 0 && (d == 0 || len < w);
@@ -642,7 +767,11 @@ void editExp(Record& r, int w, int d, int k, double x) {
   char digits[kNumBuf];
   int e10 = 0;
   if (ax == 0.0) {
-    std::memset(digits, '0', static_cast<std::size_t>(sig));
+    if (sig <= static_cast<int>(kSlack)) {
+      std::memcpy(digits, kZeroDigits, kSlack);
+    } else {
+      std::memset(digits, '0', static_cast<std::size_t>(sig));
+    }
   } else if (!scientificDigitsFast(digits, ax, sig, e10)) {
     char conv[kNumBuf];
     int n = decimal(conv, sizeof conv, ax, std::chars_format::scientific, sig - 1);
@@ -693,86 +822,96 @@ void editText(Record& r, int w, std::string_view s) {
   r.put(s);
 }
 
-// One value by one data item.  A value of the wrong kind is a fault of the
-// caller; it shows as asterisks over the field, except that an integer for
-// F or E is edited as the real of the same value.
-void edit(Record& r, const Item& it, int scale, const FmtArg& a) {
-  switch (it.op) {
-    case Op::Int:
-      if (a.kind == FmtArg::Int) return editInt(r, it.w, a.i);
-      return stars(r, it.w);
-    case Op::Fix:
-    case Op::Exp: {
-      if (a.kind == FmtArg::Text) return stars(r, it.w);
-      double x = a.kind == FmtArg::Int ? static_cast<double>(a.i) : a.r;
-      if (it.op == Op::Fix) return editFix(r, it.w, it.d, scale, x);
-      return editExp(r, it.w, it.d, scale, x);
-    }
-    case Op::Text:
-      if (a.kind == FmtArg::Text) return editText(r, it.w, a.s);
-      return stars(r, it.w == 0 ? 1 : it.w);
-    default:
-      return;
-  }
-}
+// One value of the wrong kind for its item is a fault of the caller; it shows
+// as asterisks over the field, except that an integer for F or E is edited
+// as the real of the same value.
+double realOf(const FmtArg& a) { return a.kind == FmtArg::Int ? static_cast<double>(a.i) : a.r; }
 
-// Edits the record into BUF; ENDS gets where each line ends.  Returns the
-// length of the record.
-std::size_t formatInto(std::string& buf, std::vector<std::size_t>& ends, std::string_view layout,
-                       std::span<const FmtArg> args) {
-  const Layout& lay = compiled(layout);
-  Record rec(buf, ends);
+// Edits the record of ARGS by LAY into REC.
+void formatInto(Record& rec, const Layout& lay, std::string_view layout, std::span<const FmtArg> args) {
   if (lay.bad) {
     // A layout that does not parse is a fault in the code that wrote it:
     // the record says so instead of guessing.
     rec.put("*** BAD LAYOUT: ");
     rec.put(layout);
-    rec.finish();
-    return rec.size();
+    return rec.finish();
   }
-  std::size_t next = 0;
+  const FmtArg* next = args.data();
+  const FmtArg* const end = next + args.size();
+  const Item* const first = lay.items.data();
+  const Item* const last = first + lay.items.size();
+  const char* const lits = lay.lits.data();
   int scale = 0;
   for (;;) {
-    std::size_t before = next;
-    for (const Item& it : lay.items) {
-      switch (it.op) {
+    const FmtArg* before = next;
+    for (const Item* it = first; it != last; ++it) {
+      if (it->op >= Op::Int && next == end) return rec.finish();  // values ran out: the record ends here
+      switch (it->op) {
         case Op::Lit:
-          rec.putPadded(std::string_view(lay.lits).substr(it.off, it.len));
+          rec.putPadded(std::string_view(lits + it->off, it->len));
           break;
         case Op::Blank:
-          rec.blanks(it.w);
+          rec.blanks(it->w);
           break;
         case Op::Slash:
           rec.newLine();
           break;
         case Op::Scale:
-          scale = it.w;
+          scale = it->w;
           break;
-        default:
-          if (next == args.size()) {  // values ran out: the record ends here
-            rec.finish();
-            return rec.size();
+        case Op::Int:
+          if (next->kind == FmtArg::Int) {
+            editInt(rec, it->w, next->i);
+          } else {
+            stars(rec, it->w);
           }
-          edit(rec, it, scale, args[next++]);
+          ++next;
+          break;
+        case Op::Fix:
+          if (next->kind == FmtArg::Text) {
+            stars(rec, it->w);
+          } else {
+            editFix(rec, it->w, it->d, scale, realOf(*next));
+          }
+          ++next;
+          break;
+        case Op::Exp:
+          if (next->kind == FmtArg::Text) {
+            stars(rec, it->w);
+          } else {
+            editExp(rec, it->w, it->d, scale, realOf(*next));
+          }
+          ++next;
+          break;
+        case Op::Text:
+          if (next->kind == FmtArg::Text) {
+            editText(rec, it->w, next->s);
+          } else {
+            stars(rec, it->w == 0 ? 1 : it->w);
+          }
+          ++next;
           break;
       }
     }
     // Values left over start the layout again on a new line; a layout that
     // took none in a whole pass (no data items) ends the record instead.
-    if (next == args.size() || next == before) {
-      rec.finish();
-      return rec.size();
-    }
+    if (next == end || next == before) return rec.finish();
     rec.newLine();
   }
 }
 
 // The buffers of the record being edited, kept for the next one (never
-// destroyed, like the layout table); formatRecord has its own, so a record
-// edited for a message never disturbs one being written.
+// destroyed, like the layout table; their size is only ever raised, so
+// editing allocates nothing once the longest record has been seen);
+// formatRecord has its own, so a record edited for a message never disturbs
+// one being written.
 struct Scratch {
   std::string buf;
   std::vector<std::size_t> ends;
+  char* room(std::size_t n) {
+    if (buf.size() < n + kSlack) buf.resize(std::max(2 * buf.size(), n + kSlack + 256));
+    return buf.data();
+  }
 };
 Scratch& writeScratch() {
   static Scratch& s = *new Scratch;
@@ -783,22 +922,48 @@ Scratch& editScratch() {
   return s;
 }
 
+// Writes the record: edited straight into the unit's line buffer when it
+// takes lines there, else line by line from the scratch buffer.
+void writeRecord(int lun, const Layout& lay, std::string_view layout, std::span<const FmtArg> args) {
+  const std::size_t room = recordRoom(lay, layout, args);
+  if (char* at = plat::lineRoom(lun, room + kSlack)) {
+    Record rec(at, nullptr);
+    formatInto(rec, lay, layout, args);
+    return plat::linesHeld(lun, rec.size());
+  }
+  Scratch& s = writeScratch();
+  Record rec(s.room(room), &s.ends);
+  formatInto(rec, lay, layout, args);
+  std::size_t start = 0;
+  for (std::size_t stop : s.ends) {
+    plat::writeLine(lun, std::string_view(s.buf.data() + start, stop - start));
+    start = stop + 1;
+  }
+}
+
 }  // namespace
+
+struct FmtLayoutAccess {
+  static const Layout& of(const FmtLayout& layout) {
+    if (layout.compiled_ == nullptr) layout.compiled_ = &compiled(layout.text_);
+    return *static_cast<const Layout*>(layout.compiled_);
+  }
+};
 
 void formatRecord(std::string& out, std::string_view layout, std::span<const FmtArg> args) {
   Scratch& s = editScratch();
-  const std::size_t n = formatInto(s.buf, s.ends, layout, args);
-  out.assign(s.buf.data(), n);
+  const Layout& lay = compiled(layout);
+  Record rec(s.room(recordRoom(lay, layout, args)), &s.ends);
+  formatInto(rec, lay, layout, args);
+  out.assign(s.buf.data(), rec.size());
 }
 
 void writeFmt(int lun, std::string_view layout, std::span<const FmtArg> args) {
-  Scratch& s = writeScratch();
-  formatInto(s.buf, s.ends, layout, args);
-  std::size_t start = 0;
-  for (std::size_t end : s.ends) {
-    plat::writeLine(lun, std::string_view(s.buf.data() + start, end - start));
-    start = end + 1;
-  }
+  writeRecord(lun, compiled(layout), layout, args);
+}
+
+void writeFmt(int lun, const FmtLayout& layout, std::span<const FmtArg> args) {
+  writeRecord(lun, FmtLayoutAccess::of(layout), layout.text(), args);
 }
 
 }  // namespace kelvorn

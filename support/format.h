@@ -17,12 +17,15 @@
 
 namespace kelvorn {
 
-// One value for a layout: an integer, a real or a text.
+// One value for a layout: an integer, a real or a text.  Only the member of
+// its kind is set (records pass many of them, built afresh each time).
 struct FmtArg {
   enum Kind { Int, Real, Text } kind;
-  std::int64_t i = 0;
-  double r = 0.0;
-  std::string_view s;
+  union {
+    std::int64_t i;
+    double r;
+    std::string_view s;
+  };
   FmtArg(int v) : kind(Int), i(v) {}                 // NOLINT: implicit on purpose
   FmtArg(long v) : kind(Int), i(v) {}                // NOLINT
   FmtArg(long long v) : kind(Int), i(v) {}           // NOLINT
@@ -32,6 +35,20 @@ struct FmtArg {
   FmtArg(const std::string& v) : kind(Text), s(v) {} // NOLINT
 };
 
+// A layout that its caller keeps (a constant of the writer): its compiled
+// form is found at the first use and kept, so a record does not look its
+// text up again.
+class FmtLayout {
+ public:
+  constexpr explicit FmtLayout(std::string_view text) : text_(text) {}
+  std::string_view text() const { return text_; }
+
+ private:
+  friend struct FmtLayoutAccess;
+  std::string_view text_;
+  mutable const void* compiled_ = nullptr;
+};
+
 // Edits the values by the layout into OUT, lines separated by '\n' (no
 // final '\n').  OUT is cleared first.
 void formatRecord(std::string& out, std::string_view layout, std::span<const FmtArg> args);
@@ -39,6 +56,10 @@ void formatRecord(std::string& out, std::string_view layout, std::span<const Fmt
 // Edits and writes the record to unit LUN, one line per line of the record.
 void writeFmt(int lun, std::string_view layout, std::span<const FmtArg> args);
 inline void writeFmt(int lun, std::string_view layout, std::initializer_list<FmtArg> args = {}) {
+  writeFmt(lun, layout, std::span<const FmtArg>(args.begin(), args.size()));
+}
+void writeFmt(int lun, const FmtLayout& layout, std::span<const FmtArg> args);
+inline void writeFmt(int lun, const FmtLayout& layout, std::initializer_list<FmtArg> args = {}) {
   writeFmt(lun, layout, std::span<const FmtArg>(args.begin(), args.size()));
 }
 

@@ -527,6 +527,22 @@ void writeLine(int lun, std::string_view text) {
   }
 }
 
+char* lineRoom(int lun, std::size_t n) {
+  Unit* u = unitOf(lun);
+  if (u == nullptr || !u->writable || u->writeError != 0 || u->failWriteIn > 0 || u->console ||
+      n > kLineBuffer) {
+    return nullptr;
+  }
+  if (u->held + n > kLineBuffer) {
+    drain(*u, lun);
+    if (u->writeError != 0) return nullptr;
+  }
+  u->nextPos = -1;
+  return lineBuffers[lun] + u->held;
+}
+
+void linesHeld(int lun, std::size_t length) { units[lun].held += length; }
+
 void writeNoAdvance(int lun, std::string_view text) {
   Unit* u = unitOf(lun);
   if (u == nullptr || !u->writable || u->writeError != 0) return;

@@ -123,6 +123,13 @@ std::uint64_t connection(int lun);
 void writeLine(int lun, std::string_view text);
 // Writes without a line end and flushes (prompts).
 void writeNoAdvance(int lun, std::string_view text);
+// Room for N characters of whole lines (each with its CR LF) in LUN's line
+// buffer, so that a record is edited in place instead of copied there; the
+// lines are the unit's once linesHeld(LUN, length) is called, the next
+// write to LUN.  Null when the lines have to go through writeLine (the
+// console, a unit that is not written, a failed write, a test hook, no room).
+char* lineRoom(int lun, std::size_t n);
+void linesHeld(int lun, std::size_t length);
 
 int rewind(int lun);
 int backspace(int lun);
