@@ -868,16 +868,11 @@ void formatInto(Record& rec, const Layout& lay, std::string_view layout, std::sp
           ++next;
           break;
         case Op::Fix:
-          if (next->kind == FmtArg::Text) {
-            stars(rec, it->w);
-          } else {
-            editFix(rec, it->w, it->d, scale, realOf(*next));
-          }
-          ++next;
-          break;
         case Op::Exp:
           if (next->kind == FmtArg::Text) {
             stars(rec, it->w);
+          } else if (it->op == Op::Fix) {
+            editFix(rec, it->w, it->d, scale, realOf(*next));
           } else {
             editExp(rec, it->w, it->d, scale, realOf(*next));
           }
