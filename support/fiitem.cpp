@@ -384,6 +384,19 @@ bool unsignedInt() {
   const int p0 = g.P;
   const char* const scan = g.scan;
   const int last = g.L;
+  if (p0 == last || static_cast<unsigned>(scan[p0 + 1]) - '0' > 9) {
+    // One digit, the commonest case: what the eight-digit load ends at.
+    const int d = scan[p0] - '0';
+    int p = p0 + 1;
+    g.lastDigit = d;
+    if (delimiterAt(p)) {
+      g.P = p;
+      g.lastInt = d;
+      return true;
+    }
+    g.P = p0;
+    return false;
+  }
   std::uint64_t x = 0, head = 0;
   std::memcpy(&x, scan + p0, 8);
   const int avail = last - p0 + 1;
