@@ -178,12 +178,29 @@ void makeScanCopy(const char* raw, int f, int last) {
     if (cmt != nullptr) end = static_cast<int>(static_cast<const char*>(cmt) - raw);
   }
   const char* map = g.upcase == 1 ? kScanMap.upper : kScanMap.plain;
+  const bool upper = g.upcase == 1;
+  // Eight characters from 0x20 to 0x3F (blanks, digits, signs, ";", ".")
+  // are their own scan copy.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  auto scan8 = [upper](std::uint64_t x) {
+    return (x & (0xE0 * kOnes)) == 0x20 * kOnes ? x : scanWord(x, upper);
+  };
   int p = f;
   for (; p + 8 <= end; p += 8) {
     std::uint64_t x;
     std::memcpy(&x, raw + p, 8);
-    x = scanWord(x, g.upcase == 1);
+    x = scan8(x);
     std::memcpy(&g.scan[p], &x, 8);
+  }
+  // The last few at once too where eight more lie within the line: the
+  // copy's bytes from END on stay blank.
+  if (p < end && p + 8 <= g.NCHRAW + 1) {
+    std::uint64_t x;
+    std::memcpy(&x, raw + p, 8);
+    const std::uint64_t mine = (std::uint64_t{1} << (8 * (end - p))) - 1;
+    x = (scan8(x) & mine) | (0x20 * kOnes & ~mine);
+    std::memcpy(&g.scan[p], &x, 8);
+    p = end;
   }
   for (; p < end; ++p) g.scan[p] = map[static_cast<unsigned char>(raw[p])];
   int l = end - 1;

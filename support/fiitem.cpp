@@ -384,35 +384,29 @@ bool unsignedInt() {
   const int p0 = g.P;
   const char* const scan = g.scan;
   const int last = g.L;
-  if (p0 == last || static_cast<unsigned>(scan[p0 + 1]) - '0' > 9) {
+  std::int64_t v = 0;
+  int p = p0 + 1;
+  if (p0 == last || static_cast<unsigned>(scan[p]) - '0' > 9) {
     // One digit, the commonest case: what the eight-digit load ends at.
-    const int d = scan[p0] - '0';
-    int p = p0 + 1;
-    g.lastDigit = d;
-    if (delimiterAt(p)) {
-      g.P = p;
-      g.lastInt = d;
-      return true;
+    v = scan[p0] - '0';
+  } else {
+    std::uint64_t x = 0, head = 0;
+    std::memcpy(&x, scan + p0, 8);
+    const int avail = last - p0 + 1;
+    if (avail < 8) {
+      // Past L the eight read as blanks.
+      const std::uint64_t mine = (std::uint64_t{1} << (8 * avail)) - 1;
+      x = (x & mine) | (0x2020202020202020ULL & ~mine);
     }
-    g.P = p0;
-    return false;
-  }
-  std::uint64_t x = 0, head = 0;
-  std::memcpy(&x, scan + p0, 8);
-  const int avail = last - p0 + 1;
-  if (avail < 8) {
-    // Past L the eight read as blanks.
-    const std::uint64_t mine = (std::uint64_t{1} << (8 * avail)) - 1;
-    x = (x & mine) | (0x2020202020202020ULL & ~mine);
-  }
-  const int k = leadingDigits(x, head);
-  std::int64_t v = static_cast<std::int64_t>(head);
-  int p = p0 + k;
-  if (k == 8) {
-    unsigned digit = 0;
-    while (p <= last && (digit = static_cast<unsigned>(scan[p]) - '0') <= 9) {
-      if (v <= kMax) v = v * 10 + digit;
-      ++p;
+    const int k = leadingDigits(x, head);
+    v = static_cast<std::int64_t>(head);
+    p = p0 + k;
+    if (k == 8) {
+      unsigned digit = 0;
+      while (p <= last && (digit = static_cast<unsigned>(scan[p]) - '0') <= 9) {
+        if (v <= kMax) v = v * 10 + digit;
+        ++p;
+      }
     }
   }
   g.lastDigit = scan[p - 1] - '0';

@@ -72,6 +72,49 @@ TEST_F(FiTest, LinesSkippedAndScanCopy) {
   }
 }
 
+// The scan copy eight characters at a time (the last few of a line too,
+// where eight more lie within it) against the copy one character at a time:
+// the characters from the first significant one up to the trailing comment
+// mapped, blanks around them.
+TEST_F(FiTest, ScanCopyAgreesWithTheCharacterMap) {
+  auto mapped = [](char c, bool upper) {
+    if (c == '\t') return ' ';
+    return upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  std::vector<std::string> lines = {"1", "12 4.5;", "1234567", "12345678", "123456789", "1 2 3 -4.5E+3; 6",
+                                    "a", "abc\tdef", " \tx1;y2;;z3 ", "A!b", "12345678!x", "1234567890 ! c",
+                                    "09:;<=>?/ @[`{ \x7f\x80\xe1\xfa", ";", ";;;", "; 1 ;"};
+  for (int n : {124, 125, 126, 127, 128, 131, 132, 140}) {
+    lines.push_back(std::string(static_cast<std::size_t>(n), '7'));
+    lines.push_back(std::string(static_cast<std::size_t>(n) - 3, 'x') + "\tab");
+    lines.push_back(std::string(static_cast<std::size_t>(n) - 4, '5') + ";1;2");
+  }
+  for (int upcase : {1, 0}) {
+    for (bool spread : {false, true}) {
+      for (const std::string& line : lines) {
+        SCOPED_TRACE(std::to_string(upcase) + (spread ? " S " : " N ") + line);
+        open(line + "\n");
+        FISETO(upcase, 11);
+        if (spread) {
+          FIRDLS();
+        } else {
+          FIRDLN();
+        }
+        ASSERT_FALSE(FIEOF());
+        const int n = fi::g.NCHRAW;
+        int f = 1;
+        while (f <= n && (fi::g.raw[f] == ' ' || fi::g.raw[f] == '\t')) ++f;
+        int end = f;
+        while (end <= n && fi::g.raw[end] != '!') ++end;
+        std::string want(static_cast<std::size_t>(n), ' ');
+        for (int p = f; p < end; ++p) want[static_cast<std::size_t>(p - 1)] = mapped(fi::g.raw[p], upcase == 1);
+        EXPECT_EQ(std::string(&fi::g.scan[1], static_cast<std::size_t>(n)), want);
+        EXPECT_EQ(FIGETO(1), f);
+      }
+    }
+  }
+}
+
 TEST_F(FiTest, SemicolonsBecomeItemsOfTheirOwn) {
   open("1 2 3; 4 5 6\n");
   FIRDLS();
