@@ -265,6 +265,29 @@ void passOverLines(int unit, int nch, std::string_view heads) {
   plat::skipLines(unit, k);
 }
 
+// The raw line from the N characters at LINE, each ";" among its first TEXT
+// spread to " ; " as it goes (what EXPCHR makes of the line read as it is),
+// then blanks up to NCH plus two per ";"; the count of ";" returned.
+int spreadIntoRaw(const char* line, int n, int text, int nch) {
+  char* out = &g.raw[1];
+  const char* at = line;
+  const char* const end = line + text;
+  int semis = 0;
+  const char* q = nullptr;
+  while ((q = static_cast<const char*>(std::memchr(at, ';', static_cast<std::size_t>(end - at)))) != nullptr) {
+    std::memcpy(out, at, static_cast<std::size_t>(q - at));
+    out += q - at;
+    std::memcpy(out, " ; ", 3);
+    out += 3;
+    at = q + 1;
+    ++semis;
+  }
+  std::memcpy(out, at, static_cast<std::size_t>(line + n - at));
+  out += line + n - at;
+  std::memset(out, ' ', static_cast<std::size_t>(&g.raw[1 + nch + 2 * semis] - out));
+  return semis;
+}
+
 // FIRDLN, FIRDLS and FIRDLH; SPREAD makes every ";" an item of its own.  A
 // line whose first character (as the scan copy has it) is none of HEADS is
 // passed over without its scan copy; empty HEADS passes over nothing.  MANY
@@ -279,7 +302,8 @@ void readSignificantLine(bool spread, std::string_view heads = {}, bool many = f
   std::span<char> line(memory ? inbuf : &g.raw[1], static_cast<std::size_t>(nch));
   // A search over a file held in memory looks at each line where it lies
   // and copies only the lines it does not pass over (nothing is echoed).
-  const bool look = !heads.empty() && !memory && g.LUNECH < 0;
+  // So does a spreading read, which spreads the line as it copies it.
+  const bool look = (!heads.empty() || spread) && !memory && g.LUNECH < 0;
   if (look && many && g.eofCount == 0) passOverLines(unit, nch, heads);
   for (;;) {
     ++g.lineCount;
@@ -312,13 +336,14 @@ void readSignificantLine(bool spread, std::string_view heads = {}, bool many = f
       return;
     }
     g.NCHRAW = nch;
+    int semis = -1;  // not counted yet
     if (viewed) {
       // The line as the raw line would hold it: N characters, then blanks.
       const auto n = std::min(view.size(), static_cast<std::size_t>(nch));
       std::size_t f = 0;
       while (f < n && isWhite(view[f])) ++f;
       const char first = n > 0 ? view[0] : ' ';
-      if (!(nch > 0 && first == g.cmt1) && f < n && view[f] != g.cmtTrail) {
+      if (!heads.empty() && !(nch > 0 && first == g.cmt1) && f < n && view[f] != g.cmtTrail) {
         char c = view[f];
         if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (!isHead(heads, c)) {
@@ -329,18 +354,25 @@ void readSignificantLine(bool spread, std::string_view heads = {}, bool many = f
           return;
         }
       }
-      std::memcpy(&g.raw[1], view.data(), n);
-      std::memset(&g.raw[1 + n], ' ', static_cast<std::size_t>(nch) - n);
+      if (spread && !(nch > 0 && first == g.cmt1)) {
+        const int text = static_cast<int>(std::min<std::int64_t>(g.textLen, nch));
+        semis = spreadIntoRaw(view.data(), static_cast<int>(n), text, nch);
+        g.NCHRAW = nch + 2 * semis;
+      } else {
+        std::memcpy(&g.raw[1], view.data(), n);
+        std::memset(&g.raw[1 + n], ' ', static_cast<std::size_t>(nch) - n);
+      }
     } else if (memory) {
       std::memcpy(&g.raw[1], inbuf, static_cast<std::size_t>(nch));
     }
     g.rawStale = false;
     FIECHO();
-    if (nch > 0 && g.raw[1] == g.cmt1) continue;
+    if (semis < 0 && nch > 0 && g.raw[1] == g.cmt1) continue;
     // Past its text the line holds blanks and tabs only.
     const int text = static_cast<int>(std::min<std::int64_t>(g.textLen, nch));
-    int semis = 0;
-    if (spread) {
+    const bool toSpread = spread && semis < 0;  // not spread as it was copied
+    if (semis < 0) semis = 0;
+    if (toSpread) {
       const char* at = &g.raw[1];
       const char* const end = at + text;
       while ((at = static_cast<const char*>(std::memchr(at, ';', static_cast<std::size_t>(end - at)))) != nullptr) {
@@ -348,7 +380,7 @@ void readSignificantLine(bool spread, std::string_view heads = {}, bool many = f
         ++at;
       }
     }
-    if (semis > 0) {
+    if (toSpread && semis > 0) {
       // Room for every spread ";": a line that fits its length loses nothing.
       g.NCHRAW = nch + 2 * semis;
       std::fill(&g.raw[nch + 1], &g.raw[g.NCHRAW + 1], ' ');

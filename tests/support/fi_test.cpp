@@ -620,23 +620,7 @@ TEST_F(FiTest, SearchInMemoryAndFromTheStreamAgree) {
       {"", 0},
   };
   auto trace = [&](bool inMemory, const TraceCase& c) {
-    plat::closeAll();
-    open("");
-    if (inMemory) {
-      writeFile("in.txt", c.content);
-      EXPECT_EQ(plat::open(kIn, path("in.txt"), plat::Status::Old), 0);
-      // A file opened to be read is taken into memory when it is rewound.
-      EXPECT_EQ(plat::rewind(kIn), 0);
-      std::string_view first;
-      if (!c.content.empty()) {
-        EXPECT_EQ(plat::viewLine(kIn, first), 0);
-        EXPECT_EQ(plat::rewind(kIn), 0);
-      }
-    } else {
-      EXPECT_EQ(plat::open(kIn, path("in.txt"), plat::Status::Unknown), 0);
-      plat::writeNoAdvance(kIn, c.content);
-      EXPECT_EQ(plat::rewind(kIn), 0);
-    }
+    openMemoryOrStream(inMemory, c.content);
     if (c.failAt > 0) plat::failReadAfter(kIn, c.failAt);
     std::string out;
     for (int k = 0; k < 12 && !FIEOF() && FISTAT() == 0; ++k) {
@@ -649,6 +633,55 @@ TEST_F(FiTest, SearchInMemoryAndFromTheStreamAgree) {
                " <" + std::string(&fi::g.raw[1], static_cast<std::size_t>(fi::g.NCHRAW)) + ">";
       }
       out += "\n";
+    }
+    return out;
+  };
+  expectSameTraces(cases, trace);
+}
+
+}  // namespace
+}  // namespace kelvorn::fitest
+
+namespace kelvorn::fitest {
+namespace {
+
+// A spreading read of a file held in memory spreads each ";" as it copies
+// the line; from the stream the line is read, then spread in place.  Both
+// leave the same raw line, scan copy and counts, whatever the comment
+// characters, also between searches that pass over lines.
+TEST_F(FiTest, SpreadingInMemoryAndFromTheStreamAgree) {
+  const std::string wide = std::string(60, ';') + std::string(70, '7') + ";;" + std::string(10, '8');
+  const TraceCase cases[] = {
+      {";1 2;3;;4 ;\n;;;\n;\n  ;\t; ;\n", 0},
+      {"* c;d\n1;2 ! x;y\n! a;b\n\t\n;* 5\n", 0},
+      {"joint 1 ; Tab\tx;  \t\nUNIT m;2\nlower;CASE\n", 0},
+      {wide + "\n" + std::string(140, 'q') + ";\n" + std::string(131, ' ') + ";1\n", 0},
+      {"1;2\n3;4\nU;5\n6;7\n", 3},
+      {"1;2\nx;y\nU;;\nz\n", 0},
+      {"", 0},
+  };
+  auto trace = [&](bool inMemory, const TraceCase& c) {
+    std::string out;
+    for (const char* cmt : {"*", ";", ""}) {
+      openMemoryOrStream(inMemory, c.content);
+      FISCMT(cmt);
+      if (c.failAt > 0) plat::failReadAfter(kIn, c.failAt);
+      for (int k = 0; k < 12 && !FIEOF() && FISTAT() == 0; ++k) {
+        bool scanned = true;
+        if (k % 3 == 2) {
+          scanned = FIRDLH("U");
+        } else {
+          FIRDLS();
+        }
+        out += std::to_string(scanned) + " " + std::to_string(FISTAT()) + " " + std::to_string(FIGETO(9)) + " " +
+               std::to_string(FIGETO(11)) + " " + std::to_string(plat::lineNumber(kIn));
+        // (A line passed over is kept apart only in memory.)
+        if (scanned || FIEOF() || FISTAT() != 0) {
+          out += " [" + scanCopy() + "] " + std::to_string(FIGETO(1)) + " " + std::to_string(FIGETO(10)) + " <" +
+                 std::string(&fi::g.raw[1], static_cast<std::size_t>(fi::g.NCHRAW)) + ">";
+        }
+        out += "\n";
+      }
     }
     return out;
   };
