@@ -228,20 +228,28 @@ void passOverLines(int unit, int nch, std::string_view heads) {
   const plat::MemoryLines run = plat::nextLines(unit);
   const auto width = static_cast<std::size_t>(nch);
   constexpr std::size_t kNone = ~std::size_t{0};
+  // Which first characters are heads, as they stand in the line (a small
+  // letter is its capital when the scan copy upper-cases).
+  const bool upper = g.upcase == 1;
+  bool head[256] = {};
+  for (const char h : heads) {
+    const bool small = h >= 'a' && h <= 'z';
+    if (!(upper && small)) head[static_cast<unsigned char>(h)] = true;
+    if (upper && h >= 'A' && h <= 'Z') head[static_cast<unsigned char>(h - 'A' + 'a')] = true;
+  }
+  const char cmt1 = g.cmt1, trail = g.cmtTrail;
+  const std::size_t count = run.lines.size();
   std::size_t k = 0, lastPassed = kNone, lastSkipped = kNone;
-  for (; k < run.lines.size(); ++k) {
+  for (; k < count; ++k) {
     const plat::MemoryLine& m = run.lines[k];
     const char* t = run.text + m.start;
     const std::size_t n = std::min(m.total, width);
-    const std::size_t f = std::min(m.lead, n);
     const char first = n > 0 ? t[0] : ' ';
-    if ((nch > 0 && first == g.cmt1) || f >= n || t[f] == g.cmtTrail) {
+    if ((nch > 0 && first == cmt1) || m.lead >= n || t[m.lead] == trail) {
       lastSkipped = k;
       continue;
     }
-    char c = t[f];
-    if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (isHead(heads, c) || m.text > width) break;
+    if (head[static_cast<unsigned char>(t[m.lead])] || m.text > width) break;
     lastPassed = k;
   }
   if (k == 0) return;

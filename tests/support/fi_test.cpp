@@ -573,6 +573,7 @@ TEST_F(FiTest, SearchInOneStepAgreesWithLineByLine) {
       {"a\n" + cut + "b\nJ\n" + cut + "* " + std::string(140, 'c') + "\n", 0},
       {"a\nb\nc\nd\nJ\n", 3},
       {"a\nb\nc\nd\nJ\n", 5},
+      {"x\nA\nu 1\nU 2\n*j\nJ\n\tj;\nX\n", 0},
       {"", 0},
   };
   auto state = [] {
@@ -582,16 +583,26 @@ TEST_F(FiTest, SearchInOneStepAgreesWithLineByLine) {
            "> {" + std::string(FIPASSED()) + "} " + std::to_string(fi::g.passedFirst) + " " +
            std::to_string(fi::g.rawStale);
   };
+  // Heads of one, two and more characters, small letters among them, with
+  // and without upper-casing.
+  struct Heads {
+    const char* heads;
+    int upcase;
+  };
+  const Heads settings[] = {{"UJ", 1}, {"uJ", 1}, {"uJ", 0}, {"jxU*", 1}, {"jxU*", 0}, {"a", 1}};
   auto trace = [&](bool oneStep, const TraceCase& c) {
-    plat::closeAll();
-    fiReset();
-    open(c.content);
-    if (c.failAt > 0) plat::failReadAfter(kIn, c.failAt);
     std::string out;
-    for (int k = 0; k < 40 && !FIEOF() && FISTAT() == 0; ++k) {
-      const bool scanned = oneStep ? fiSearchLine("UJ") : FIRDLH("UJ");
-      if (!scanned && FISTAT() == 0 && !FIEOF() && FIGETO(11) <= FIGETO(2)) continue;
-      out += std::to_string(scanned) + " " + std::to_string(plat::lineNumber(kIn)) + " " + state() + "\n";
+    for (const Heads& h : settings) {
+      plat::closeAll();
+      fiReset();
+      open(c.content);
+      FISETO(h.upcase, 11);
+      if (c.failAt > 0) plat::failReadAfter(kIn, c.failAt);
+      for (int k = 0; k < 40 && !FIEOF() && FISTAT() == 0; ++k) {
+        const bool scanned = oneStep ? fiSearchLine(h.heads) : FIRDLH(h.heads);
+        if (!scanned && FISTAT() == 0 && !FIEOF() && FIGETO(11) <= FIGETO(2)) continue;
+        out += std::to_string(scanned) + " " + std::to_string(plat::lineNumber(kIn)) + " " + state() + "\n";
+      }
     }
     return out;
   };
