@@ -63,17 +63,25 @@ void groupAlikeRows(const Rows& R, int N, std::vector<int>& head, std::vector<in
   const std::size_t slots = std::bit_ceil(2 * static_cast<std::size_t>(N));
   std::vector<int> slot(slots, 0);  // 0: free, else a head
   head.assign(static_cast<std::size_t>(N) + 1, 0);
+  bool lastFinite = false;  // row i-1 was grouped
   for (int i = 1; i <= N; ++i) {
     std::uint64_t* key = keyOf(i);
     bool finite = true;
-    std::uint64_t h = 0x9E3779B97F4A7C15u;
     for (std::size_t c = 0; c < uw; ++c) {
       const double v = R.at(i, static_cast<int>(c) + 1);
       if (!std::isfinite(v)) finite = false;
       key[c] = keyBits(v);
-      h = mix(h ^ key[c]);
     }
+    // Rows come in runs of alike ones: a row alike the one before it is of
+    // that row's group, which the table would find as well.
+    if (finite && lastFinite && alike(i - 1, i)) {
+      head[static_cast<std::size_t>(i)] = head[static_cast<std::size_t>(i) - 1];
+      continue;
+    }
+    lastFinite = finite;
     if (finite) {
+      std::uint64_t h = 0x9E3779B97F4A7C15u;
+      for (std::size_t c = 0; c < uw; ++c) h = mix(h ^ key[c]);
       std::size_t s = h & (slots - 1);
       while (slot[s] != 0 && !alike(slot[s], i)) s = (s + 1) & (slots - 1);
       if (slot[s] != 0) {

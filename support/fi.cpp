@@ -178,12 +178,29 @@ void makeScanCopy(const char* raw, int f, int last) {
     if (cmt != nullptr) end = static_cast<int>(static_cast<const char*>(cmt) - raw);
   }
   const char* map = g.upcase == 1 ? kScanMap.upper : kScanMap.plain;
+  const bool upper = g.upcase == 1;
+  // Eight characters from 0x20 to 0x3F (blanks, digits, signs, ";", ".")
+  // are their own scan copy.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  auto scan8 = [upper](std::uint64_t x) {
+    return (x & (0xE0 * kOnes)) == 0x20 * kOnes ? x : scanWord(x, upper);
+  };
   int p = f;
   for (; p + 8 <= end; p += 8) {
     std::uint64_t x;
     std::memcpy(&x, raw + p, 8);
-    x = scanWord(x, g.upcase == 1);
+    x = scan8(x);
     std::memcpy(&g.scan[p], &x, 8);
+  }
+  // The last few at once too where eight more lie within the line: the
+  // copy's bytes from END on stay blank.
+  if (p < end && p + 8 <= g.NCHRAW + 1) {
+    std::uint64_t x;
+    std::memcpy(&x, raw + p, 8);
+    const std::uint64_t mine = (std::uint64_t{1} << (8 * (end - p))) - 1;
+    x = (scan8(x) & mine) | (0x20 * kOnes & ~mine);
+    std::memcpy(&g.scan[p], &x, 8);
+    p = end;
   }
   for (; p < end; ++p) g.scan[p] = map[static_cast<unsigned char>(raw[p])];
   int l = end - 1;
@@ -211,20 +228,28 @@ void passOverLines(int unit, int nch, std::string_view heads) {
   const plat::MemoryLines run = plat::nextLines(unit);
   const auto width = static_cast<std::size_t>(nch);
   constexpr std::size_t kNone = ~std::size_t{0};
+  // Which first characters are heads, as they stand in the line (a small
+  // letter is its capital when the scan copy upper-cases).
+  const bool upper = g.upcase == 1;
+  bool head[256] = {};
+  for (const char h : heads) {
+    const bool small = h >= 'a' && h <= 'z';
+    if (!(upper && small)) head[static_cast<unsigned char>(h)] = true;
+    if (upper && h >= 'A' && h <= 'Z') head[static_cast<unsigned char>(h - 'A' + 'a')] = true;
+  }
+  const char cmt1 = g.cmt1, trail = g.cmtTrail;
+  const std::size_t count = run.lines.size();
   std::size_t k = 0, lastPassed = kNone, lastSkipped = kNone;
-  for (; k < run.lines.size(); ++k) {
+  for (; k < count; ++k) {
     const plat::MemoryLine& m = run.lines[k];
     const char* t = run.text + m.start;
     const std::size_t n = std::min(m.total, width);
-    const std::size_t f = std::min(m.lead, n);
     const char first = n > 0 ? t[0] : ' ';
-    if ((nch > 0 && first == g.cmt1) || f >= n || t[f] == g.cmtTrail) {
+    if ((nch > 0 && first == cmt1) || m.lead >= n || t[m.lead] == trail) {
       lastSkipped = k;
       continue;
     }
-    char c = t[f];
-    if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (isHead(heads, c) || m.text > width) break;
+    if (head[static_cast<unsigned char>(t[m.lead])] || m.text > width) break;
     lastPassed = k;
   }
   if (k == 0) return;
@@ -248,6 +273,29 @@ void passOverLines(int unit, int nch, std::string_view heads) {
   plat::skipLines(unit, k);
 }
 
+// The raw line from the N characters at LINE, each ";" among its first TEXT
+// spread to " ; " as it goes (what EXPCHR makes of the line read as it is),
+// then blanks up to NCH plus two per ";"; the count of ";" returned.
+int spreadIntoRaw(const char* line, int n, int text, int nch) {
+  char* out = &g.raw[1];
+  const char* at = line;
+  const char* const end = line + text;
+  int semis = 0;
+  const char* q = nullptr;
+  while ((q = static_cast<const char*>(std::memchr(at, ';', static_cast<std::size_t>(end - at)))) != nullptr) {
+    std::memcpy(out, at, static_cast<std::size_t>(q - at));
+    out += q - at;
+    std::memcpy(out, " ; ", 3);
+    out += 3;
+    at = q + 1;
+    ++semis;
+  }
+  std::memcpy(out, at, static_cast<std::size_t>(line + n - at));
+  out += line + n - at;
+  std::memset(out, ' ', static_cast<std::size_t>(&g.raw[1 + nch + 2 * semis] - out));
+  return semis;
+}
+
 // FIRDLN, FIRDLS and FIRDLH; SPREAD makes every ";" an item of its own.  A
 // line whose first character (as the scan copy has it) is none of HEADS is
 // passed over without its scan copy; empty HEADS passes over nothing.  MANY
@@ -262,7 +310,8 @@ void readSignificantLine(bool spread, std::string_view heads = {}, bool many = f
   std::span<char> line(memory ? inbuf : &g.raw[1], static_cast<std::size_t>(nch));
   // A search over a file held in memory looks at each line where it lies
   // and copies only the lines it does not pass over (nothing is echoed).
-  const bool look = !heads.empty() && !memory && g.LUNECH < 0;
+  // So does a spreading read, which spreads the line as it copies it.
+  const bool look = (!heads.empty() || spread) && !memory && g.LUNECH < 0;
   if (look && many && g.eofCount == 0) passOverLines(unit, nch, heads);
   for (;;) {
     ++g.lineCount;
@@ -295,13 +344,14 @@ void readSignificantLine(bool spread, std::string_view heads = {}, bool many = f
       return;
     }
     g.NCHRAW = nch;
+    int semis = -1;  // not counted yet
     if (viewed) {
       // The line as the raw line would hold it: N characters, then blanks.
       const auto n = std::min(view.size(), static_cast<std::size_t>(nch));
       std::size_t f = 0;
       while (f < n && isWhite(view[f])) ++f;
       const char first = n > 0 ? view[0] : ' ';
-      if (!(nch > 0 && first == g.cmt1) && f < n && view[f] != g.cmtTrail) {
+      if (!heads.empty() && !(nch > 0 && first == g.cmt1) && f < n && view[f] != g.cmtTrail) {
         char c = view[f];
         if (g.upcase == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (!isHead(heads, c)) {
@@ -312,18 +362,25 @@ void readSignificantLine(bool spread, std::string_view heads = {}, bool many = f
           return;
         }
       }
-      std::memcpy(&g.raw[1], view.data(), n);
-      std::memset(&g.raw[1 + n], ' ', static_cast<std::size_t>(nch) - n);
+      if (spread && !(nch > 0 && first == g.cmt1)) {
+        const int text = static_cast<int>(std::min<std::int64_t>(g.textLen, nch));
+        semis = spreadIntoRaw(view.data(), static_cast<int>(n), text, nch);
+        g.NCHRAW = nch + 2 * semis;
+      } else {
+        std::memcpy(&g.raw[1], view.data(), n);
+        std::memset(&g.raw[1 + n], ' ', static_cast<std::size_t>(nch) - n);
+      }
     } else if (memory) {
       std::memcpy(&g.raw[1], inbuf, static_cast<std::size_t>(nch));
     }
     g.rawStale = false;
     FIECHO();
-    if (nch > 0 && g.raw[1] == g.cmt1) continue;
+    if (semis < 0 && nch > 0 && g.raw[1] == g.cmt1) continue;
     // Past its text the line holds blanks and tabs only.
     const int text = static_cast<int>(std::min<std::int64_t>(g.textLen, nch));
-    int semis = 0;
-    if (spread) {
+    const bool toSpread = spread && semis < 0;  // not spread as it was copied
+    if (semis < 0) semis = 0;
+    if (toSpread) {
       const char* at = &g.raw[1];
       const char* const end = at + text;
       while ((at = static_cast<const char*>(std::memchr(at, ';', static_cast<std::size_t>(end - at)))) != nullptr) {
@@ -331,7 +388,7 @@ void readSignificantLine(bool spread, std::string_view heads = {}, bool many = f
         ++at;
       }
     }
-    if (semis > 0) {
+    if (toSpread && semis > 0) {
       // Room for every spread ";": a line that fits its length loses nothing.
       g.NCHRAW = nch + 2 * semis;
       std::fill(&g.raw[nch + 1], &g.raw[g.NCHRAW + 1], ' ');

@@ -6,6 +6,7 @@
 // as d * 0.1, d * 0.01, ...), not by a library conversion, so that every real
 // read from the STAAD text has the same bits on every platform.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -155,6 +156,23 @@ int pastBlanks(int p) {
   return p;
 }
 
+// FIDELM at P: true with P moved past the delimiter, or false with P as it
+// was.  Inline for the item tests that end at one.
+inline bool delimiterAt(int& p) {
+  if (p > g.L) return true;
+  const char c = g.scan[p];
+  if (c == ' ') {
+    p = pastBlanks(p);
+    if (p <= g.L && g.scan[p] == g.sep) p = pastBlanks(p + 1);
+    return true;
+  }
+  if (c == g.sep) {
+    p = pastBlanks(p + 1);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void FISKPB() { g.P = pastBlanks(g.P); }
@@ -174,18 +192,9 @@ bool FIDIGT() {
 
 bool FIDELM() {
   int p = g.P;
-  if (p > g.L) return true;
-  if (g.scan[p] == ' ') {
-    p = pastBlanks(p);
-    if (p <= g.L && g.scan[p] == g.sep) p = pastBlanks(p + 1);
-    g.P = p;
-    return true;
-  }
-  if (g.scan[p] == g.sep) {
-    g.P = pastBlanks(p + 1);
-    return true;
-  }
-  return false;
+  if (!delimiterAt(p)) return false;
+  g.P = p;
+  return true;
 }
 
 void FIMOVE(int N) {
@@ -338,7 +347,10 @@ namespace {
 // FITEXT once every other kind has failed at P.
 bool takeText() {
   FISKPB();
-  if (std::string_view("!#%'*").find(g.raw[g.P]) != std::string_view::npos) return false;  // P stays there
+  switch (g.raw[g.P]) {
+    case '!': case '#': case '%': case '\'': case '*': return false;  // P stays there
+    default: break;
+  }
   const int start = g.P;
   while (g.P <= g.L && g.scan[g.P] != ' ') ++g.P;
   g.textStart = start;
@@ -346,24 +358,60 @@ bool takeText() {
   return true;
 }
 
+// The count of digits among the eight characters X (the first in its
+// lowest byte) before the first that is none, and their value in N.  A
+// byte is a digit when its high half is 3 and its low half at most 9.
+inline int leadingDigits(std::uint64_t x, std::uint64_t& n) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  const std::uint64_t low = x & (0x0F * kOnes);
+  const std::uint64_t other = ((x & (0xF0 * kOnes)) ^ (0x30 * kOnes)) | ((low + 0x06 * kOnes) & (0xF0 * kOnes));
+  const int k = other == 0 ? 8 : std::countr_zero(other) / 8;
+  if (k == 0) return 0;
+  // The K digits moved to the top, behind zeros, then summed in pairs,
+  // fours and eights: d1 * 10^(K-1) + ... + dK, exactly.
+  std::uint64_t d = k == 8 ? low : low << (8 * (8 - k));
+  d = (d * 10 + (d >> 8)) & (0x00FF * 0x0001000100010001ULL);
+  d = (d * 100 + (d >> 16)) & (0x0000FFFF * 0x0000000100000001ULL);
+  n = (d * 10000 + (d >> 32)) & 0xFFFFFFFFULL;
+  return k;
+}
+
 // FIINT at a digit: no sign can match there.  The digits are taken in one
-// pass; a value beyond 32 bits is no integer item however long it grows, so
-// its accumulation stops there.
+// pass (eight at a time as far as they go); a value beyond 32 bits is no
+// integer item however long it grows, so its accumulation stops there.
 bool unsignedInt() {
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   const int p0 = g.P;
   const char* const scan = g.scan;
   const int last = g.L;
-  int p = p0;
   std::int64_t v = 0;
-  unsigned digit = 0;
-  while (p <= last && (digit = static_cast<unsigned>(scan[p]) - '0') <= 9) {
-    if (v <= kMax) v = v * 10 + digit;
-    ++p;
+  int p = p0 + 1;
+  if (p0 == last || static_cast<unsigned>(scan[p]) - '0' > 9) {
+    // One digit, the commonest case: what the eight-digit load ends at.
+    v = scan[p0] - '0';
+  } else {
+    std::uint64_t x = 0, head = 0;
+    std::memcpy(&x, scan + p0, 8);
+    const int avail = last - p0 + 1;
+    if (avail < 8) {
+      // Past L the eight read as blanks.
+      const std::uint64_t mine = (std::uint64_t{1} << (8 * avail)) - 1;
+      x = (x & mine) | (0x2020202020202020ULL & ~mine);
+    }
+    const int k = leadingDigits(x, head);
+    v = static_cast<std::int64_t>(head);
+    p = p0 + k;
+    if (k == 8) {
+      unsigned digit = 0;
+      while (p <= last && (digit = static_cast<unsigned>(scan[p]) - '0') <= 9) {
+        if (v <= kMax) v = v * 10 + digit;
+        ++p;
+      }
+    }
   }
   g.lastDigit = scan[p - 1] - '0';
-  g.P = p;
-  if (v <= kMax && FIDELM()) {
+  if (v <= kMax && delimiterAt(p)) {
+    g.P = p;
     g.lastInt = static_cast<int>(v);
     return true;
   }

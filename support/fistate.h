@@ -39,8 +39,11 @@ struct State {
   // Line buffers, indexed by position: raw[p] and scan[p] are position p
   // (index 0 unused).  The raw line runs to NCHRAW, which is NCHLIN, or more
   // after the ";" spreading of FIRDLS; the scan copy to the same length.
+  // The scan copy has eight further bytes, so that eight characters from
+  // any position up to the last may be loaded at once (what lies past L is
+  // never taken).
   char raw[kMaxRaw + 1] = {};
-  char scan[kMaxRaw + 1] = {};
+  char scan[kMaxRaw + 1 + 8] = {};
   int NCHRAW = 0;
   int P = 1;
   int L = 0;

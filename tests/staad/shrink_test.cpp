@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -133,6 +134,11 @@ TEST(MKSKP3, MarksEqualThePairwiseComparison) {
       if (nudge == 2) v *= 1.0 - 0.9e-6;
       if (nudge == 3) v *= 1.0 + 1.1e-6;
       t.push_back(v);
+    }
+    // Runs of rows alike the one before them, as a model's rows come.
+    if (trial % 4 == 1) {
+      for (int r = 1; r < n; ++r)
+        if (rng() % 2 == 0) std::copy_n(t.begin() + (r - 1) * w, w, t.begin() + r * w);
     }
     ASSERT_EQ(marks(t, w, n, tol), pairwiseMarks(t, w, n, tol)) << "trial " << trial;
   }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/fi.h"
@@ -73,6 +74,28 @@ class FiTest : public ::testing::Test {
     FISCHR(" ", 3);
     FISETO(kIn, 1);
     FIREWD();
+  }
+
+  // CONTENT on unit 16 as open() sets the reader up, the file either taken
+  // into memory or read from its stream.
+  void openMemoryOrStream(bool inMemory, const std::string& content) {
+    plat::closeAll();
+    open("");
+    if (inMemory) {
+      writeFile("in.txt", content);
+      EXPECT_EQ(plat::open(kIn, path("in.txt"), plat::Status::Old), 0);
+      // A file opened to be read is taken into memory when it is rewound.
+      EXPECT_EQ(plat::rewind(kIn), 0);
+      std::string_view first;
+      if (!content.empty()) {
+        EXPECT_EQ(plat::viewLine(kIn, first), 0);
+        EXPECT_EQ(plat::rewind(kIn), 0);
+      }
+    } else {
+      EXPECT_EQ(plat::open(kIn, path("in.txt"), plat::Status::Unknown), 0);
+      plat::writeNoAdvance(kIn, content);
+      EXPECT_EQ(plat::rewind(kIn), 0);
+    }
   }
 
   std::filesystem::path dir_;

@@ -72,6 +72,49 @@ TEST_F(FiTest, LinesSkippedAndScanCopy) {
   }
 }
 
+// The scan copy eight characters at a time (the last few of a line too,
+// where eight more lie within it) against the copy one character at a time:
+// the characters from the first significant one up to the trailing comment
+// mapped, blanks around them.
+TEST_F(FiTest, ScanCopyAgreesWithTheCharacterMap) {
+  auto mapped = [](char c, bool upper) {
+    if (c == '\t') return ' ';
+    return upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  std::vector<std::string> lines = {"1", "12 4.5;", "1234567", "12345678", "123456789", "1 2 3 -4.5E+3; 6",
+                                    "a", "abc\tdef", " \tx1;y2;;z3 ", "A!b", "12345678!x", "1234567890 ! c",
+                                    "09:;<=>?/ @[`{ \x7f\x80\xe1\xfa", ";", ";;;", "; 1 ;"};
+  for (int n : {124, 125, 126, 127, 128, 131, 132, 140}) {
+    lines.push_back(std::string(static_cast<std::size_t>(n), '7'));
+    lines.push_back(std::string(static_cast<std::size_t>(n) - 3, 'x') + "\tab");
+    lines.push_back(std::string(static_cast<std::size_t>(n) - 4, '5') + ";1;2");
+  }
+  for (int upcase : {1, 0}) {
+    for (bool spread : {false, true}) {
+      for (const std::string& line : lines) {
+        SCOPED_TRACE(std::to_string(upcase) + (spread ? " S " : " N ") + line);
+        open(line + "\n");
+        FISETO(upcase, 11);
+        if (spread) {
+          FIRDLS();
+        } else {
+          FIRDLN();
+        }
+        ASSERT_FALSE(FIEOF());
+        const int n = fi::g.NCHRAW;
+        int f = 1;
+        while (f <= n && (fi::g.raw[f] == ' ' || fi::g.raw[f] == '\t')) ++f;
+        int end = f;
+        while (end <= n && fi::g.raw[end] != '!') ++end;
+        std::string want(static_cast<std::size_t>(n), ' ');
+        for (int p = f; p < end; ++p) want[static_cast<std::size_t>(p - 1)] = mapped(fi::g.raw[p], upcase == 1);
+        EXPECT_EQ(std::string(&fi::g.scan[1], static_cast<std::size_t>(n)), want);
+        EXPECT_EQ(FIGETO(1), f);
+      }
+    }
+  }
+}
+
 TEST_F(FiTest, SemicolonsBecomeItemsOfTheirOwn) {
   open("1 2 3; 4 5 6\n");
   FIRDLS();
@@ -530,6 +573,7 @@ TEST_F(FiTest, SearchInOneStepAgreesWithLineByLine) {
       {"a\n" + cut + "b\nJ\n" + cut + "* " + std::string(140, 'c') + "\n", 0},
       {"a\nb\nc\nd\nJ\n", 3},
       {"a\nb\nc\nd\nJ\n", 5},
+      {"x\nA\nu 1\nU 2\n*j\nJ\n\tj;\nX\n", 0},
       {"", 0},
   };
   auto state = [] {
@@ -539,16 +583,26 @@ TEST_F(FiTest, SearchInOneStepAgreesWithLineByLine) {
            "> {" + std::string(FIPASSED()) + "} " + std::to_string(fi::g.passedFirst) + " " +
            std::to_string(fi::g.rawStale);
   };
+  // Heads of one, two and more characters, small letters among them, with
+  // and without upper-casing.
+  struct Heads {
+    const char* heads;
+    int upcase;
+  };
+  const Heads settings[] = {{"UJ", 1}, {"uJ", 1}, {"uJ", 0}, {"jxU*", 1}, {"jxU*", 0}, {"a", 1}};
   auto trace = [&](bool oneStep, const TraceCase& c) {
-    plat::closeAll();
-    fiReset();
-    open(c.content);
-    if (c.failAt > 0) plat::failReadAfter(kIn, c.failAt);
     std::string out;
-    for (int k = 0; k < 40 && !FIEOF() && FISTAT() == 0; ++k) {
-      const bool scanned = oneStep ? fiSearchLine("UJ") : FIRDLH("UJ");
-      if (!scanned && FISTAT() == 0 && !FIEOF() && FIGETO(11) <= FIGETO(2)) continue;
-      out += std::to_string(scanned) + " " + std::to_string(plat::lineNumber(kIn)) + " " + state() + "\n";
+    for (const Heads& h : settings) {
+      plat::closeAll();
+      fiReset();
+      open(c.content);
+      FISETO(h.upcase, 11);
+      if (c.failAt > 0) plat::failReadAfter(kIn, c.failAt);
+      for (int k = 0; k < 40 && !FIEOF() && FISTAT() == 0; ++k) {
+        const bool scanned = oneStep ? fiSearchLine(h.heads) : FIRDLH(h.heads);
+        if (!scanned && FISTAT() == 0 && !FIEOF() && FIGETO(11) <= FIGETO(2)) continue;
+        out += std::to_string(scanned) + " " + std::to_string(plat::lineNumber(kIn)) + " " + state() + "\n";
+      }
     }
     return out;
   };
@@ -577,23 +631,7 @@ TEST_F(FiTest, SearchInMemoryAndFromTheStreamAgree) {
       {"", 0},
   };
   auto trace = [&](bool inMemory, const TraceCase& c) {
-    plat::closeAll();
-    open("");
-    if (inMemory) {
-      writeFile("in.txt", c.content);
-      EXPECT_EQ(plat::open(kIn, path("in.txt"), plat::Status::Old), 0);
-      // A file opened to be read is taken into memory when it is rewound.
-      EXPECT_EQ(plat::rewind(kIn), 0);
-      std::string_view first;
-      if (!c.content.empty()) {
-        EXPECT_EQ(plat::viewLine(kIn, first), 0);
-        EXPECT_EQ(plat::rewind(kIn), 0);
-      }
-    } else {
-      EXPECT_EQ(plat::open(kIn, path("in.txt"), plat::Status::Unknown), 0);
-      plat::writeNoAdvance(kIn, c.content);
-      EXPECT_EQ(plat::rewind(kIn), 0);
-    }
+    openMemoryOrStream(inMemory, c.content);
     if (c.failAt > 0) plat::failReadAfter(kIn, c.failAt);
     std::string out;
     for (int k = 0; k < 12 && !FIEOF() && FISTAT() == 0; ++k) {
@@ -606,6 +644,55 @@ TEST_F(FiTest, SearchInMemoryAndFromTheStreamAgree) {
                " <" + std::string(&fi::g.raw[1], static_cast<std::size_t>(fi::g.NCHRAW)) + ">";
       }
       out += "\n";
+    }
+    return out;
+  };
+  expectSameTraces(cases, trace);
+}
+
+}  // namespace
+}  // namespace kelvorn::fitest
+
+namespace kelvorn::fitest {
+namespace {
+
+// A spreading read of a file held in memory spreads each ";" as it copies
+// the line; from the stream the line is read, then spread in place.  Both
+// leave the same raw line, scan copy and counts, whatever the comment
+// characters, also between searches that pass over lines.
+TEST_F(FiTest, SpreadingInMemoryAndFromTheStreamAgree) {
+  const std::string wide = std::string(60, ';') + std::string(70, '7') + ";;" + std::string(10, '8');
+  const TraceCase cases[] = {
+      {";1 2;3;;4 ;\n;;;\n;\n  ;\t; ;\n", 0},
+      {"* c;d\n1;2 ! x;y\n! a;b\n\t\n;* 5\n", 0},
+      {"joint 1 ; Tab\tx;  \t\nUNIT m;2\nlower;CASE\n", 0},
+      {wide + "\n" + std::string(140, 'q') + ";\n" + std::string(131, ' ') + ";1\n", 0},
+      {"1;2\n3;4\nU;5\n6;7\n", 3},
+      {"1;2\nx;y\nU;;\nz\n", 0},
+      {"", 0},
+  };
+  auto trace = [&](bool inMemory, const TraceCase& c) {
+    std::string out;
+    for (const char* cmt : {"*", ";", ""}) {
+      openMemoryOrStream(inMemory, c.content);
+      FISCMT(cmt);
+      if (c.failAt > 0) plat::failReadAfter(kIn, c.failAt);
+      for (int k = 0; k < 12 && !FIEOF() && FISTAT() == 0; ++k) {
+        bool scanned = true;
+        if (k % 3 == 2) {
+          scanned = FIRDLH("U");
+        } else {
+          FIRDLS();
+        }
+        out += std::to_string(scanned) + " " + std::to_string(FISTAT()) + " " + std::to_string(FIGETO(9)) + " " +
+               std::to_string(FIGETO(11)) + " " + std::to_string(plat::lineNumber(kIn));
+        // (A line passed over is kept apart only in memory.)
+        if (scanned || FIEOF() || FISTAT() != 0) {
+          out += " [" + scanCopy() + "] " + std::to_string(FIGETO(1)) + " " + std::to_string(FIGETO(10)) + " <" +
+                 std::string(&fi::g.raw[1], static_cast<std::size_t>(fi::g.NCHRAW)) + ">";
+        }
+        out += "\n";
+      }
     }
     return out;
   };

@@ -299,6 +299,15 @@ TEST_F(FiTest, NextItemTakesWhatEachKindInTurnTakes) {
       "a1 pi sin(1) 5e3 1.5e-2",
       "E E5 E+5 1E5E5 1.5.E5",
       "( ) [1] (1+2)*3 1)",
+      // Integers of every length around the eight digits taken at once.
+      "1 12 123 1234 12345 123456 1234567 12345678 123456789 1234567890 12345678901",
+      "12345678A 1234567X 1234567. 12345678.5 00000001 000000001 0000000000002147483647",
+      "12345678;9 1;23456789; 7,8 12345678,9 99999999 -",
+      "7", "12345678", "123456789", "1234567 ! 1",
+      // One digit before each kind of end.
+      "9. 0X 3;4 5,6 0 1- 2* 3E1 4#", "8;", "0,",
+      std::string(124, ' ') + "12345678", std::string(125, ' ') + "12345678",
+      std::string(126, ' ') + "1234567890", std::string(130, ' ') + "1;2",
   };
   for (const char* sep : {" ", ","}) {
     for (int upcase : {1, 0}) {
@@ -316,6 +325,29 @@ TEST_F(FiTest, NextItemTakesWhatEachKindInTurnTakes) {
         EXPECT_EQ(byNextItem(), want);
       }
     }
+  }
+}
+
+// A line whose digits run to its last position, after a longer line (its
+// ";" spread past the line length): what the scan copy holds beyond the
+// line is never taken as a digit.
+TEST_F(FiTest, DigitsAtTheLineEndAfterALongerLine) {
+  const std::string spread = std::string(44, ';') + std::string(12, '9');
+  const std::vector<std::string> lines = {
+      std::string(130, ' ') + "12", std::string(125, ' ') + "1234567", std::string(131, ' ') + "5",
+      std::string(128, ' ') + "1 23", std::string(128, ' ') + "123456789"};
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line.size());
+    plat::closeAll();
+    open(spread + "\n" + line + "\n" + spread + "\n" + line + "\n");
+    FIRDLS();
+    FIRDLS();
+    ASSERT_FALSE(FIEOF());
+    const std::vector<Taken> want = eachKindInTurn();
+    FIRDLS();
+    FIRDLS();
+    ASSERT_FALSE(FIEOF());
+    EXPECT_EQ(byNextItem(), want);
   }
 }
 
