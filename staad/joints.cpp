@@ -98,9 +98,14 @@ bool recordNumbersRead(bool repeat, bool all, int s, int cnt, int N, IntView ITY
     if (ITYPES(from) != kStadWord && itemInt(RVALS, from, c) && c >= 1)
       last = static_cast<int>(std::min<std::int64_t>(s + cnt - 1, from + 3 * std::int64_t{c}));
   }
+  // Numbers pass without a call; the first item that is none is refused
+  // by stadNumberItem, which names it.
   double v = 0.0;
-  for (int i = from; i <= last; ++i)
+  for (int i = from; i <= last; ++i) {
+    const int type = i >= 1 && i <= N ? ITYPES(i) : kStadWord;
+    if (type == kStadInt || type == kStadReal) continue;
     if (!stadNumberItem(i, N, ITYPES, RVALS, WORDS, v, "STAD_NODE", LPU, IERR)) return false;
+  }
   return true;
 }
 
