@@ -330,11 +330,31 @@ std::int64_t itemOf(const T* base, std::size_t n, const T* p) {
 
 // Items 1..LAST of views that begin at FIRST_* were written: the token
 // arrays they lie in (a view of other storage is not marked) raise their mark.
+// The views noted last, when they lay in one reader's arrays alone (the
+// arrays and the item of their first elements): a reader notes the same
+// views line after line.  Forgotten whenever token arrays are made or end.
+struct LastWritten {
+  const std::int32_t* type = nullptr;
+  const double* value = nullptr;
+  const char* word = nullptr;
+  StadTokens::Storage* storage = nullptr;
+  std::int64_t first = 0;
+};
+LastWritten lastWritten;
+
 void noteWritten(const std::int32_t* firstType, const double* firstValue, const char* firstWord,
                  std::int64_t last) {
   if (last < 1) return;
+  LastWritten& c = lastWritten;
+  if (c.storage != nullptr && c.type == firstType && c.value == firstValue && c.word == firstWord) {
+    StadTokens::Storage* s = c.storage;
+    const std::int64_t top = std::min<std::int64_t>(c.first - 1 + last, std::ssize(*s));
+    s->written = std::max(s->written, static_cast<std::size_t>(top));
+    return;
+  }
   // The arrays made last are the ones written most.
   const auto& live = liveTokens();
+  bool alone = true;  // no other arrays took part of the views
   for (auto it = live.rbegin(); it != live.rend(); ++it) {
     StadTokens::Storage* s = *it;
     const std::int64_t kt = itemOf(s->itypes.get(), s->n, firstType);
@@ -345,7 +365,11 @@ void noteWritten(const std::int32_t* firstType, const double* firstValue, const 
     const std::int64_t top = std::min<std::int64_t>(first - 1 + last, std::ssize(*s));
     s->written = std::max(s->written, static_cast<std::size_t>(top));
     // Storages do not overlap: views of one reader's arrays end the search.
-    if (kt > 0 && kv > 0 && kw > 0) return;
+    if (kt > 0 && kv > 0 && kw > 0) {
+      if (alone && kt == kv && kv == kw) c = {firstType, firstValue, firstWord, s, first};
+      return;
+    }
+    alone = false;
   }
 }
 
@@ -388,12 +412,14 @@ StadTokens::StadTokens(int capacity, bool cleared) : cleared_(cleared) {
     std::fill_n(s_.words.get(), s_.written * kStadWordLen, ' ');
     s_.written = 0;
   }
+  lastWritten = {};
   liveTokens().push_back(&s_);
 }
 
 StadTokens::~StadTokens() {
   auto& live = liveTokens();
   live.erase(std::remove(live.begin(), live.end(), &s_), live.end());
+  lastWritten = {};
   if (!cleared_) s_.written = s_.n;  // scratch: any item may hold anything
   tokenPool().push_back(std::move(s_));
 }
@@ -1115,8 +1141,14 @@ std::int64_t stadCmdAdd(IntView MPCMDS, RealView CMDS, int& NCMDS, std::int64_t 
   ++NCMDS;
   CmdLines& lines = cmdLines();
   if (lines.store == MPCMDS.data()) {
-    lines.line.resize(static_cast<std::size_t>(NCMDS));
-    lines.line.back() = stadLineNumber();
+    // Commands are added one behind the other: the list grows by one.
+    const auto m = static_cast<std::size_t>(NCMDS);
+    if (lines.line.size() + 1 == m) {
+      lines.line.push_back(stadLineNumber());
+    } else {
+      lines.line.resize(m);
+      lines.line.back() = stadLineNumber();
+    }
   }
   return first;
 }
