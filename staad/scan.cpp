@@ -373,12 +373,15 @@ void noteWritten(const std::int32_t* firstType, const double* firstValue, const 
   }
 }
 
-// Marks, when the writer ends, the items up to the highest it wrote.
+// Marks, when the writer ends, the items up to the highest it wrote: the
+// highest noted, or COUNT (the writer's item count) when that is higher,
+// so that a writer whose count only grows notes nothing item by item.
 class WrittenItems {
  public:
-  WrittenItems(IntView ITYPES, RealView RVALS, TextArray WORDS)
-      : types_(ITYPES.data()), values_(RVALS.data()), words_(WORDS.size() > 0 ? WORDS(1).data() : nullptr) {}
-  ~WrittenItems() { noteWritten(types_, values_, words_, last_); }
+  WrittenItems(IntView ITYPES, RealView RVALS, TextArray WORDS, const int& COUNT)
+      : types_(ITYPES.data()), values_(RVALS.data()), words_(WORDS.size() > 0 ? WORDS(1).data() : nullptr),
+        count_(COUNT) {}
+  ~WrittenItems() { noteWritten(types_, values_, words_, std::max<std::int64_t>(last_, count_)); }
   WrittenItems(const WrittenItems&) = delete;
   WrittenItems& operator=(const WrittenItems&) = delete;
   void item(std::int64_t k) { last_ = std::max(last_, k); }
@@ -387,6 +390,7 @@ class WrittenItems {
   const std::int32_t* types_;
   const double* values_;
   const char* words_;
+  const int& count_;
   std::int64_t last_ = 0;
 };
 
@@ -552,8 +556,8 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
   if (LUN < 1) return;
   const std::int64_t cap = std::min({ITYPES.size(), RVALS.size(), WORDS.size()});
   if (!longItems().empty()) longItems().clear();
-  WrittenItems written(ITYPES, RVALS, WORDS);
   int count = 0;
+  WrittenItems written(ITYPES, RVALS, WORDS, count);
   StadWord text;  // the item beyond a full line
   int continuedOn = 0;  // the line that ended in the continuation mark
   for (;;) {
@@ -612,29 +616,29 @@ void STAD_RDMIX(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int LUN
         return;
       }
       ++count;
-      written.item(count);
       ITYPES(count) = kind;
       RVALS(count) = value;
       // Words and texts go straight into their slot, as an item text of
       // its length would; a number's slot is blank.
       const std::span<char> slot = WORDS(count);
-      const std::span<char> head = slot.first(std::min(slot.size(), kStadWordLen));
       if (item == FiItem::word || item == FiItem::text) {
+        const std::span<char> head = slot.first(std::min(slot.size(), kStadWordLen));
         if (item == FiItem::word) {
           FIGWRD(head);
         } else {
           FIGTXT(head);
         }
         if (!head.empty() && head.back() != ' ') noteLongItem(count, item, head.size());
-      } else if (head.size() == kStadWordLen) {
-        std::memcpy(head.data(), kBlankWord, kStadWordLen);
+        std::fill(head.end(), slot.end(), ' ');
+      } else if (slot.size() == kStadWordLen) {
+        std::memcpy(slot.data(), kBlankWord, kStadWordLen);
       } else {
-        std::fill(head.begin(), head.end(), ' ');
+        std::fill(slot.begin(), slot.end(), ' ');
       }
-      std::fill(head.end(), slot.end(), ' ');
     }
     if (!continued && count > 0 && ITYPES(count) == kStadWord && WORDS(count)[0] == '-' &&
         WORDS(count)[1] == ' ') {
+      written.item(count);  // the count goes down: the dropped item was written
       ITYPES(count) = kStadDropped;
       assign(WORDS(count), "");
       --count;
@@ -678,8 +682,10 @@ void STAD_RDPACK(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
     RVALS(N) = 0.0;
     assign(WORDS(N), ";");
   }
+  // The kinds are looked at first: only a word can be a ";".
+  const std::span<const std::int32_t> types = ITYPES.from(1, N).span();
   for (int i = 1; i <= N; ++i) {
-    if (!isWordItem(ITYPES, WORDS, i, ';')) continue;
+    if (types[static_cast<std::size_t>(i - 1)] != kStadWord || WORDS(i)[0] != ';') continue;
     if (NREC + 2 > RECSTART.size()) {
       overLimit(LUNMSG, "STAD_RDPACK", "records", RECSTART.size() - 1);
       IERR -= 1;
@@ -704,14 +710,15 @@ void StadRecords::next(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, 
       return;
     }
     recstart_.assign(1, 1);
-    const IntView types = line_.ITYPES();
+    const std::span<const std::int32_t> types = line_.ITYPES().from(1, n).span();
     const TextArray words = line_.WORDS();
     for (int i = 1; i <= n; ++i)
-      if (isWordItem(types, words, i, ';')) recstart_.push_back(i + 1);
+      if (types[static_cast<std::size_t>(i - 1)] == kStadWord && words(i)[0] == ';')
+        recstart_.push_back(i + 1);
     // A line that does not end in ";" is closed as if it did.
     if (recstart_.back() != n + 1) recstart_.push_back(n + 2);
     nrec_ = static_cast<int>(recstart_.size()) - 1;
-    long_ = longItems();
+    if (!long_.empty() || !longItems().empty()) long_ = longItems();
   }
   ++rec_;
   const int first = recstart_[static_cast<std::size_t>(rec_ - 1)];
@@ -728,14 +735,23 @@ void StadRecords::next(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, 
   const RealView vals = line_.RVALS();
   const TextArray words = line_.WORDS();
   if (count > 0) noteWritten(ITYPES.data(), RVALS.data(), WORDS(1).data(), count);
-  for (int i = 1; i <= count; ++i) {
-    ITYPES(i) = types(first + i - 1);
-    RVALS(i) = vals(first + i - 1);
-    const std::span<char> from = words(first + i - 1);
-    const std::span<char> to = WORDS(i);
-    const std::size_t len = std::min(from.size(), to.size());
-    std::memcpy(to.data(), from.data(), len);
-    std::fill(to.begin() + static_cast<std::ptrdiff_t>(len), to.end(), ' ');
+  if (count > 0) {
+    const std::span<const std::int32_t> t = types.from(first, count).span();
+    const std::span<const double> v = vals.from(first, count).span();
+    std::copy(t.begin(), t.end(), ITYPES.from(1, count).span().begin());
+    std::copy(v.begin(), v.end(), RVALS.from(1, count).span().begin());
+  }
+  if (count > 0 && words.len() == WORDS.len()) {
+    // Slots of one length lie one behind the other: the texts in one copy.
+    std::memcpy(WORDS(1).data(), words(first).data(), static_cast<std::size_t>(count) * WORDS.len());
+  } else {
+    for (int i = 1; i <= count; ++i) {
+      const std::span<char> from = words(first + i - 1);
+      const std::span<char> to = WORDS(i);
+      const std::size_t len = std::min(from.size(), to.size());
+      std::memcpy(to.data(), from.data(), len);
+      std::fill(to.begin() + static_cast<std::ptrdiff_t>(len), to.end(), ' ');
+    }
   }
   N = count;
 }
