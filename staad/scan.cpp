@@ -332,7 +332,8 @@ std::int64_t itemOf(const T* base, std::size_t n, const T* p) {
 // arrays they lie in (a view of other storage is not marked) raise their mark.
 // The views noted last, when they lay in one reader's arrays alone (the
 // arrays and the item of their first elements): a reader notes the same
-// views line after line.  Forgotten whenever token arrays are made or end.
+// few views line after line (its line's arrays and its record's).
+// Forgotten whenever token arrays are made or end.
 struct LastWritten {
   const std::int32_t* type = nullptr;
   const double* value = nullptr;
@@ -340,13 +341,18 @@ struct LastWritten {
   StadTokens::Storage* storage = nullptr;
   std::int64_t first = 0;
 };
-LastWritten lastWritten;
+struct LastWrittenViews {
+  LastWritten view[4];
+  std::size_t next = 0;  // the entry taken by the next view kept
+};
+LastWrittenViews lastWritten;
 
 void noteWritten(const std::int32_t* firstType, const double* firstValue, const char* firstWord,
                  std::int64_t last) {
   if (last < 1) return;
-  LastWritten& c = lastWritten;
-  if (c.storage != nullptr && c.type == firstType && c.value == firstValue && c.word == firstWord) {
+  for (const LastWritten& c : lastWritten.view) {
+    if (c.storage == nullptr || c.type != firstType || c.value != firstValue || c.word != firstWord)
+      continue;
     StadTokens::Storage* s = c.storage;
     const std::int64_t top = std::min<std::int64_t>(c.first - 1 + last, std::ssize(*s));
     s->written = std::max(s->written, static_cast<std::size_t>(top));
@@ -366,7 +372,10 @@ void noteWritten(const std::int32_t* firstType, const double* firstValue, const 
     s->written = std::max(s->written, static_cast<std::size_t>(top));
     // Storages do not overlap: views of one reader's arrays end the search.
     if (kt > 0 && kv > 0 && kw > 0) {
-      if (alone && kt == kv && kv == kw) c = {firstType, firstValue, firstWord, s, first};
+      if (alone && kt == kv && kv == kw) {
+        lastWritten.view[lastWritten.next] = {firstType, firstValue, firstWord, s, first};
+        lastWritten.next = (lastWritten.next + 1) % std::size(lastWritten.view);
+      }
       return;
     }
     alone = false;
