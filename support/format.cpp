@@ -87,6 +87,7 @@ struct Layout {
   std::size_t passChars = 0;
   std::size_t dataItems = 0;
   bool freeText = false;
+  std::vector<std::size_t> freeAt;  // the places among a pass's values of the A without width
   bool bad = false;
 };
 
@@ -104,6 +105,7 @@ void measure(Layout& lay) {
       case Op::Text:
         if (it.w == 0) {
           lay.freeText = true;
+          lay.freeAt.push_back(lay.dataItems);
           lay.passChars += 1;  // the asterisk for a value of the wrong kind
         }
         ++lay.dataItems;
@@ -366,9 +368,12 @@ std::size_t recordRoom(const Layout& lay, std::string_view layout, std::span<con
   const std::size_t n = args.size();
   const std::size_t passes = lay.dataItems == 0 || n == 0 ? 1 : (n + lay.dataItems - 1) / lay.dataItems;
   std::size_t room = passes * (lay.passChars + 2);
+  // Only the values that an A without width takes write their whole text.
   if (lay.freeText) {
-    for (const FmtArg& a : args) {
-      if (a.kind == FmtArg::Text) room += a.s.size();
+    for (std::size_t at = 0; at < n; at += lay.dataItems) {
+      for (std::size_t k : lay.freeAt) {
+        if (at + k < n && args[at + k].kind == FmtArg::Text) room += args[at + k].s.size();
+      }
     }
   }
   return room;
