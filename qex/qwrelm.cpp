@@ -8,6 +8,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "qex/util.h"
 #include "support/format.h"
@@ -276,10 +277,13 @@ void QWRELM(int NEL, IntView MELTYP, IntView MELMAT, IntView MELGEO, IntView MEL
 
   // Every element of a known kind but the zero-length members counts; the
   // rest draw the warning before anything else of the element part.
+  // The section of each element, looked up once for the passes below.
   std::array<int, kSections.size() + 1> count{};
+  std::vector<signed char> sectionOfElem(static_cast<std::size_t>(NEL > 0 ? NEL : 0) + 1);
   int listed = 0;
   for (int e = 1; e <= NEL; ++e) {
     const int s = sectionOf(MELTYP(e));
+    sectionOfElem[static_cast<std::size_t>(e)] = static_cast<signed char>(s);
     if (s < 0) continue;
     ++count[static_cast<std::size_t>(s)];
     if (s != kZeroLength) ++listed;
@@ -305,14 +309,14 @@ void QWRELM(int NEL, IntView MELTYP, IntView MELMAT, IntView MELGEO, IntView MEL
 
     if (sec.kind == Kind::Super) {  // stored order
       for (int e = 1; e <= NEL; ++e) {
-        if (sectionOf(MELTYP(e)) == s) writeRecord(LPUQEX, sec, m, e, wide);
+        if (sectionOfElem[static_cast<std::size_t>(e)] == s) writeRecord(LPUQEX, sec, m, e, wide);
       }
       continue;
     }
 
     int k = 0;
     for (int e = 1; e <= NEL; ++e) {
-      if (sectionOf(MELTYP(e)) == s) IDLIST(++k) = MELEX(e);
+      if (sectionOfElem[static_cast<std::size_t>(e)] == s) IDLIST(++k) = MELEX(e);
     }
     writeOrder(n, IDLIST, ORDER);
     for (k = 1; k <= n; ++k) {

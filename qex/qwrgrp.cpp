@@ -1,6 +1,7 @@
 // Group and node-set records.
 #include "qex/qwrgrp.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -21,12 +22,23 @@ constexpr int kSqueezeMax = 256;  // the longest code array SQZBLK takes
 FmtLayout kGroupMembers("12X 6I10");
 FmtLayout kSetMembers("19X 5I10");
 
-// The values of a member list, for a layout that repeats per line.
-std::vector<FmtArg> asArgs(const std::vector<int>& ids) {
-  std::vector<FmtArg> args;
-  args.reserve(ids.size());
-  for (int id : ids) args.emplace_back(id);
-  return args;
+// A member list by a layout of PERLINE values a line.  Each slice of whole
+// lines is a record of its own: a record whose values outrun the layout
+// starts it again on a new line, so the lines are the same as one record of
+// them all, and the slices are edited straight into the unit's line buffer
+// instead of building the values of the whole list first.
+void writeMembers(int lun, const FmtLayout& layout, int perLine, const std::vector<int>& ids) {
+  const std::size_t step = static_cast<std::size_t>(perLine) * 10;
+  std::vector<FmtArg> slice;
+  slice.reserve(step);
+  std::size_t at = 0;
+  do {  // an empty list is still its (empty) record
+    const std::size_t n = std::min(step, ids.size() - at);
+    slice.clear();
+    for (std::size_t k = 0; k < n; ++k) slice.emplace_back(ids[at + k]);
+    writeFmt(lun, layout, slice);
+    at += n;
+  } while (at < ids.size());
 }
 
 }  // namespace
@@ -73,8 +85,7 @@ void QWrGrup(int NELGRP, IntView MPMGRP, IntView MMGRUP, IntView MPMEGR, IntView
     }
     if (!name.empty()) writeFmt(LPUQEX, R"(/ / " Name  Group" I10 2X A)", {id, name});
     writeFmt(LPUQEX, R"(" GroupDef   " I10 "  Elem ")", {id});
-    const auto args = asArgs(ids);
-    writeFmt(LPUQEX, kGroupMembers, args);
+    writeMembers(LPUQEX, kGroupMembers, 6, ids);
   }
 }
 
@@ -98,8 +109,7 @@ void QWrNSet(int nNSet, IntView MNPEX, IntView MPMNSET, IntView MNSET, IntView I
     writeFmt(LPUQEX, R"(" NodeSet   Define  " I10 "  Node ")", {id});
     ids.clear();
     for (int p = first; p < first + n; ++p) ids.push_back(MNPEX(MNSET(p)));
-    const auto args = asArgs(ids);
-    writeFmt(LPUQEX, kSetMembers, args);
+    writeMembers(LPUQEX, kSetMembers, 5, ids);
   }
 }
 

@@ -63,10 +63,23 @@ void IDSORT(int N, int NNEG, IntView IDS, IntView ORDER) {
   const auto descending = [&](std::int32_t a, std::int32_t b) {
     return IDS(a) != IDS(b) ? IDS(a) > IDS(b) : a < b;
   };
-  if (!std::is_sorted(pos.begin(), pos.end(), ascending)) std::sort(pos.begin(), pos.end(), ascending);
-  if (!std::is_sorted(neg.begin(), neg.end(), descending)) std::sort(neg.begin(), neg.end(), descending);
-  keepLastOfEqual(IDS, positives);
-  keepLastOfEqual(IDS, negatives);
+  // A block of strictly ascending (descending) IDs is in order and has no
+  // equal IDs to fold: one pass settles both.
+  const auto strictly = [&](std::span<const std::int32_t> b, bool up) {
+    for (std::size_t k = 1; k < b.size(); ++k) {
+      const std::int32_t a = IDS(b[k - 1]), c = IDS(b[k]);
+      if (up ? a >= c : a <= c) return false;
+    }
+    return true;
+  };
+  if (!strictly(pos, true)) {
+    if (!std::is_sorted(pos.begin(), pos.end(), ascending)) std::sort(pos.begin(), pos.end(), ascending);
+    keepLastOfEqual(IDS, positives);
+  }
+  if (!strictly(neg, false)) {
+    if (!std::is_sorted(neg.begin(), neg.end(), descending)) std::sort(neg.begin(), neg.end(), descending);
+    keepLastOfEqual(IDS, negatives);
+  }
 
   // A caller whose NNEG is not the true count of negative IDs moves the
   // negative block: slots that fall outside 1..N are dropped, and where a

@@ -87,6 +87,7 @@ struct Layout {
   std::size_t passChars = 0;
   std::size_t dataItems = 0;
   bool freeText = false;
+  std::vector<std::size_t> freeAt;  // the places among a pass's values of the A without width
   bool bad = false;
 };
 
@@ -104,6 +105,7 @@ void measure(Layout& lay) {
       case Op::Text:
         if (it.w == 0) {
           lay.freeText = true;
+          lay.freeAt.push_back(lay.dataItems);
           lay.passChars += 1;  // the asterisk for a value of the wrong kind
         }
         ++lay.dataItems;
@@ -366,9 +368,12 @@ std::size_t recordRoom(const Layout& lay, std::string_view layout, std::span<con
   const std::size_t n = args.size();
   const std::size_t passes = lay.dataItems == 0 || n == 0 ? 1 : (n + lay.dataItems - 1) / lay.dataItems;
   std::size_t room = passes * (lay.passChars + 2);
+  // Only the values that an A without width takes write their whole text.
   if (lay.freeText) {
-    for (const FmtArg& a : args) {
-      if (a.kind == FmtArg::Text) room += a.s.size();
+    for (std::size_t at = 0; at < n; at += lay.dataItems) {
+      for (std::size_t k : lay.freeAt) {
+        if (at + k < n && args[at + k].kind == FmtArg::Text) room += args[at + k].s.size();
+      }
     }
   }
   return room;
@@ -514,7 +519,7 @@ int digitCount(std::uint64_t mag) {
 // The integer right-justified in W columns.  Whether it fits is told from
 // its magnitude, so the digits are made in place, from the right, over a
 // field blanked in one block.
-void editInt(Record& r, int w, std::int64_t v) {
+[[gnu::always_inline]] inline void editInt(Record& r, int w, std::int64_t v) {
   const bool neg = v < 0;
   const std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
   const int digitsRoom = w - (neg ? 1 : 0);
@@ -827,6 +832,60 @@ void editText(Record& r, int w, std::string_view s) {
 // as the real of the same value.
 double realOf(const FmtArg& a) { return a.kind == FmtArg::Int ? static_cast<double>(a.i) : a.r; }
 
+// One pass over the items of LAY from NEXT on; false when the values ran out
+// at a data item (the record ends there).  A pass that has a value for each
+// of its data items (FULL) need not look for the end at each.
+template <bool Full>
+bool editPass(Record& rec, const Layout& lay, const FmtArg*& next, const FmtArg* end, int& scale) {
+  const char* const lits = lay.lits.data();
+  const Item* const last = lay.items.data() + lay.items.size();
+  for (const Item* it = lay.items.data(); it != last; ++it) {
+    if (!Full && it->op >= Op::Int && next == end) return false;
+    switch (it->op) {
+      case Op::Lit:
+        rec.putPadded(std::string_view(lits + it->off, it->len));
+        break;
+      case Op::Blank:
+        rec.blanks(it->w);
+        break;
+      case Op::Slash:
+        rec.newLine();
+        break;
+      case Op::Scale:
+        scale = it->w;
+        break;
+      case Op::Int:
+        if (next->kind == FmtArg::Int) {
+          editInt(rec, it->w, next->i);
+        } else {
+          stars(rec, it->w);
+        }
+        ++next;
+        break;
+      case Op::Fix:
+      case Op::Exp:
+        if (next->kind == FmtArg::Text) {
+          stars(rec, it->w);
+        } else if (it->op == Op::Fix) {
+          editFix(rec, it->w, it->d, scale, realOf(*next));
+        } else {
+          editExp(rec, it->w, it->d, scale, realOf(*next));
+        }
+        ++next;
+        break;
+      case Op::Text:
+        if (next->kind == FmtArg::Text) {
+          editText(rec, it->w, next->s);
+        } else {
+          stars(rec, it->w == 0 ? 1 : it->w);
+        }
+        ++next;
+        break;
+    }
+  }
+  return true;
+}
+
 // Edits the record of ARGS by LAY into REC.
 void formatInto(Record& rec, const Layout& lay, std::string_view layout, std::span<const FmtArg> args) {
   if (lay.bad) {
@@ -838,55 +897,12 @@ void formatInto(Record& rec, const Layout& lay, std::string_view layout, std::sp
   }
   const FmtArg* next = args.data();
   const FmtArg* const end = next + args.size();
-  const Item* const first = lay.items.data();
-  const Item* const last = first + lay.items.size();
-  const char* const lits = lay.lits.data();
   int scale = 0;
   for (;;) {
     const FmtArg* before = next;
-    for (const Item* it = first; it != last; ++it) {
-      if (it->op >= Op::Int && next == end) return rec.finish();  // values ran out: the record ends here
-      switch (it->op) {
-        case Op::Lit:
-          rec.putPadded(std::string_view(lits + it->off, it->len));
-          break;
-        case Op::Blank:
-          rec.blanks(it->w);
-          break;
-        case Op::Slash:
-          rec.newLine();
-          break;
-        case Op::Scale:
-          scale = it->w;
-          break;
-        case Op::Int:
-          if (next->kind == FmtArg::Int) {
-            editInt(rec, it->w, next->i);
-          } else {
-            stars(rec, it->w);
-          }
-          ++next;
-          break;
-        case Op::Fix:
-        case Op::Exp:
-          if (next->kind == FmtArg::Text) {
-            stars(rec, it->w);
-          } else if (it->op == Op::Fix) {
-            editFix(rec, it->w, it->d, scale, realOf(*next));
-          } else {
-            editExp(rec, it->w, it->d, scale, realOf(*next));
-          }
-          ++next;
-          break;
-        case Op::Text:
-          if (next->kind == FmtArg::Text) {
-            editText(rec, it->w, next->s);
-          } else {
-            stars(rec, it->w == 0 ? 1 : it->w);
-          }
-          ++next;
-          break;
-      }
+    const bool full = static_cast<std::size_t>(end - next) >= lay.dataItems;
+    if (full ? !editPass<true>(rec, lay, next, end, scale) : !editPass<false>(rec, lay, next, end, scale)) {
+      return rec.finish();  // values ran out: the record ends here
     }
     // Values left over start the layout again on a new line; a layout that
     // took none in a whole pass (no data items) ends the record instead.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/str.h"
+#include "support/format.h"
 #include "support/platform.h"
 #include "tests/support/unit_capture.h"
 
@@ -116,6 +117,31 @@ TEST(QWrGrup, NameThatCannotBeConvertedFails) {
   const auto lines = writeGroups({{"_A", {1}}}, {5}, {15}, 0, -1);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.back(), "  *** ERROR IN QWrGrup ***");
+}
+
+// Long lists are written in slices of whole lines: the lines are those of
+// one record of the whole list, about the slice boundaries too.
+TEST(QWrGrup, LongListsAsOneRecord) {
+  for (int n : {59, 60, 61, 66, 119, 120, 121, 250}) {
+    std::vector<int> ids, melex, meltyp;
+    std::vector<FmtArg> args;
+    for (int e = 1; e <= n; ++e) {
+      ids.push_back(e);
+      melex.push_back(1000 + 7 * e);
+      meltyp.push_back(15);
+      args.emplace_back(1000 + 7 * e);
+    }
+    std::string one;
+    formatRecord(one, "12X 6I10", args);
+    std::vector<std::string> expected{"", "", " Name  Group       101  L", " GroupDef          101  Elem "};
+    for (std::size_t start = 0;;) {
+      const std::size_t end = one.find('\n', start);
+      expected.push_back(one.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    EXPECT_EQ(writeGroups({{"L", ids}}, melex, meltyp), expected) << n << " members";
+  }
 }
 
 TEST(QWrNSet, NamedAndUnnamedSets) {
