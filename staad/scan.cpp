@@ -33,6 +33,12 @@ bool isWordItem(IntView ITYPES, TextArray WORDS, int i, char first) {
   return ITYPES(i) == kStadWord && WORDS(i)[0] == first;
 }
 
+// Item I (1-based) of a line whose kinds TYPES holds ends a ";" record: the
+// kind looked at first, since only a word can be a ";".
+bool isRecordEnd(std::span<const std::int32_t> types, TextArray WORDS, int i) {
+  return types[static_cast<std::size_t>(i - 1)] == kStadWord && WORDS(i)[0] == ';';
+}
+
 // The next item of the reader's line as a name: a word, or else a text
 // item.  False for a number, an item that cannot start a text, or none.
 bool takeName(std::span<char> w) {
@@ -691,10 +697,9 @@ void STAD_RDPACK(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, int& N
     RVALS(N) = 0.0;
     assign(WORDS(N), ";");
   }
-  // The kinds are looked at first: only a word can be a ";".
   const std::span<const std::int32_t> types = ITYPES.from(1, N).span();
   for (int i = 1; i <= N; ++i) {
-    if (types[static_cast<std::size_t>(i - 1)] != kStadWord || WORDS(i)[0] != ';') continue;
+    if (!isRecordEnd(types, WORDS, i)) continue;
     if (NREC + 2 > RECSTART.size()) {
       overLimit(LUNMSG, "STAD_RDPACK", "records", RECSTART.size() - 1);
       IERR -= 1;
@@ -722,8 +727,7 @@ void StadRecords::next(int& N, IntView ITYPES, RealView RVALS, TextArray WORDS, 
     const std::span<const std::int32_t> types = line_.ITYPES().from(1, n).span();
     const TextArray words = line_.WORDS();
     for (int i = 1; i <= n; ++i)
-      if (types[static_cast<std::size_t>(i - 1)] == kStadWord && words(i)[0] == ';')
-        recstart_.push_back(i + 1);
+      if (isRecordEnd(types, words, i)) recstart_.push_back(i + 1);
     // A line that does not end in ";" is closed as if it did.
     if (recstart_.back() != n + 1) recstart_.push_back(n + 2);
     nrec_ = static_cast<int>(recstart_.size()) - 1;
@@ -1166,14 +1170,8 @@ std::int64_t stadCmdAdd(IntView MPCMDS, RealView CMDS, int& NCMDS, std::int64_t 
   ++NCMDS;
   CmdLines& lines = cmdLines();
   if (lines.store == MPCMDS.data()) {
-    // Commands are added one behind the other: the list grows by one.
-    const auto m = static_cast<std::size_t>(NCMDS);
-    if (lines.line.size() + 1 == m) {
-      lines.line.push_back(stadLineNumber());
-    } else {
-      lines.line.resize(m);
-      lines.line.back() = stadLineNumber();
-    }
+    lines.line.resize(static_cast<std::size_t>(NCMDS));
+    lines.line.back() = stadLineNumber();
   }
   return first;
 }

@@ -82,12 +82,12 @@ struct Layout {
   std::vector<Item> items;
   std::string lits;
   // For the room a record takes: the most characters one pass over the items
-  // writes (2 for each line end), the data items of a pass, and whether an A
-  // without width writes its whole text.
+  // writes (2 for each line end), the data items of a pass, and the places
+  // among a pass's values of the A items without width (each writes its
+  // whole text).
   std::size_t passChars = 0;
   std::size_t dataItems = 0;
-  bool freeText = false;
-  std::vector<std::size_t> freeAt;  // the places among a pass's values of the A without width
+  std::vector<std::size_t> freeAt;
   bool bad = false;
 };
 
@@ -104,7 +104,6 @@ void measure(Layout& lay) {
         break;
       case Op::Text:
         if (it.w == 0) {
-          lay.freeText = true;
           lay.freeAt.push_back(lay.dataItems);
           lay.passChars += 1;  // the asterisk for a value of the wrong kind
         }
@@ -369,7 +368,7 @@ std::size_t recordRoom(const Layout& lay, std::string_view layout, std::span<con
   const std::size_t passes = lay.dataItems == 0 || n == 0 ? 1 : (n + lay.dataItems - 1) / lay.dataItems;
   std::size_t room = passes * (lay.passChars + 2);
   // Only the values that an A without width takes write their whole text.
-  if (lay.freeText) {
+  if (!lay.freeAt.empty()) {
     for (std::size_t at = 0; at < n; at += lay.dataItems) {
       for (std::size_t k : lay.freeAt) {
         if (at + k < n && args[at + k].kind == FmtArg::Text) room += args[at + k].s.size();
